@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Tavok needs to build, run and test, skipping
+# those already present. Uses sudo when not run as root.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config
+  libgtkmm-2.4-dev            # the window: gtkmm 2.4 / GTK+ 2
+  libgtest-dev googletest     # unit and GUI tests
+  libbenchmark-dev            # benchmarks
+  clang libclang-rt-14-dev    # libFuzzer target for the model file reader
+  xvfb xauth xdotool x11-utils imagemagick   # GUI tests and screenshots under a virtual display
+  locales                     # a comma-decimal locale for the locale test
+  desktop-file-utils shared-mime-info        # desktop entry validation
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# A locale with a decimal comma, so the locale test has something to run under.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  if [ -f /etc/locale.gen ]; then
+    $SUDO sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+    $SUDO locale-gen >/dev/null || true
+  fi
+fi

@@ -1,8 +1,12 @@
 #include "simulation.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <locale>
 #include <sstream>
+
+#include "electre.h"
 
 namespace {
 
@@ -211,16 +215,307 @@ std::string check_simulation_snapshot(const SimulationSnapshot& s)
     return std::string();
 }
 
-SimulationOutcome run_simulation(const SimulationSnapshot& snapshot, const std::atomic<bool>& /*running*/,
+// ---------------------------------------------------------------- sampler
+
+SimulationSampler::SimulationSampler(const SimulationSnapshot& snapshot)
+    : s(snapshot), rng(666), sorted_weights(snapshot.no_crit, 0.0)
+{
+    if (s.card_prefs_active)
+        for (int c = 0; c < s.no_crit; ++c)
+            if (s.has_lower[c])
+                lower_bound_sum += s.lower_bounds[c];
+}
+
+void SimulationSampler::prepare(IterationDraw& d) const
+{
+    const int nc = s.no_crit;
+    d.lambda = s.lambda_min;
+    d.alt_values.assign(static_cast<size_t>(s.no_alts) * nc, 0.0);
+    d.prof_values.assign(s.method == SimulationSnapshot::SMAA_TRI ? static_cast<size_t>(s.no_profiles()) * nc : 0, 0.0);
+    d.weights.assign(nc, 0.0);
+    d.thresholds.assign(static_cast<size_t>(nc) * 3, 0.0);
+    // Ordinal measurements are the ranks as chosen; they are never drawn.
+    for (int c = 0; c < nc; ++c) {
+        if (s.crit_types[c] != SimulationSnapshot::ORDINAL)
+            continue;
+        for (int j = 0; j < s.no_alts; ++j)
+            d.alt_values[j * nc + c] = s.meas_means[j * nc + c];
+        for (size_t k = 0; k < d.prof_values.size() / nc; ++k)
+            d.prof_values[k * nc + c] = s.prof_means[k * nc + c];
+    }
+    if (!s.ord_prefs_active && !s.card_prefs_active && s.ex_prefs_active)
+        d.weights = s.exact_weights;
+}
+
+double SimulationSampler::draw_measurement(int type, double m, double u)
+{
+    switch (type) {
+    case SimulationSnapshot::UNIFORM_REAL:
+        return (m - u) + rng.draw_unit() * 2.0 * u;
+    case SimulationSnapshot::UNIFORM_DISCRETE: {
+        // The integers from the entered minimum to the entered maximum,
+        // equally likely. Divides by 32768, not 32767: hi + 1 stays out of reach.
+        const double lo = std::round(std::min(m, u));
+        const double hi = std::round(std::max(m, u));
+        const int r = rng.draw();
+        return lo + std::floor(r * (hi - lo + 1.0) / (RandomGenerator::RANGE_MAX + 1.0));
+    }
+    case SimulationSnapshot::GAUSSIAN:
+        return create_gaussian(rng, m, u);
+    default:
+        assert(false && "ordinal measurements are not drawn");
+        return m;
+    }
+}
+
+SimulationSampler::Status SimulationSampler::draw_weights(double* weights, const std::atomic<bool>& running)
+{
+    const int nc = s.no_crit;
+    if (s.ord_prefs_active) {
+        // Rank 1 is the most important criterion: it gets the largest weight.
+        create_sumtoone_sorted(rng, sorted_weights.data(), nc);
+        for (int c = 0; c < nc; ++c)
+            weights[c] = sorted_weights[s.criterion_ranks[c] - 1];
+        return drawn;
+    }
+    if (s.card_prefs_active) {
+        // Rejection: uniform over the part of the simplex inside the bounds.
+        for (long rejected = 0; rejected < MAX_WEIGHT_ATTEMPTS;) {
+            if (!running.load())
+                return cancelled;
+            create_sumto_rand(rng, weights, nc, 1.0 - lower_bound_sum);
+            bool accepted = true;
+            for (int c = 0; c < nc; ++c) {
+                if (s.has_lower[c])
+                    weights[c] += s.lower_bounds[c];
+                if (s.has_upper[c] && weights[c] > s.upper_bounds[c]) {
+                    accepted = false;  // the remaining criteria are not looked at
+                    break;
+                }
+            }
+            if (accepted)
+                return drawn;
+            ++rejected;
+        }
+        return no_usable_weights;
+    }
+    if (s.ex_prefs_active)
+        return drawn;  // the exact weights set by prepare stay
+    create_sumtoone_rand(rng, weights, nc);
+    return drawn;
+}
+
+SimulationSampler::Status SimulationSampler::draw(IterationDraw& d, const std::atomic<bool>& running)
+{
+    const int nc = s.no_crit;
+    const int w = s.no_alts;
+    const bool tri = s.method == SimulationSnapshot::SMAA_TRI;
+    const int profiles = tri ? s.no_profiles() : 0;
+    if (tri)
+        d.lambda = s.lambda_min + rng.draw_unit() * (s.lambda_max - s.lambda_min);
+    const int rows = std::max(w, profiles);
+    for (int c = 0; c < nc; ++c) {
+        const int type = s.crit_types[c];
+        if (type == SimulationSnapshot::ORDINAL)
+            continue;
+        for (int j = 0; j < rows; ++j) {
+            if (j < w)
+                d.alt_values[j * nc + c] = draw_measurement(type, s.meas_means[j * nc + c], s.meas_spreads[j * nc + c]);
+            if (j < profiles)
+                d.prof_values[j * nc + c] = draw_measurement(type, s.prof_means[j * nc + c], s.prof_spreads[j * nc + c]);
+        }
+    }
+    const Status weights = draw_weights(d.weights.data(), running);
+    if (weights != drawn)
+        return weights;
+    for (int c = 0; c < nc; ++c) {
+        const int t = s.threshold_types[c];
+        if (t != SimulationSnapshot::ABS_UNCERT && t != SimulationSnapshot::PROS_UNCERT)
+            continue;
+        double* th = &d.thresholds[c * 3];
+        th[0] = (s.indif_bases[c] - s.indif_limits[c]) + rng.draw_unit() * 2.0 * s.indif_limits[c];
+        th[1] = (s.pref_bases[c] - s.pref_limits[c]) + rng.draw_unit() * 2.0 * s.pref_limits[c];
+        th[2] = (s.veto_bases[c] - s.veto_limits[c]) + rng.draw_unit() * 2.0 * s.veto_limits[c];
+    }
+    return drawn;
+}
+
+// --------------------------------------------------------------- analyzer
+
+namespace {
+
+electre_criterion* make_criterion(const SimulationSnapshot& s, int c)
+{
+    std::string name = "x";
+    std::string description = "x";
+    const double weight = 1.0;  // placeholder: every iteration sets the weights
+    if (s.crit_types[c] == SimulationSnapshot::ORDINAL)
+        // A smaller rank is better; indifference 0 and preference 1 on the rank scale.
+        return new electre_criterion(name, description, weight, false, 0.0, 0.0, 0.0, 1.0);
+    const double q = s.indif_bases[c];
+    const double p = s.pref_bases[c];
+    const double v = s.veto_bases[c];
+    const bool asc = s.ascending[c];
+    if (s.threshold_percentage[c]) {
+        if (s.has_veto[c])
+            return new electre_criterion(name, description, weight, asc, q / 100, 0.0, p / 100, 0.0, v / 100, 0.0);
+        return new electre_criterion(name, description, weight, asc, q / 100, 0.0, p / 100, 0.0);
+    }
+    if (s.has_veto[c])
+        return new electre_criterion(name, description, weight, asc, 0.0, q, 0.0, p, 0.0, v);
+    return new electre_criterion(name, description, weight, asc, 0.0, q, 0.0, p);
+}
+
+electre_alternative* make_alternative(int nc)
+{
+    std::string name = "x";
+    std::string description = "x";
+    return new electre_alternative(name, description, nc, new double[nc]());
+}
+
+} // namespace
+
+SimulationAnalyzer::SimulationAnalyzer(const SimulationSnapshot& snapshot) : s(snapshot), ranks(snapshot.no_alts, 0)
+{
+    const int nc = s.no_crit;
+    const int w = s.no_alts;
+    if (s.method == SimulationSnapshot::SMAA_TRI) {
+        tri = new electre_tri(s.no_cats, nc, w);
+        base.reset(tri);
+        tri->optimistic = s.optimistic;
+        tri->lambda = s.lambda_min;
+    } else {
+        assert(s.method == SimulationSnapshot::SMAA_III || s.method == SimulationSnapshot::SMAA_3);
+        iii = new electre(w, nc, -0.15, 0.3);
+        base.reset(iii);
+    }
+    for (int c = 0; c < nc; ++c)
+        base->set_criterion(c, make_criterion(s, c));
+    for (int j = 0; j < w; ++j) {
+        alternatives.push_back(make_alternative(nc));
+        base->set_alternative(j, alternatives.back());
+    }
+    if (tri)
+        for (int k = 0; k < s.no_profiles(); ++k) {
+            profiles.push_back(make_alternative(nc));
+            tri->set_profile(k, profiles.back());
+        }
+    if (s.method == SimulationSnapshot::SMAA_3)
+        iii->set_rule_maximin();
+}
+
+SimulationAnalyzer::~SimulationAnalyzer() = default;
+
+void SimulationAnalyzer::analyze(const IterationDraw& d)
+{
+    const int nc = s.no_crit;
+    if (tri)
+        tri->lambda = d.lambda;
+    for (size_t j = 0; j < alternatives.size(); ++j)
+        for (int c = 0; c < nc; ++c)
+            alternatives[j]->set_value(c, d.alt_values[j * nc + c]);
+    for (size_t k = 0; k < profiles.size(); ++k)
+        for (int c = 0; c < nc; ++c)
+            profiles[k]->set_value(c, d.prof_values[k * nc + c]);
+    base->set_weights(d.weights.data());
+    for (int c = 0; c < nc; ++c) {
+        const double* th = &d.thresholds[c * 3];
+        if (s.threshold_types[c] == SimulationSnapshot::ABS_UNCERT) {
+            base->set_direct_pref_th(c, th[1]);
+            base->set_direct_indif_th(c, th[0]);
+            base->set_direct_veto_th(c, th[2]);
+        } else if (s.threshold_types[c] == SimulationSnapshot::PROS_UNCERT) {
+            base->set_pros_pref_th(c, th[1] / 100);
+            base->set_pros_indif_th(c, th[0] / 100);
+            base->set_pros_veto_th(c, th[2] / 100);
+        }
+    }
+    base->analyze();
+}
+
+void SimulationAnalyzer::count(SimulationCounts& counts)
+{
+    const int w = s.no_alts;
+    if (tri) {
+        for (int j = 0; j < w; ++j)
+            ++counts.cat_counts[j * s.no_cats + tri->assignments[j]];
+        return;
+    }
+    if (s.method == SimulationSnapshot::SMAA_3) {
+        for (int j = 0; j < w; ++j)
+            ++counts.rank_counts[j * w + iii->get_final_preorderrank(j) - 1];
+        return;
+    }
+    for (int j = 0; j < w; ++j) {
+        ranks[j] = iii->get_preorderrank(j);
+        ++counts.rank_counts[j * w + ranks[j] - 1];
+    }
+    for (int a1 = 0; a1 < w; ++a1)
+        for (int a2 = 0; a2 < w; ++a2) {
+            if (ranks[a1] < ranks[a2])
+                ++counts.win_counts[a1 * w + a2];
+            if (iii->are_incomparable(a1, a2))
+                ++counts.incomp_counts[a1 * w + a2];
+        }
+}
+
+// -------------------------------------------------------------------- run
+
+SimulationOutcome run_simulation(const SimulationSnapshot& s, const std::atomic<bool>& running,
                                  SimulationObserver& observer)
 {
     SimulationOutcome outcome;
-    outcome.status = SimulationStatus::refused;
-    outcome.message = check_simulation_snapshot(snapshot);
-    if (outcome.message.empty()) {
-        outcome.status = SimulationStatus::failed;
-        outcome.message = "the simulation is not available in this build";
+    outcome.message = check_simulation_snapshot(s);
+    if (!outcome.message.empty()) {
+        outcome.status = SimulationStatus::refused;
+        observer.stopped(outcome);
+        return outcome;
     }
+
+    // Set-up: everything the loop uses is made here.
+    SimulationSampler sampler(s);
+    SimulationAnalyzer analyzer(s);
+    IterationDraw draw;
+    sampler.prepare(draw);
+    SimulationCounts counts;
+    counts.reset(s.method, s.no_alts, s.no_cats);
+    SimulationTables& tables = outcome.tables;
+    tables.reset(s.method, s.no_alts, s.no_cats);
+    tables.iterations_target = s.iterations_target;
+
+    int done = 0;
+    for (;;) {
+        const SimulationSampler::Status drawn = sampler.draw(draw, running);
+        if (drawn == SimulationSampler::cancelled) {
+            outcome.status = SimulationStatus::cancelled;
+            break;
+        }
+        if (drawn == SimulationSampler::no_usable_weights) {
+            outcome.status = SimulationStatus::failed;
+            outcome.message = "the cardinal weight bounds leave no usable weights: "
+                + std::to_string(SimulationSampler::MAX_WEIGHT_ATTEMPTS)
+                + " weight vectors in a row broke an upper bound";
+            break;
+        }
+        analyzer.analyze(draw);
+        analyzer.count(counts);
+        ++done;
+        observer.iteration_completed(done);
+        if (done % 100 == 0 || done == s.iterations_target) {
+            tables.set_from(counts, done);
+            observer.publish(tables);
+        }
+        if (done == s.iterations_target) {
+            outcome.status = SimulationStatus::completed;
+            outcome.iterations_done = done;
+            return outcome;
+        }
+        if (!running.load()) {
+            outcome.status = SimulationStatus::cancelled;
+            break;
+        }
+    }
+    outcome.iterations_done = done;
     observer.stopped(outcome);
     return outcome;
 }

@@ -18,8 +18,11 @@
 #define TAVOK_CORE_SIMULATION_H
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "random.h"
 
 // Everything a run reads of the model, copied once before the run. Plain
 // data: fill it, then size-check it with resize(). Per-criterion vectors have
@@ -172,6 +175,85 @@ public:
     // Once, when the run ends without completing: cancelled, refused or
     // failed. Not called for a completed run.
     virtual void stopped(const SimulationOutcome& /*outcome*/) {}
+};
+
+// Building blocks of run_simulation. A run draws with one sampler and
+// analyses with one analyzer; a parallel run could draw a block of
+// iterations with the one sampler (the draw order is the run's), analyse the
+// block with one analyzer per thread and add up the threads' counts.
+
+// The drawn inputs of one iteration.
+struct IterationDraw
+{
+    double lambda = 0.0;              // SMAA-TRI cutting level
+    std::vector<double> alt_values;   // no_alts x no_crit; ordinal criteria keep their ranks
+    std::vector<double> prof_values;  // profiles x no_crit, SMAA-TRI only
+    std::vector<double> weights;      // no_crit; exact weights stay as prepared
+    std::vector<double> thresholds;   // no_crit x 3: indifference, preference, veto as drawn
+                                      // (criteria of threshold type 1 or 3 only)
+};
+
+// Draws iterations in the run's order from its own generator, seeded with
+// 666 on construction. Keeps a reference to the snapshot, which must have
+// passed check_simulation_snapshot and must outlive the sampler.
+class SimulationSampler
+{
+public:
+    enum Status { drawn, cancelled, no_usable_weights };
+    // Rejected cardinal weight vectors within one iteration after which the
+    // bounds are taken to leave no usable weights.
+    static constexpr long MAX_WEIGHT_ATTEMPTS = 1000000;
+
+    explicit SimulationSampler(const SimulationSnapshot& snapshot);
+    // Sizes the buffers of an iteration and sets its fixed values (ordinal
+    // ranks, exact weights). Allocates; call it before the loop.
+    void prepare(IterationDraw& draw) const;
+    // Draws one iteration into a prepared buffer: the cutting level, the
+    // measurements criterion by criterion (each profile right after the
+    // alternative of the same index), the weights, the uncertain thresholds.
+    // `running` is tested at every attempt of the cardinal weight draw.
+    Status draw(IterationDraw& draw, const std::atomic<bool>& running);
+    RandomGenerator& generator() { return rng; }
+
+private:
+    double draw_measurement(int type, double mean, double spread);
+    Status draw_weights(double* weights, const std::atomic<bool>& running);
+
+    const SimulationSnapshot& s;
+    RandomGenerator rng;
+    double lower_bound_sum = 0.0;
+    std::vector<double> sorted_weights;
+};
+
+class electre_base;
+class electre;
+class electre_tri;
+class electre_alternative;
+
+// One engine for the method of a snapshot (ELECTRE III for SMAA-III and
+// SMAA-3, ELECTRE TRI for SMAA-TRI), fed one drawn iteration at a time.
+class SimulationAnalyzer
+{
+public:
+    explicit SimulationAnalyzer(const SimulationSnapshot& snapshot);
+    ~SimulationAnalyzer();
+    SimulationAnalyzer(const SimulationAnalyzer&) = delete;
+    SimulationAnalyzer& operator=(const SimulationAnalyzer&) = delete;
+
+    // Writes the drawn values into the engine and runs one analysis.
+    void analyze(const IterationDraw& draw);
+    // Adds the outcome of the last analysis to counts (sized for the method).
+    void count(SimulationCounts& counts);
+    electre_base& engine() { return *base; }
+
+private:
+    const SimulationSnapshot& s;
+    std::unique_ptr<electre_base> base;  // owns criteria, alternatives and profiles
+    electre* iii = nullptr;        // SMAA-III and SMAA-3
+    electre_tri* tri = nullptr;    // SMAA-TRI
+    std::vector<electre_alternative*> alternatives;  // owned by the engine
+    std::vector<electre_alternative*> profiles;      // owned by the engine
+    std::vector<int> ranks;                          // per alternative, last analysis
 };
 
 // Checks a snapshot before a run. Returns an empty string when it can run,

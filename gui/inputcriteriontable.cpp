@@ -97,8 +97,8 @@ void InputCriterionTable::create_criterion()
 
     NumberEntry* scale_min = new NumberEntry("0.0", true);
     NumberEntry* scale_max = new NumberEntry("100.0", true);
-    scale_min->signal_changed().connect(sigc::mem_fun(*this, &InputCriterionTable::set_changed));
-    scale_max->signal_changed().connect(sigc::mem_fun(*this, &InputCriterionTable::set_changed));
+    scale_min->signal_changed().connect(sigc::mem_fun(*this, &InputCriterionTable::on_edit));
+    scale_max->signal_changed().connect(sigc::mem_fun(*this, &InputCriterionTable::on_edit));
 
     ThresholdBox* indif = new ThresholdBox(false);
     ThresholdBox* pref = new ThresholdBox(false);
@@ -115,7 +115,7 @@ void InputCriterionTable::create_criterion()
     direction->append("ASC");
     direction->append("DESC");
     direction->set_active(0);
-    direction->signal_changed().connect(sigc::mem_fun(*this, &InputCriterionTable::set_changed));
+    direction->signal_changed().connect(sigc::mem_fun(*this, &InputCriterionTable::on_edit));
 
     name_entries.push_back(name);
     type_choosers.push_back(type);
@@ -303,6 +303,11 @@ bool InputCriterionTable::is_only_cardinal() const
 }
 
 void InputCriterionTable::on_name_change(int)
+{
+    set_changed();
+}
+
+void InputCriterionTable::on_edit()
 {
     set_changed();
 }

@@ -90,6 +90,8 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const InputCriterionTable& t);
 
 private:
+    // Scaling entries and direction selector: any edit marks the table changed.
+    void on_edit();
     Gtk::ComboBoxText* create_typechooser(int index);
     void check_index(int index) const;
     double threshold_value(const std::vector<ThresholdBox*>& boxes, int index, bool base) const;

@@ -8,8 +8,8 @@ ThresholdBox::ThresholdBox(bool with_enable_button)
       base_entry("0", true), limit_entry("0", true), plusminus_label("+-"),
       base_percent_label("%"), limit_percent_label("%")
 {
-    base_entry.signal_changed().connect(sigc::mem_fun(*this, &ThresholdBox::set_changed));
-    limit_entry.signal_changed().connect(sigc::mem_fun(*this, &ThresholdBox::set_changed));
+    base_entry.signal_changed().connect(sigc::mem_fun(*this, &ThresholdBox::on_entry_change));
+    limit_entry.signal_changed().connect(sigc::mem_fun(*this, &ThresholdBox::on_entry_change));
     enable_button.signal_clicked().connect(
         sigc::mem_fun(*this, &ThresholdBox::on_enablebutton_clicked));
 
@@ -51,6 +51,11 @@ void ThresholdBox::set_type(int t)
     if (t == 3)
         pack_start(limit_percent_label, true, false, 5);
     show_all_children();
+}
+
+void ThresholdBox::on_entry_change()
+{
+    set_changed();
 }
 
 int ThresholdBox::get_type() const

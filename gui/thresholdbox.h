@@ -48,6 +48,8 @@ public:
     void set_block(const ThresholdBoxBlock& b);
 
 private:
+    void on_entry_change();
+
     bool discrete;
     bool disabled;
     bool has_enable_button;

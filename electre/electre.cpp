@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -19,6 +20,21 @@
 
 namespace
 {
+
+// cond ? a : b, selected through bit masks so that the compiler emits no
+// branch: in the matrix loops the case of each pair is data-dependent and
+// a mispredicted branch costs more than the arithmetic.
+inline double select(bool cond, double a, double b)
+{
+    std::uint64_t ua, ub;
+    std::memcpy(&ua, &a, sizeof ua);
+    std::memcpy(&ub, &b, sizeof ub);
+    const std::uint64_t mask = 0 - static_cast<std::uint64_t>(cond);
+    const std::uint64_t r = (ua & mask) | (ub & ~mask);
+    double out;
+    std::memcpy(&out, &r, sizeof out);
+    return out;
+}
 
 // Partial concordance c(a, b) on criterion c, given the raw measurements of a
 // and b. The thresholds follow a's raw value; the orientation comes after.
@@ -31,11 +47,9 @@ inline double partial_concordance(const electre_criterion* c, double ga, double 
         gb = -gb;
     }
     const double d = gb - ga;
-    if (d <= q)
-        return 1.0;
-    if (d > p)
-        return 0.0;
-    return ((ga + p) - gb) / (p - q);
+    // d <= q: 1; otherwise d > p: 0; otherwise linear (then p > q).
+    const double linear = ((ga + p) - gb) / select(p > q, p - q, 1.0);
+    return select(d <= q, 1.0, select(d > p, 0.0, linear));
 }
 
 // Partial discordance D(a, b) on criterion c (has_veto is the caller's
@@ -49,11 +63,9 @@ inline double partial_discordance(const electre_criterion* c, double ga, double 
         gb = -gb;
     }
     const double d = gb - ga;
-    if (d >= v)
-        return 1.0;
-    if (d < p)
-        return 0.0;
-    return (d - p) / (v - p);
+    // d >= v: 1; otherwise d < p: 0; otherwise linear (then v > p).
+    const double linear = (d - p) / select(v > p, v - p, 1.0);
+    return select(d >= v, 1.0, select(d < p, 0.0, linear));
 }
 
 double sum_of_weights(const std::vector<electre_criterion*>& criteria)
@@ -276,6 +288,7 @@ electre::electre(int noa, int noc, double _s_slope, double _s_intercept)
     for (double*& d : discordance_matrices)
         d = new double[n * n]();
     column.resize(n);
+    row_thresholds.resize(n);
     discordance_zero.assign(noc, 1);
     remaining.resize(n);
     distillate_set.resize(n);
@@ -341,18 +354,40 @@ void electre::calculate_concordance_matrix()
     std::fill(C, C + static_cast<size_t>(n) * n, 0.0);
 
     // Criterion by criterion, so each pair's sum still runs over the
-    // criteria in index order.
+    // criteria in index order. The inner loops are partial_concordance()
+    // with the thresholds of the first alternative hoisted and the three
+    // cases selected without branches (random data mispredicts them); the
+    // diagonal is computed too and overwritten below.
+    double* const oriented = column.data();
     for (int j = 0; j < m; j++) {
         const electre_criterion* c = criteria[j];
         const double w = c->weight;
         for (int b = 0; b < n; b++)
-            column[b] = alternatives[b]->values[j];
+            oriented[b] = alternatives[b]->values[j];
+        for (int a = 0; a < n; a++) {
+            // Thresholds at the raw value of a, before the orientation.
+            const double raw = oriented[a];
+            const double q = c->indif_th_pros * raw + c->indif_th_direct;
+            const double p = c->pref_th_pros * raw + c->pref_th_direct;
+            // Only used when q < d <= p, that is when p > q.
+            const double range = p > q ? p - q : 1.0;
+            row_thresholds[a] = {q, p, range};
+        }
+        if (!c->ascending)
+            for (int b = 0; b < n; b++)
+                oriented[b] = -oriented[b];
         for (int a = 0; a < n; a++) {
             double* row = C + static_cast<size_t>(a) * n;
-            const double ga = column[a];
-            for (int b = 0; b < n; b++)
-                if (b != a)
-                    row[b] += w * partial_concordance(c, ga, column[b]);
+            const double ga = oriented[a];
+            const double q = row_thresholds[a].q, p = row_thresholds[a].p;
+            const double range = row_thresholds[a].range;
+            for (int b = 0; b < n; b++) {
+                const double gb = oriented[b];
+                const double d = gb - ga;
+                const double linear = ((ga + p) - gb) / range;
+                const double ci = select(d <= q, 1.0, select(d > p, 0.0, linear));
+                row[b] += w * ci;
+            }
         }
     }
 
@@ -390,13 +425,32 @@ void electre::calculate_discordance_matrices()
             continue;
         }
         discordance_zero[j] = 0;
+        // partial_discordance() without branches, as in the concordance.
+        double* const oriented = column.data();
         for (int b = 0; b < n; b++)
-            column[b] = alternatives[b]->values[j];
+            oriented[b] = alternatives[b]->values[j];
+        for (int a = 0; a < n; a++) {
+            const double raw = oriented[a];
+            const double p = c->pref_th_pros * raw + c->pref_th_direct;
+            const double v = c->veto_th_pros * raw + c->veto_th_direct;
+            // Only used when p <= d < v, that is when v > p.
+            const double range = v > p ? v - p : 1.0;
+            row_thresholds[a] = {p, v, range};
+        }
+        if (!c->ascending)
+            for (int b = 0; b < n; b++)
+                oriented[b] = -oriented[b];
         for (int a = 0; a < n; a++) {
             double* row = D + static_cast<size_t>(a) * n;
-            const double ga = column[a];
-            for (int b = 0; b < n; b++)
-                row[b] = b == a ? 0.0 : partial_discordance(c, ga, column[b]);
+            const double ga = oriented[a];
+            const double p = row_thresholds[a].q, v = row_thresholds[a].p;
+            const double range = row_thresholds[a].range;
+            for (int b = 0; b < n; b++) {
+                const double d = oriented[b] - ga;
+                const double linear = (d - p) / range;
+                row[b] = select(d >= v, 1.0, select(d < p, 0.0, linear));
+            }
+            row[a] = 0.0;
         }
     }
 }
@@ -419,9 +473,11 @@ void electre::calculate_credibility_matrix()
         if (!criteria[j]->has_veto)
             continue;
         const double* D = discordance_matrices[j];
-        for (size_t i = 0; i < nn; i++)
-            if (D[i] > C[i])
-                S[i] = S[i] * ((1.0 - D[i]) / (1.0 - C[i]));
+        for (size_t i = 0; i < nn; i++) {
+            // 1 - C is 0 only where C = 1, which no discordance exceeds.
+            const double rest = select(C[i] < 1.0, 1.0 - C[i], 1.0);
+            S[i] = select(D[i] > C[i], S[i] * ((1.0 - D[i]) / rest), S[i]);
+        }
     }
 }
 
@@ -431,13 +487,21 @@ double electre::largest_credibility(const int* members, int count, double below)
 {
     const int n = get_no_alts();
     const double* const S = credibility_matrix;
+    // Credibilities are never negative, so 0.0 is both the start and the
+    // answer when no pair qualifies. Branch-free: the comparisons go into
+    // selects and a maximum.
     double largest = 0.0;
     for (int i = 0; i < count; i++) {
         const double* row = S + static_cast<size_t>(members[i]) * n;
-        for (int k = 0; k < count; k++) {
+        for (int k = 0; k < i; k++) {
             const double sxy = row[members[k]];
-            if (k != i && sxy < below && sxy > largest)
-                largest = sxy;
+            const double candidate = select(sxy < below, sxy, 0.0);
+            largest = candidate > largest ? candidate : largest;
+        }
+        for (int k = i + 1; k < count; k++) {
+            const double sxy = row[members[k]];
+            const double candidate = select(sxy < below, sxy, 0.0);
+            largest = candidate > largest ? candidate : largest;
         }
     }
     return largest;
@@ -459,14 +523,10 @@ int electre::qualify(const int* members, int count, double lambda, bool descendi
             const int y = members[k];
             const double sxy = S[static_cast<size_t>(x) * n + y];
             const double syx = S[static_cast<size_t>(y) * n + x];
-            if (sxy > lambda && sxy > syx + s(sxy)) {
-                out_quals[i]++;
-                out_quals[k]--;
-            }
-            if (syx > lambda && syx > sxy + s(syx)) {
-                out_quals[k]++;
-                out_quals[i]--;
-            }
+            const int x_over_y = (sxy > lambda) & (sxy > syx + s(sxy));
+            const int y_over_x = (syx > lambda) & (syx > sxy + s(syx));
+            out_quals[i] += x_over_y - y_over_x;
+            out_quals[k] += y_over_x - x_over_y;
         }
     }
     // The qualifications sum to 0, so a running best from 0 finds the true

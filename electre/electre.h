@@ -181,6 +181,11 @@ public:
 private:
     // Working storage of the analysis, sized once by the constructor.
     std::vector<double> column;          // measurements on one criterion
+    struct Thresholds
+    {
+        double q, p, range; // lower and upper threshold, their distance
+    };
+    std::vector<Thresholds> row_thresholds; // per first alternative
     std::vector<char> discordance_zero;  // discordance_matrices[j] known all 0.0
     std::vector<int> remaining;          // members not yet extracted
     std::vector<int> distillate_set;     // current distillate D

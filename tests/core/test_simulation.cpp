@@ -12,6 +12,7 @@
 #include <numeric>
 #include <set>
 
+#include "electre.h"
 #include "random.h"
 #include "simulation.h"
 
@@ -427,6 +428,34 @@ TEST(SimulationRun, RefusedSnapshotsNameTheValueAndTheRule)
     s.has_upper = { true, true, false };
     s.upper_bounds = { 0.2, 0.3, 0 };
     EXPECT_EQ("", check_simulation_snapshot(s));
+}
+
+TEST(SimulationAnalyzer, CountsAgreeWithTheEngineQueries)
+{
+    SimulationSnapshot s = varied_model(S::SMAA_III, 7, 5, 0, no_prefs);
+    SimulationSampler sampler(s);
+    SimulationAnalyzer analyzer(s);
+    IterationDraw d;
+    sampler.prepare(d);
+    std::atomic<bool> running(true);
+    int incomparable_pairs = 0;
+    for (int it = 0; it < 200; ++it) {
+        sampler.draw(d, running);
+        analyzer.analyze(d);
+        SimulationCounts counts;
+        counts.reset(s.method, s.no_alts, 0);
+        analyzer.count(counts);
+        const electre& e = static_cast<const electre&>(analyzer.engine());
+        for (int a = 0; a < s.no_alts; ++a) {
+            EXPECT_EQ(1, counts.rank_counts[a * s.no_alts + e.get_preorderrank(a) - 1]);
+            for (int b = 0; b < s.no_alts; ++b) {
+                EXPECT_EQ(e.are_incomparable(a, b) ? 1 : 0, counts.incomp_counts[a * s.no_alts + b]);
+                EXPECT_EQ(e.get_preorderrank(a) < e.get_preorderrank(b) ? 1 : 0, counts.win_counts[a * s.no_alts + b]);
+                incomparable_pairs += e.are_incomparable(a, b);
+            }
+        }
+    }
+    EXPECT_GT(incomparable_pairs, 0) << "the model must produce incomparable pairs";
 }
 
 // ------------------------------------------------------------ single draws

@@ -20,6 +20,30 @@ const char* type_name(int type)
 
 bool is_cardinal(int type) { return type >= 0 && type <= 2; }
 
+// Hides a widget's own window for the life of the guard, if it is showing.
+class WindowHeld
+{
+public:
+    explicit WindowHeld(Gtk::Widget& w)
+    {
+        GdkWindow* win = gtk_widget_get_window(w.gobj());
+        if (gtk_widget_get_realized(w.gobj()) && win && gdk_window_is_visible(win)) {
+            window = win;
+            gdk_window_hide(window);
+        }
+    }
+    ~WindowHeld()
+    {
+        if (window)
+            gdk_window_show(window);
+    }
+    WindowHeld(const WindowHeld&) = delete;
+    WindowHeld& operator=(const WindowHeld&) = delete;
+
+private:
+    GdkWindow* window = nullptr;
+};
+
 } // namespace
 
 MeasurementsTable::MeasurementsTable(int _no_crit, int _no_alts, bool unique_ranks,
@@ -28,6 +52,7 @@ MeasurementsTable::MeasurementsTable(int _no_crit, int _no_alts, bool unique_ran
       unique_ranks(unique_ranks), no_alts(_no_alts), no_crit(_no_crit),
       corner_label("Alternative")
 {
+    set_has_window(true);
     assert(_no_alts >=0);
     assert(_no_crit >=0);
     attach(corner_label, 0, 0);
@@ -46,6 +71,45 @@ MeasurementsTable::~MeasurementsTable()
         delete l;
     for (Gtk::Label* l : alt_labels)
         delete l;
+}
+
+void MeasurementsTable::on_realize()
+{
+    GtkWidget* w = GTK_WIDGET(gobj());
+    gtk_widget_set_realized(w, TRUE);
+    GtkAllocation a;
+    gtk_widget_get_allocation(w, &a);
+    GdkWindowAttr attr = {};
+    attr.x = a.x;
+    attr.y = a.y;
+    attr.width = a.width;
+    attr.height = a.height;
+    attr.window_type = GDK_WINDOW_CHILD;
+    attr.wclass = GDK_INPUT_OUTPUT;
+    attr.visual = gtk_widget_get_visual(w);
+    attr.colormap = gtk_widget_get_colormap(w);
+    attr.event_mask = gtk_widget_get_events(w) | GDK_EXPOSURE_MASK;
+    GdkWindow* win = gdk_window_new(gtk_widget_get_parent_window(w), &attr,
+                                    GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL | GDK_WA_COLORMAP);
+    gtk_widget_set_window(w, win);
+    gdk_window_set_user_data(win, w);
+    w->style = gtk_style_attach(w->style, win);
+    gtk_style_set_background(w->style, win, GTK_STATE_NORMAL);
+}
+
+void MeasurementsTable::on_size_allocate(Gtk::Allocation& allocation)
+{
+    // The cells live in the table's own window, so they are laid out from
+    // its origin; the window itself goes where the parent placed the table.
+    Gtk::Allocation inside(0, 0, allocation.get_width(), allocation.get_height());
+    {
+        WindowHeld held(*this);
+        Gtk::Table::on_size_allocate(inside);
+    }
+    set_allocation(allocation);
+    if (get_realized())
+        get_window()->move_resize(allocation.get_x(), allocation.get_y(), allocation.get_width(),
+                                  allocation.get_height());
 }
 
 int MeasurementsTable::get_no_alts() const { return no_alts; }
@@ -182,6 +246,7 @@ void MeasurementsTable::set_criterion_type(int index, crittype type)
     if (is_cardinal(old) && is_cardinal(t))
         return;
 
+    WindowHeld held(*this);
     destroy_column_widgets(index);
     types[index] = t;
     create_column(index, t);
@@ -196,6 +261,7 @@ void MeasurementsTable::resize(int no_crit, int no_alts)
     const int kept_crit = std::min(old_crit, no_crit);
     // Shrinking an ordinal column moves ranks; that is not an edit.
     const bool was_changed = has_changed();
+    WindowHeld held(*this);
     this->no_crit = no_crit;
     this->no_alts = no_alts;
 

@@ -21,6 +21,12 @@
 // The main window owns four of these for the life of the process; the table
 // owns every widget it creates. GUI thread only, except that the simulation
 // worker reads the cells through get_measurement at the start of a run.
+//
+// The table has a window of its own, which it hides while it adds, removes
+// or moves cells: GDK recomputes the clip of every sibling window each time
+// one child window is shown, hidden or moved, so at 50 x 20 cells doing that
+// in a visible window costs seconds; in a hidden one it costs nothing, and
+// showing it again computes every clip once.
 class MeasurementsTable : public Gtk::Table, public ChangeTrackable
 {
 public:
@@ -53,6 +59,10 @@ public:
 
     // Diagnostic text dump.
     friend std::ostream& operator<<(std::ostream& out, const MeasurementsTable& table);
+
+protected:
+    void on_realize() override;
+    void on_size_allocate(Gtk::Allocation& allocation) override;
 
 private:
     void attach(Gtk::Widget& w, int column, int row);

@@ -1,0 +1,58 @@
+// The ".tvk" model file: reader and writer of the plain model (model.h).
+//
+// One field per line: ints in decimal, bools as 0/1, reals as the shortest
+// "C"-locale %g text that reads back as the same double (6 significant
+// digits whenever they suffice), texts to the end of the line. After the
+// lambda maximum an optional trailing section "gaussian spreads" carries
+// the cells the blocks leave out (the standard deviations of Gaussian
+// criteria); readers of the plain layout stop before it.
+//
+// Errors are thrown as std::string messages: "error opening file for
+// reading", "unknown method", "read error" when reading; "Error opening
+// file for writing", "write error" when saving. A failed read returns
+// nothing; a failed save leaves the previous file untouched.
+//
+// The block functions are the tables' own file forms (used by the GUI
+// tables' stream operators); read_model and write_model use them.
+#ifndef TAVOK_CORE_MODELFILE_H
+#define TAVOK_CORE_MODELFILE_H
+
+#include "model.h"
+
+#include <iosfwd>
+#include <string>
+
+// Whole model.
+Model read_model_file(const std::string& path);
+void write_model_file(const Model& model, const std::string& path);
+Model read_model(std::istream& in);
+void write_model(std::ostream& out, const Model& model);
+
+// Blocks. A reader throws "read error" when a field is unreadable or a
+// value breaks a rule the block can check on its own (bools other than 0/1,
+// types and threshold types out of range, sizes out of the selectors'
+// ranges, rank cells that are not 1..rows, criterion ranks that are not a
+// permutation); agreement with the header is checked by read_model.
+void write_block(std::ostream& out, const ThresholdBoxBlock& b);
+void read_block(std::istream& in, ThresholdBoxBlock& b);
+void write_block(std::ostream& out, const CriteriaBlock& b);
+void read_block(std::istream& in, CriteriaBlock& b);
+// Row names left empty are written as "Alternative %d", or as
+// "Profile %d" when `profile_rows` is set.
+void write_block(std::ostream& out, const MeasurementsBlock& b, bool profile_rows = false);
+void read_block(std::istream& in, MeasurementsBlock& b);
+void write_block(std::ostream& out, const CardinalPreferencesBlock& b);
+void read_block(std::istream& in, CardinalPreferencesBlock& b);
+void write_block(std::ostream& out, const OrdinalPreferencesBlock& b);
+void read_block(std::istream& in, OrdinalPreferencesBlock& b);
+void write_block(std::ostream& out, const ExactPreferencesBlock& b);
+void read_block(std::istream& in, ExactPreferencesBlock& b);
+
+// The shortest "%.{p}g" text (p = 6..17, "C" locale) that reads back as x.
+std::string format_real(double x);
+
+// A text field as written: leading and trailing whitespace trimmed, line
+// breaks replaced by blanks, `fallback` when nothing is left.
+std::string clean_text(const std::string& text, const std::string& fallback);
+
+#endif

@@ -1,0 +1,521 @@
+#include "simulation.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <locale>
+#include <sstream>
+
+#include "electre.h"
+
+namespace {
+
+// Numbers in messages: the stream's default format in the "C" locale.
+std::string number_text(double x)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << x;
+    return out.str();
+}
+
+std::string criterion_text(const SimulationSnapshot& s, int c)
+{
+    if (c < static_cast<int>(s.criterion_names.size()) && !s.criterion_names[c].empty())
+        return "criterion \"" + s.criterion_names[c] + "\"";
+    return "criterion " + std::to_string(c + 1);
+}
+
+template <typename T> void resize_table(std::vector<T>& v, int old_cols, int rows, int cols, T fill)
+{
+    // Keeps the cells that survive a change of both dimensions.
+    std::vector<T> out(static_cast<size_t>(rows) * cols, fill);
+    if (old_cols > 0) {
+        const int old_rows = static_cast<int>(v.size()) / old_cols;
+        for (int r = 0; r < rows && r < old_rows; ++r)
+            for (int c = 0; c < cols && c < old_cols; ++c)
+                out[r * cols + c] = v[r * old_cols + c];
+    }
+    v.swap(out);
+}
+
+bool snapshot_sizes_agree(const SimulationSnapshot& s)
+{
+    const size_t nc = s.no_crit;
+    const size_t cells = static_cast<size_t>(s.no_alts) * nc;
+    const size_t prof_cells = static_cast<size_t>(s.no_profiles()) * nc;
+    return s.crit_types.size() == nc && s.threshold_types.size() == nc && s.ascending.size() == nc
+        && s.has_veto.size() == nc && s.threshold_percentage.size() == nc && s.indif_bases.size() == nc
+        && s.pref_bases.size() == nc && s.veto_bases.size() == nc && s.indif_limits.size() == nc
+        && s.pref_limits.size() == nc && s.veto_limits.size() == nc && s.has_lower.size() == nc
+        && s.lower_bounds.size() == nc && s.has_upper.size() == nc && s.upper_bounds.size() == nc
+        && s.criterion_ranks.size() == nc && s.exact_weights.size() == nc && s.meas_means.size() == cells
+        && s.meas_spreads.size() == cells
+        && (s.method != SimulationSnapshot::SMAA_TRI
+            || (s.prof_means.size() == prof_cells && s.prof_spreads.size() == prof_cells));
+}
+
+} // namespace
+
+void SimulationSnapshot::resize(int alts, int crit, int cats)
+{
+    assert(alts >= 0 && crit >= 0 && cats >= 0);
+    const int old_crit = no_crit;
+    resize_table(meas_means, old_crit, alts, crit, 0.0);
+    resize_table(meas_spreads, old_crit, alts, crit, 0.0);
+    const int profiles = cats > 0 ? cats - 1 : 0;
+    resize_table(prof_means, old_crit, profiles, crit, 0.0);
+    resize_table(prof_spreads, old_crit, profiles, crit, 0.0);
+    const size_t nc = crit;
+    criterion_names.resize(nc);
+    crit_types.resize(nc, UNIFORM_REAL);
+    threshold_types.resize(nc, ABS_DET);
+    ascending.resize(nc, true);
+    has_veto.resize(nc, false);
+    threshold_percentage.resize(nc, false);
+    for (std::vector<double>* v : { &indif_bases, &pref_bases, &veto_bases, &indif_limits, &pref_limits,
+                                    &veto_limits, &lower_bounds, &upper_bounds, &exact_weights })
+        v->resize(nc, 0.0);
+    has_lower.resize(nc, false);
+    has_upper.resize(nc, false);
+    const int old_ranks = static_cast<int>(criterion_ranks.size());
+    criterion_ranks.resize(nc);
+    for (int c = old_ranks; c < crit; ++c)
+        criterion_ranks[c] = c + 1;
+    no_alts = alts;
+    no_crit = crit;
+    no_cats = cats;
+}
+
+void SimulationCounts::reset(int method, int alts, int cats)
+{
+    no_alts = alts;
+    no_cats = cats;
+    const bool ranks = method == SimulationSnapshot::SMAA_III || method == SimulationSnapshot::SMAA_3;
+    const size_t square = static_cast<size_t>(alts) * alts;
+    rank_counts.assign(ranks ? square : 0, 0);
+    win_counts.assign(method == SimulationSnapshot::SMAA_III ? square : 0, 0);
+    incomp_counts.assign(method == SimulationSnapshot::SMAA_III ? square : 0, 0);
+    cat_counts.assign(method == SimulationSnapshot::SMAA_TRI ? static_cast<size_t>(alts) * cats : 0, 0);
+}
+
+void SimulationCounts::add(const SimulationCounts& other)
+{
+    assert(other.rank_counts.size() == rank_counts.size() && other.win_counts.size() == win_counts.size()
+           && other.incomp_counts.size() == incomp_counts.size() && other.cat_counts.size() == cat_counts.size());
+    for (size_t k = 0; k < rank_counts.size(); ++k)
+        rank_counts[k] += other.rank_counts[k];
+    for (size_t k = 0; k < win_counts.size(); ++k)
+        win_counts[k] += other.win_counts[k];
+    for (size_t k = 0; k < incomp_counts.size(); ++k)
+        incomp_counts[k] += other.incomp_counts[k];
+    for (size_t k = 0; k < cat_counts.size(); ++k)
+        cat_counts[k] += other.cat_counts[k];
+}
+
+void SimulationTables::reset(int m, int alts, int cats)
+{
+    method = m;
+    no_alts = alts;
+    no_cats = cats;
+    iterations_done = 0;
+    const bool ranks = m == SimulationSnapshot::SMAA_III || m == SimulationSnapshot::SMAA_3;
+    const size_t square = static_cast<size_t>(alts) * alts;
+    rank_acceptability.assign(ranks ? square : 0, 0.0);
+    pairwise_winning.assign(m == SimulationSnapshot::SMAA_III ? square : 0, 0.0);
+    incomparability.assign(m == SimulationSnapshot::SMAA_III ? square : 0, 0.0);
+    category_acceptability.assign(m == SimulationSnapshot::SMAA_TRI ? static_cast<size_t>(alts) * cats : 0, 0.0);
+}
+
+namespace {
+
+void percentages(const std::vector<int>& counts, std::vector<double>& out, int done)
+{
+    // count / completed * 100, in this order.
+    for (size_t k = 0; k < counts.size(); ++k)
+        out[k] = static_cast<double>(counts[k]) / done * 100.0;
+}
+
+} // namespace
+
+void SimulationTables::set_from(const SimulationCounts& counts, int done)
+{
+    assert(done > 0);
+    assert(counts.rank_counts.size() == rank_acceptability.size()
+           && counts.cat_counts.size() == category_acceptability.size());
+    iterations_done = done;
+    percentages(counts.rank_counts, rank_acceptability, done);
+    percentages(counts.win_counts, pairwise_winning, done);
+    percentages(counts.incomp_counts, incomparability, done);
+    percentages(counts.cat_counts, category_acceptability, done);
+}
+
+std::string check_simulation_snapshot(const SimulationSnapshot& s)
+{
+    typedef SimulationSnapshot S;
+    if (s.method == S::SMAA_2)
+        return "SMAA-2 has no simulation run; only SMAA-TRI, SMAA-III and SMAA-3 models can be executed";
+    if (s.method != S::SMAA_TRI && s.method != S::SMAA_III && s.method != S::SMAA_3)
+        return "method is " + std::to_string(s.method) + "; it must be 1 (SMAA-TRI), 2 (SMAA-III) or 3 (SMAA-3)";
+    if (s.no_alts < 1)
+        return "number of alternatives is " + std::to_string(s.no_alts) + "; it must be at least 1";
+    if (s.no_crit < 1)
+        return "number of criteria is " + std::to_string(s.no_crit) + "; it must be at least 1";
+    if (s.method == S::SMAA_TRI && s.no_cats < 1)
+        return "number of categories is " + std::to_string(s.no_cats) + "; it must be at least 1";
+    if (s.iterations_target < 1)
+        return "number of iterations is " + std::to_string(s.iterations_target) + "; it must be at least 1";
+    assert(snapshot_sizes_agree(s));
+
+    const int nc = s.no_crit;
+    if (s.ord_prefs_active) {
+        for (int c = 0; c < nc; ++c)
+            if (s.criterion_ranks[c] < 1 || s.criterion_ranks[c] > nc)
+                return "rank of " + criterion_text(s, c) + " is " + std::to_string(s.criterion_ranks[c])
+                    + "; it must lie between 1 and " + std::to_string(nc);
+    } else if (s.card_prefs_active) {
+        double lower_sum = 0.0;
+        for (int c = 0; c < nc; ++c) {
+            if (!s.has_lower[c])
+                continue;
+            if (!(s.lower_bounds[c] >= 0.0))
+                return "lower weight bound of " + criterion_text(s, c) + " is " + number_text(s.lower_bounds[c])
+                    + "; it must not be negative";
+            lower_sum += s.lower_bounds[c];
+        }
+        if (!(lower_sum <= 1.0))
+            return "lower weight bounds sum to " + number_text(lower_sum) + "; they must not exceed 1";
+        double upper_sum = 0.0;
+        bool every_upper = true;
+        for (int c = 0; c < nc; ++c) {
+            if (!s.has_upper[c]) {
+                every_upper = false;
+                continue;
+            }
+            const double lower = s.has_lower[c] ? s.lower_bounds[c] : 0.0;
+            if (!(s.upper_bounds[c] >= lower))
+                return "upper weight bound of " + criterion_text(s, c) + " is " + number_text(s.upper_bounds[c])
+                    + "; it must not be below its lower bound " + number_text(lower);
+            upper_sum += s.upper_bounds[c];
+        }
+        if (every_upper && !(upper_sum >= 1.0))
+            return "upper weight bounds sum to " + number_text(upper_sum)
+                + "; with an upper bound on every criterion they must sum to at least 1";
+    } else if (s.ex_prefs_active) {
+        double sum = 0.0;
+        for (int c = 0; c < nc; ++c) {
+            if (!(s.exact_weights[c] >= 0.0))
+                return "exact weight of " + criterion_text(s, c) + " is " + number_text(s.exact_weights[c])
+                    + "; it must not be negative";
+            sum += s.exact_weights[c];
+        }
+        if (!(sum > 0.0))
+            return "exact weights sum to " + number_text(sum) + "; they must sum to more than 0";
+    }
+    return std::string();
+}
+
+// ---------------------------------------------------------------- sampler
+
+SimulationSampler::SimulationSampler(const SimulationSnapshot& snapshot)
+    : s(snapshot), rng(666), sorted_weights(snapshot.no_crit, 0.0)
+{
+    if (s.card_prefs_active)
+        for (int c = 0; c < s.no_crit; ++c)
+            if (s.has_lower[c])
+                lower_bound_sum += s.lower_bounds[c];
+}
+
+void SimulationSampler::prepare(IterationDraw& d) const
+{
+    const int nc = s.no_crit;
+    d.lambda = s.lambda_min;
+    d.alt_values.assign(static_cast<size_t>(s.no_alts) * nc, 0.0);
+    d.prof_values.assign(s.method == SimulationSnapshot::SMAA_TRI ? static_cast<size_t>(s.no_profiles()) * nc : 0, 0.0);
+    d.weights.assign(nc, 0.0);
+    d.thresholds.assign(static_cast<size_t>(nc) * 3, 0.0);
+    // Ordinal measurements are the ranks as chosen; they are never drawn.
+    for (int c = 0; c < nc; ++c) {
+        if (s.crit_types[c] != SimulationSnapshot::ORDINAL)
+            continue;
+        for (int j = 0; j < s.no_alts; ++j)
+            d.alt_values[j * nc + c] = s.meas_means[j * nc + c];
+        for (size_t k = 0; k < d.prof_values.size() / nc; ++k)
+            d.prof_values[k * nc + c] = s.prof_means[k * nc + c];
+    }
+    if (!s.ord_prefs_active && !s.card_prefs_active && s.ex_prefs_active)
+        d.weights = s.exact_weights;
+}
+
+double SimulationSampler::draw_measurement(int type, double m, double u)
+{
+    switch (type) {
+    case SimulationSnapshot::UNIFORM_REAL:
+        return (m - u) + rng.draw_unit() * 2.0 * u;
+    case SimulationSnapshot::UNIFORM_DISCRETE: {
+        // The integers from the entered minimum to the entered maximum,
+        // equally likely. Divides by 32768, not 32767: hi + 1 stays out of reach.
+        const double lo = std::round(std::min(m, u));
+        const double hi = std::round(std::max(m, u));
+        const int r = rng.draw();
+        return lo + std::floor(r * (hi - lo + 1.0) / (RandomGenerator::RANGE_MAX + 1.0));
+    }
+    case SimulationSnapshot::GAUSSIAN:
+        return create_gaussian(rng, m, u);
+    default:
+        assert(false && "ordinal measurements are not drawn");
+        return m;
+    }
+}
+
+SimulationSampler::Status SimulationSampler::draw_weights(double* weights, const std::atomic<bool>& running)
+{
+    const int nc = s.no_crit;
+    if (s.ord_prefs_active) {
+        // Rank 1 is the most important criterion: it gets the largest weight.
+        create_sumtoone_sorted(rng, sorted_weights.data(), nc);
+        for (int c = 0; c < nc; ++c)
+            weights[c] = sorted_weights[s.criterion_ranks[c] - 1];
+        return drawn;
+    }
+    if (s.card_prefs_active) {
+        // Rejection: uniform over the part of the simplex inside the bounds.
+        for (long rejected = 0; rejected < MAX_WEIGHT_ATTEMPTS;) {
+            if (!running.load())
+                return cancelled;
+            create_sumto_rand(rng, weights, nc, 1.0 - lower_bound_sum);
+            bool accepted = true;
+            for (int c = 0; c < nc; ++c) {
+                if (s.has_lower[c])
+                    weights[c] += s.lower_bounds[c];
+                if (s.has_upper[c] && weights[c] > s.upper_bounds[c]) {
+                    accepted = false;  // the remaining criteria are not looked at
+                    break;
+                }
+            }
+            if (accepted)
+                return drawn;
+            ++rejected;
+        }
+        return no_usable_weights;
+    }
+    if (s.ex_prefs_active)
+        return drawn;  // the exact weights set by prepare stay
+    create_sumtoone_rand(rng, weights, nc);
+    return drawn;
+}
+
+SimulationSampler::Status SimulationSampler::draw(IterationDraw& d, const std::atomic<bool>& running)
+{
+    const int nc = s.no_crit;
+    const int w = s.no_alts;
+    const bool tri = s.method == SimulationSnapshot::SMAA_TRI;
+    const int profiles = tri ? s.no_profiles() : 0;
+    if (tri)
+        d.lambda = s.lambda_min + rng.draw_unit() * (s.lambda_max - s.lambda_min);
+    const int rows = std::max(w, profiles);
+    for (int c = 0; c < nc; ++c) {
+        const int type = s.crit_types[c];
+        if (type == SimulationSnapshot::ORDINAL)
+            continue;
+        for (int j = 0; j < rows; ++j) {
+            if (j < w)
+                d.alt_values[j * nc + c] = draw_measurement(type, s.meas_means[j * nc + c], s.meas_spreads[j * nc + c]);
+            if (j < profiles)
+                d.prof_values[j * nc + c] = draw_measurement(type, s.prof_means[j * nc + c], s.prof_spreads[j * nc + c]);
+        }
+    }
+    const Status weights = draw_weights(d.weights.data(), running);
+    if (weights != drawn)
+        return weights;
+    for (int c = 0; c < nc; ++c) {
+        const int t = s.threshold_types[c];
+        if (t != SimulationSnapshot::ABS_UNCERT && t != SimulationSnapshot::PROS_UNCERT)
+            continue;
+        double* th = &d.thresholds[c * 3];
+        th[0] = (s.indif_bases[c] - s.indif_limits[c]) + rng.draw_unit() * 2.0 * s.indif_limits[c];
+        th[1] = (s.pref_bases[c] - s.pref_limits[c]) + rng.draw_unit() * 2.0 * s.pref_limits[c];
+        th[2] = (s.veto_bases[c] - s.veto_limits[c]) + rng.draw_unit() * 2.0 * s.veto_limits[c];
+    }
+    return drawn;
+}
+
+// --------------------------------------------------------------- analyzer
+
+namespace {
+
+electre_criterion* make_criterion(const SimulationSnapshot& s, int c)
+{
+    std::string name = "x";
+    std::string description = "x";
+    const double weight = 1.0;  // placeholder: every iteration sets the weights
+    if (s.crit_types[c] == SimulationSnapshot::ORDINAL)
+        // A smaller rank is better; indifference 0 and preference 1 on the rank scale.
+        return new electre_criterion(name, description, weight, false, 0.0, 0.0, 0.0, 1.0);
+    const double q = s.indif_bases[c];
+    const double p = s.pref_bases[c];
+    const double v = s.veto_bases[c];
+    const bool asc = s.ascending[c];
+    if (s.threshold_percentage[c]) {
+        if (s.has_veto[c])
+            return new electre_criterion(name, description, weight, asc, q / 100, 0.0, p / 100, 0.0, v / 100, 0.0);
+        return new electre_criterion(name, description, weight, asc, q / 100, 0.0, p / 100, 0.0);
+    }
+    if (s.has_veto[c])
+        return new electre_criterion(name, description, weight, asc, 0.0, q, 0.0, p, 0.0, v);
+    return new electre_criterion(name, description, weight, asc, 0.0, q, 0.0, p);
+}
+
+electre_alternative* make_alternative(int nc)
+{
+    std::string name = "x";
+    std::string description = "x";
+    return new electre_alternative(name, description, nc, new double[nc]());
+}
+
+} // namespace
+
+SimulationAnalyzer::SimulationAnalyzer(const SimulationSnapshot& snapshot) : s(snapshot), ranks(snapshot.no_alts, 0)
+{
+    const int nc = s.no_crit;
+    const int w = s.no_alts;
+    if (s.method == SimulationSnapshot::SMAA_TRI) {
+        tri = new electre_tri(s.no_cats, nc, w);
+        base.reset(tri);
+        tri->optimistic = s.optimistic;
+        tri->lambda = s.lambda_min;
+    } else {
+        assert(s.method == SimulationSnapshot::SMAA_III || s.method == SimulationSnapshot::SMAA_3);
+        iii = new electre(w, nc, -0.15, 0.3);
+        base.reset(iii);
+    }
+    for (int c = 0; c < nc; ++c)
+        base->set_criterion(c, make_criterion(s, c));
+    for (int j = 0; j < w; ++j) {
+        alternatives.push_back(make_alternative(nc));
+        base->set_alternative(j, alternatives.back());
+    }
+    if (tri)
+        for (int k = 0; k < s.no_profiles(); ++k) {
+            profiles.push_back(make_alternative(nc));
+            tri->set_profile(k, profiles.back());
+        }
+    if (s.method == SimulationSnapshot::SMAA_3)
+        iii->set_rule_maximin();
+}
+
+SimulationAnalyzer::~SimulationAnalyzer() = default;
+
+void SimulationAnalyzer::analyze(const IterationDraw& d)
+{
+    const int nc = s.no_crit;
+    if (tri)
+        tri->lambda = d.lambda;
+    for (size_t j = 0; j < alternatives.size(); ++j)
+        for (int c = 0; c < nc; ++c)
+            alternatives[j]->set_value(c, d.alt_values[j * nc + c]);
+    for (size_t k = 0; k < profiles.size(); ++k)
+        for (int c = 0; c < nc; ++c)
+            profiles[k]->set_value(c, d.prof_values[k * nc + c]);
+    base->set_weights(d.weights.data());
+    for (int c = 0; c < nc; ++c) {
+        const double* th = &d.thresholds[c * 3];
+        if (s.threshold_types[c] == SimulationSnapshot::ABS_UNCERT) {
+            base->set_direct_pref_th(c, th[1]);
+            base->set_direct_indif_th(c, th[0]);
+            base->set_direct_veto_th(c, th[2]);
+        } else if (s.threshold_types[c] == SimulationSnapshot::PROS_UNCERT) {
+            base->set_pros_pref_th(c, th[1] / 100);
+            base->set_pros_indif_th(c, th[0] / 100);
+            base->set_pros_veto_th(c, th[2] / 100);
+        }
+    }
+    base->analyze();
+}
+
+void SimulationAnalyzer::count(SimulationCounts& counts)
+{
+    const int w = s.no_alts;
+    if (tri) {
+        for (int j = 0; j < w; ++j)
+            ++counts.cat_counts[j * s.no_cats + tri->assignments[j]];
+        return;
+    }
+    if (s.method == SimulationSnapshot::SMAA_3) {
+        for (int j = 0; j < w; ++j)
+            ++counts.rank_counts[j * w + iii->get_final_preorderrank(j) - 1];
+        return;
+    }
+    for (int j = 0; j < w; ++j) {
+        ranks[j] = iii->get_preorderrank(j);
+        ++counts.rank_counts[j * w + ranks[j] - 1];
+    }
+    for (int a1 = 0; a1 < w; ++a1)
+        for (int a2 = 0; a2 < w; ++a2) {
+            if (ranks[a1] < ranks[a2])
+                ++counts.win_counts[a1 * w + a2];
+            if (iii->are_incomparable(a1, a2))
+                ++counts.incomp_counts[a1 * w + a2];
+        }
+}
+
+// -------------------------------------------------------------------- run
+
+SimulationOutcome run_simulation(const SimulationSnapshot& s, const std::atomic<bool>& running,
+                                 SimulationObserver& observer)
+{
+    SimulationOutcome outcome;
+    outcome.message = check_simulation_snapshot(s);
+    if (!outcome.message.empty()) {
+        outcome.status = SimulationStatus::refused;
+        observer.stopped(outcome);
+        return outcome;
+    }
+
+    // Set-up: everything the loop uses is made here.
+    SimulationSampler sampler(s);
+    SimulationAnalyzer analyzer(s);
+    IterationDraw draw;
+    sampler.prepare(draw);
+    SimulationCounts counts;
+    counts.reset(s.method, s.no_alts, s.no_cats);
+    SimulationTables& tables = outcome.tables;
+    tables.reset(s.method, s.no_alts, s.no_cats);
+    tables.iterations_target = s.iterations_target;
+
+    int done = 0;
+    for (;;) {
+        const SimulationSampler::Status drawn = sampler.draw(draw, running);
+        if (drawn == SimulationSampler::cancelled) {
+            outcome.status = SimulationStatus::cancelled;
+            break;
+        }
+        if (drawn == SimulationSampler::no_usable_weights) {
+            outcome.status = SimulationStatus::failed;
+            outcome.message = "the cardinal weight bounds leave no usable weights: "
+                + std::to_string(SimulationSampler::MAX_WEIGHT_ATTEMPTS)
+                + " weight vectors in a row broke an upper bound";
+            break;
+        }
+        analyzer.analyze(draw);
+        analyzer.count(counts);
+        ++done;
+        observer.iteration_completed(done);
+        if (done % 100 == 0 || done == s.iterations_target) {
+            tables.set_from(counts, done);
+            observer.publish(tables);
+        }
+        if (done == s.iterations_target) {
+            outcome.status = SimulationStatus::completed;
+            outcome.iterations_done = done;
+            return outcome;
+        }
+        if (!running.load()) {
+            outcome.status = SimulationStatus::cancelled;
+            break;
+        }
+    }
+    outcome.iterations_done = done;
+    observer.stopped(outcome);
+    return outcome;
+}

@@ -1,0 +1,875 @@
+// The outranking engine. See electre.h for the classes and their contracts.
+//
+// Every formula is evaluated in one fixed order (sums over the criteria in
+// index order, the partial concordance as ((ga + p) - gb) / (p - q), the
+// credibility as C weakened criterion by criterion in index order) and the
+// build forbids contracted multiply-adds: the distillation compares
+// credibilities, so a different rounding could flip a ranking.
+#include "electre.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+// Several preconditions keep their historical texts, which combine the
+// comparisons with a bitwise '&'; the report must quote them as written.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wparentheses"
+
+namespace
+{
+
+// Partial concordance c(a, b) on criterion c, given the raw measurements of a
+// and b. The thresholds follow a's raw value; the orientation comes after.
+inline double partial_concordance(const electre_criterion* c, double ga, double gb)
+{
+    const double q = c->indif_th_pros * ga + c->indif_th_direct;
+    const double p = c->pref_th_pros * ga + c->pref_th_direct;
+    if (!c->ascending) {
+        ga = -ga;
+        gb = -gb;
+    }
+    const double d = gb - ga;
+    if (d <= q)
+        return 1.0;
+    if (d > p)
+        return 0.0;
+    return ((ga + p) - gb) / (p - q);
+}
+
+// Partial discordance D(a, b) on criterion c (has_veto is the caller's
+// business).
+inline double partial_discordance(const electre_criterion* c, double ga, double gb)
+{
+    const double p = c->pref_th_pros * ga + c->pref_th_direct;
+    const double v = c->veto_th_pros * ga + c->veto_th_direct;
+    if (!c->ascending) {
+        ga = -ga;
+        gb = -gb;
+    }
+    const double d = gb - ga;
+    if (d >= v)
+        return 1.0;
+    if (d < p)
+        return 0.0;
+    return (d - p) / (v - p);
+}
+
+double sum_of_weights(const std::vector<electre_criterion*>& criteria)
+{
+    double sum = 0.0;
+    for (const electre_criterion* c : criteria)
+        sum += c->weight;
+    return sum;
+}
+
+// Prints the criteria row items: each item, separated by tabs, the last one
+// followed by the line end.
+template <typename Item>
+void print_row(FILE* f, const char* heading, const std::vector<electre_criterion*>& criteria,
+               Item item)
+{
+    fprintf(f, "%s", heading);
+    const size_t m = criteria.size();
+    for (size_t j = 0; j < m; j++) {
+        if (criteria[j])
+            item(criteria[j]);
+        else
+            fprintf(f, "NULL");
+        fprintf(f, j + 1 < m ? "\t" : "\n");
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- criterion
+
+electre_criterion::electre_criterion(std::string& _name, std::string& _description,
+                                     double _weight, bool _ascending, double _indif_th_pros,
+                                     double _indif_th_direct, double _pref_th_pros,
+                                     double _pref_th_direct, double _veto_th_pros,
+                                     double _veto_th_direct)
+    : name(_name), description(_description), weight(_weight), ascending(_ascending),
+      indif_th_pros(_indif_th_pros), indif_th_direct(_indif_th_direct),
+      pref_th_pros(_pref_th_pros), pref_th_direct(_pref_th_direct), has_veto(true),
+      veto_th_pros(_veto_th_pros), veto_th_direct(_veto_th_direct)
+{
+    assert(_name.size() > 0);
+}
+
+electre_criterion::electre_criterion(std::string& _name, std::string& _description,
+                                     double _weight, bool _ascending, double _indif_th_pros,
+                                     double _indif_th_direct, double _pref_th_pros,
+                                     double _pref_th_direct)
+    : name(_name), description(_description), weight(_weight), ascending(_ascending),
+      indif_th_pros(_indif_th_pros), indif_th_direct(_indif_th_direct),
+      pref_th_pros(_pref_th_pros), pref_th_direct(_pref_th_direct), has_veto(false),
+      veto_th_pros(0.0), veto_th_direct(0.0)
+{
+    assert(_name.size() > 0);
+}
+
+// -------------------------------------------------------------- alternative
+
+electre_alternative::electre_alternative(std::string& n, std::string& d, int nc,
+                                         double* _values)
+    : no_crit(nc), values(_values)
+{
+    assert(nc > 0);
+    assert(n.size() > 0);
+    name = n;
+    description = d;
+}
+
+electre_alternative::electre_alternative(electre_alternative& other)
+    : name(other.name), description(other.description), no_crit(other.no_crit),
+      values(new double[other.no_crit])
+{
+    std::copy(other.values, other.values + other.no_crit, values);
+}
+
+electre_alternative::~electre_alternative()
+{
+    if (values)
+        delete[] values;
+}
+
+void electre_alternative::print(FILE* f)
+{
+    fprintf(f, "%s", name.c_str());
+    for (int i = 0; i < no_crit; i++)
+        fprintf(f, "\t%f", values[i]);
+    fprintf(f, "\n");
+}
+
+// --------------------------------------------------------------------- base
+
+electre_base::electre_base(int noa, int noc)
+{
+    assert(noa > 0);
+    assert(noc > 0);
+    alternatives.assign(noa, nullptr);
+    criteria.assign(noc, nullptr);
+}
+
+electre_base::~electre_base()
+{
+    for (electre_criterion* c : criteria)
+        delete c;
+    for (electre_alternative* a : alternatives)
+        delete a;
+}
+
+void electre_base::set_criterion(int crit_index, electre_criterion* c)
+{
+    assert(crit_index >= 0 & crit_index < get_no_crit());
+    delete criteria[crit_index];
+    criteria[crit_index] = c;
+}
+
+void electre_base::set_alternative(int alt_index, electre_alternative* a)
+{
+    assert(alt_index >= 0 & alt_index < get_no_alts());
+    delete alternatives[alt_index];
+    alternatives[alt_index] = a;
+}
+
+void electre_base::set_weights(const double* w)
+{
+    for (int i = 0; i < get_no_crit(); i++)
+        criteria[i]->weight = w[i];
+}
+
+void electre_base::set_weights(double* w)
+{
+    set_weights(const_cast<const double*>(w));
+}
+
+void electre_base::set_direct_pref_th(int crit, double x)
+{
+    criteria[crit]->pref_th_pros = 0.0;
+    criteria[crit]->pref_th_direct = x;
+}
+
+void electre_base::set_direct_indif_th(int crit, double x)
+{
+    criteria[crit]->indif_th_pros = 0.0;
+    criteria[crit]->indif_th_direct = x;
+}
+
+void electre_base::set_direct_veto_th(int crit, double x)
+{
+    criteria[crit]->veto_th_pros = 0.0;
+    criteria[crit]->veto_th_direct = x;
+}
+
+void electre_base::set_pros_pref_th(int crit, double x)
+{
+    criteria[crit]->pref_th_pros = x;
+    criteria[crit]->pref_th_direct = 0.0;
+}
+
+void electre_base::set_pros_indif_th(int crit, double x)
+{
+    criteria[crit]->indif_th_pros = x;
+    criteria[crit]->indif_th_direct = 0.0;
+}
+
+void electre_base::set_pros_veto_th(int crit, double x)
+{
+    criteria[crit]->veto_th_pros = x;
+    criteria[crit]->veto_th_direct = 0.0;
+}
+
+void electre_base::set_measurement(int alt, int crit, double x)
+{
+    assert(alt >= 0);
+    assert(alt < get_no_alts());
+    assert(crit >= 0);
+    assert(crit < get_no_crit());
+    alternatives[alt]->set_value(crit, x);
+}
+
+double electre_base::q(int crit, double x) const
+{
+    return criteria[crit]->indif_th_pros * x + criteria[crit]->indif_th_direct;
+}
+
+double electre_base::p(int crit, double x) const
+{
+    return criteria[crit]->pref_th_pros * x + criteria[crit]->pref_th_direct;
+}
+
+double electre_base::v(int crit, double x) const
+{
+    return criteria[crit]->veto_th_pros * x + criteria[crit]->veto_th_direct;
+}
+
+double electre_base::concordance(int crit_index, electre_alternative* a,
+                                 electre_alternative* b) const
+{
+    assert(crit_index >= 0 & crit_index < get_no_crit() && a && b);
+    return partial_concordance(criteria[crit_index], a->get_value(crit_index),
+                               b->get_value(crit_index));
+}
+
+double electre_base::discordance(int crit_index, electre_alternative* a,
+                                 electre_alternative* b) const
+{
+    assert(crit_index >= 0 & crit_index < get_no_crit() && a && b);
+    return partial_discordance(criteria[crit_index], a->get_value(crit_index),
+                               b->get_value(crit_index));
+}
+
+// ---------------------------------------------------------------- ELECTRE III
+
+electre::electre(int noa, int noc, double _s_slope, double _s_intercept)
+    : electre_base(noa, noc), s_slope(_s_slope), s_intercept(_s_intercept),
+      concordance_matrix(nullptr), credibility_matrix(nullptr), weight_sum(0.0),
+      maximin_rule(0.0)
+{
+    const size_t n = static_cast<size_t>(noa);
+    concordance_matrix = new double[n * n]();
+    credibility_matrix = new double[n * n]();
+    discordance_matrices.resize(noc);
+    for (double*& d : discordance_matrices)
+        d = new double[n * n]();
+    column.resize(n);
+    discordance_zero.assign(noc, 1);
+    remaining.resize(n);
+    distillate_set.resize(n);
+    quals.resize(n);
+    class_of.resize(n);
+    down_pos.resize(n);
+    up_pos.resize(n);
+    score.resize(n);
+    order.resize(n);
+    down_rank.assign(n, 0);
+    up_rank.assign(n, 0);
+    final_rank.assign(n, 0);
+    median_rank.assign(n, 0);
+}
+
+electre::~electre()
+{
+    for (double* d : discordance_matrices)
+        delete[] d;
+    delete[] concordance_matrix;
+    delete[] credibility_matrix;
+}
+
+void electre::set_rule_maximin()
+{
+    maximin_rule = 1.0;
+}
+
+void electre::analyze()
+{
+    weight_sum = sum_of_weights(criteria);
+    calculate_concordance_matrix();
+    if (maximin_rule != 0.0) {
+        compute_maximin();
+        return;
+    }
+    calculate_discordance_matrices();
+    calculate_credibility_matrix();
+
+    const int n = get_no_alts();
+    for (int i = 0; i < n; i++)
+        remaining[i] = i;
+    int classes = distill(remaining.data(), n, true, down_pos.data());
+    set_collection(downward_distillation, down_rank, down_pos, classes);
+
+    for (int i = 0; i < n; i++)
+        remaining[i] = i;
+    classes = distill(remaining.data(), n, false, up_pos.data());
+    // The ascending distillation extracts the worst class first.
+    for (int i = 0; i < n; i++)
+        up_pos[i] = classes - 1 - up_pos[i];
+    set_collection(upward_distillation, up_rank, up_pos, classes);
+
+    combine_distillations();
+}
+
+void electre::calculate_concordance_matrix()
+{
+    const int n = get_no_alts();
+    const int m = get_no_crit();
+    min_concordance.resize(n);
+    double* const C = concordance_matrix;
+    std::fill(C, C + static_cast<size_t>(n) * n, 0.0);
+
+    // Criterion by criterion, so each pair's sum still runs over the
+    // criteria in index order.
+    for (int j = 0; j < m; j++) {
+        const electre_criterion* c = criteria[j];
+        const double w = c->weight;
+        for (int b = 0; b < n; b++)
+            column[b] = alternatives[b]->values[j];
+        for (int a = 0; a < n; a++) {
+            double* row = C + static_cast<size_t>(a) * n;
+            const double ga = column[a];
+            for (int b = 0; b < n; b++)
+                if (b != a)
+                    row[b] += w * partial_concordance(c, ga, column[b]);
+        }
+    }
+
+    for (int a = 0; a < n; a++) {
+        double* row = C + static_cast<size_t>(a) * n;
+        double lowest = 1.0;
+        for (int b = 0; b < n; b++) {
+            if (b == a) {
+                row[b] = 1.0;
+                continue;
+            }
+            row[b] = row[b] / weight_sum;
+            if (row[b] < lowest)
+                lowest = row[b];
+        }
+        min_concordance[a] = lowest;
+    }
+}
+
+void electre::calculate_discordance_matrices()
+{
+    const int n = get_no_alts();
+    const int m = get_no_crit();
+    const size_t nn = static_cast<size_t>(n) * n;
+    for (int j = 0; j < m; j++) {
+        const electre_criterion* c = criteria[j];
+        double* D = discordance_matrices[j];
+        if (!c->has_veto) {
+            // A criterion without veto never weakens anything; its matrix
+            // stays zero from one analysis to the next.
+            if (!discordance_zero[j]) {
+                std::fill(D, D + nn, 0.0);
+                discordance_zero[j] = 1;
+            }
+            continue;
+        }
+        discordance_zero[j] = 0;
+        for (int b = 0; b < n; b++)
+            column[b] = alternatives[b]->values[j];
+        for (int a = 0; a < n; a++) {
+            double* row = D + static_cast<size_t>(a) * n;
+            const double ga = column[a];
+            for (int b = 0; b < n; b++)
+                row[b] = b == a ? 0.0 : partial_discordance(c, ga, column[b]);
+        }
+    }
+}
+
+void electre::calculate_credibility_matrix()
+{
+    const int n = get_no_alts();
+    const int m = get_no_crit();
+    const size_t nn = static_cast<size_t>(n) * n;
+    const double* const C = concordance_matrix;
+    double* const S = credibility_matrix;
+    std::copy(C, C + nn, S);
+    for (int a = 0; a < n; a++)
+        S[static_cast<size_t>(a) * n + a] = 1.0;
+
+    // Criterion by criterion, so each pair is still weakened in index order
+    // of the criteria. Entries of criteria without veto are all 0 and never
+    // exceed a concordance, so those criteria are skipped.
+    for (int j = 0; j < m; j++) {
+        if (!criteria[j]->has_veto)
+            continue;
+        const double* D = discordance_matrices[j];
+        for (size_t i = 0; i < nn; i++)
+            if (D[i] > C[i])
+                S[i] = S[i] * ((1.0 - D[i]) / (1.0 - C[i]));
+    }
+}
+
+// Largest credibility S(x, y) strictly below `below` over the ordered pairs
+// of distinct members; 0.0 when there is none.
+double electre::largest_credibility(const int* members, int count, double below) const
+{
+    const int n = get_no_alts();
+    const double* const S = credibility_matrix;
+    double largest = 0.0;
+    for (int i = 0; i < count; i++) {
+        const double* row = S + static_cast<size_t>(members[i]) * n;
+        for (int k = 0; k < count; k++) {
+            const double sxy = row[members[k]];
+            if (k != i && sxy < below && sxy > largest)
+                largest = sxy;
+        }
+    }
+    return largest;
+}
+
+// Qualifications of the members (sorted by index) at cut level lambda into
+// out_quals; returns the best one.
+int electre::qualify(const int* members, int count, double lambda, bool descending,
+                     int* out_quals) const
+{
+    const int n = get_no_alts();
+    const double* const S = credibility_matrix;
+    std::fill(out_quals, out_quals + count, 0);
+    // x is preferred to y at this level when S(x, y) > lambda and
+    // S(x, y) > S(y, x) + s(S(x, y)): a strength of x, a weakness of y.
+    for (int i = 0; i < count; i++) {
+        const int x = members[i];
+        for (int k = i + 1; k < count; k++) {
+            const int y = members[k];
+            const double sxy = S[static_cast<size_t>(x) * n + y];
+            const double syx = S[static_cast<size_t>(y) * n + x];
+            if (sxy > lambda && sxy > syx + s(sxy)) {
+                out_quals[i]++;
+                out_quals[k]--;
+            }
+            if (syx > lambda && syx > sxy + s(syx)) {
+                out_quals[k]++;
+                out_quals[i]--;
+            }
+        }
+    }
+    // The qualifications sum to 0, so a running best from 0 finds the true
+    // maximum (minimum).
+    int best = 0;
+    for (int i = 0; i < count; i++)
+        if (descending ? out_quals[i] > best : out_quals[i] < best)
+            best = out_quals[i];
+    return best;
+}
+
+// Distils the members (sorted by index; the array is consumed) into classes,
+// in extraction order; positions[x] receives the class position of each
+// member x. Returns the number of classes. Works in place in the engine's
+// scratch arrays: no allocation.
+int electre::distill(int* members, int count, bool descending, int* positions)
+{
+    int classes = 0;
+    int* const D = distillate_set.data();
+    int* const Q = quals.data();
+    while (count > 0) {
+        std::copy(members, members + count, D);
+        int size = count;
+        double lambda =
+            size < 2 ? 0.0 : largest_credibility(D, size, std::numeric_limits<double>::infinity());
+        while (size > 1) {
+            const double t = lambda - s(lambda);
+            const double next = largest_credibility(D, size, t);
+            const int best = qualify(D, size, next, descending, Q);
+            int kept = 0;
+            for (int i = 0; i < size; i++)
+                if (Q[i] == best)
+                    D[kept++] = D[i];
+            size = kept;
+            lambda = next;
+            if (next == 0.0)
+                break;
+        }
+        // The distillate is one class; the rest goes on.
+        int rest = 0;
+        for (int i = 0, k = 0; i < count; i++) {
+            if (k < size && members[i] == D[k]) {
+                positions[members[i]] = classes;
+                k++;
+            } else {
+                members[rest++] = members[i];
+            }
+        }
+        count = rest;
+        classes++;
+    }
+    return classes;
+}
+
+std::vector<std::set<int>> electre::distillate(std::set<int> A, bool descending)
+{
+    std::vector<int> members(A.begin(), A.end());
+    std::vector<int> positions(get_no_alts(), -1);
+    const int classes = distill(members.data(), static_cast<int>(members.size()), descending,
+                                positions.data());
+    std::vector<std::set<int>> result(classes);
+    for (int x : A)
+        result[positions[x]].insert(x);
+    return result;
+}
+
+int electre::calculate_qualifications(std::set<int> D, std::vector<int>& quals_out,
+                                      double lambda, bool descending)
+{
+    const std::vector<int> members(D.begin(), D.end());
+    quals_out.assign(members.size(), 0);
+    return qualify(members.data(), static_cast<int>(members.size()), lambda, descending,
+                   quals_out.data());
+}
+
+// Writes `classes` classes into the collection from the class position of
+// each alternative, and caches the ranks.
+void electre::set_collection(std::vector<std::set<int>>& collection, std::vector<int>& ranks,
+                             const std::vector<int>& positions, int classes)
+{
+    const int n = get_no_alts();
+    collection.resize(classes);
+    for (std::set<int>& c : collection)
+        c.clear();
+    for (int x = 0; x < n; x++) {
+        // Members arrive in increasing order: insert at the end.
+        collection[positions[x]].insert(collection[positions[x]].end(), x);
+        ranks[x] = positions[x] + 1;
+    }
+}
+
+// Class positions of the collection's members (-1 for none); returns false
+// when the collection does not place every alternative exactly once.
+static bool positions_of(const std::vector<std::set<int>>& collection, std::vector<int>& pos)
+{
+    std::fill(pos.begin(), pos.end(), -1);
+    const int n = static_cast<int>(pos.size());
+    bool complete = true;
+    for (size_t k = 0; k < collection.size(); k++)
+        for (int x : collection[k]) {
+            if (x < 0 || x >= n || pos[x] != -1)
+                complete = false;
+            else
+                pos[x] = static_cast<int>(k);
+        }
+    for (int x = 0; x < n; x++)
+        if (pos[x] == -1)
+            complete = false;
+    return complete;
+}
+
+void electre::combine_distillations()
+{
+    const int n = get_no_alts();
+    // Read the positions from the collections themselves, so the combination
+    // always describes what the collections hold.
+    bool down_ok = positions_of(downward_distillation, down_pos);
+    bool up_ok = positions_of(upward_distillation, up_pos);
+    for (int x = 0; x < n; x++) {
+        down_rank[x] = down_ok ? down_pos[x] + 1 : 0;
+        up_rank[x] = up_ok ? up_pos[x] + 1 : 0;
+    }
+    const int* const rd = down_pos.data();
+    const int* const ru = up_pos.data();
+
+    // x is preferred to y when one distillation puts x before y and the
+    // other does not put y before x.
+    for (int x = 0; x < n; x++) {
+        int wins = 0;
+        for (int y = 0; y < n; y++) {
+            if (y == x)
+                continue;
+            const bool down_xy = rd[x] < rd[y], down_yx = rd[y] < rd[x];
+            const bool up_xy = ru[x] < ru[y], up_yx = ru[y] < ru[x];
+            const bool preferred = (down_xy && ru[x] <= ru[y]) || (up_xy && rd[x] <= rd[y]);
+            const double r1 = down_xy && down_yx ? 1.0 : 0.0;
+            const double r2 = up_xy && up_yx ? 1.0 : 0.0;
+            const double r3 = preferred && down_yx ? 1.0 : 0.0;
+            const double r4 = preferred && up_yx ? 1.0 : 0.0;
+            assert(r1 == 0.0);
+            assert(r2 == 0.0);
+            assert(r3 == 0.0);
+            assert(r4 == 0.0);
+            if (preferred)
+                wins++;
+        }
+        score[x] = wins;
+    }
+
+    // Final preorder: decreasing score, equal scores in one class. class_of
+    // marks the scores present, then maps each to its class position.
+    std::fill(class_of.begin(), class_of.end(), 0);
+    for (int x = 0; x < n; x++)
+        class_of[score[x]] = 1;
+    int classes = 0;
+    for (int sc = n - 1; sc >= 0; sc--)
+        if (class_of[sc])
+            class_of[sc] = ++classes; // 1-based until used
+    for (int x = 0; x < n; x++)
+        order[x] = class_of[score[x]] - 1;
+    set_collection(final_preorder, final_rank, order, classes);
+
+    // Median preorder: each final class split by |rd - ru|, smaller
+    // differences first.
+    int median_classes = 0;
+    for (int k = 0; k < classes; k++) {
+        std::fill(class_of.begin(), class_of.end(), 0);
+        for (int x : final_preorder[k])
+            class_of[std::abs(rd[x] - ru[x])] = 1;
+        for (int diff = 0; diff < n; diff++)
+            if (class_of[diff])
+                class_of[diff] = ++median_classes;
+        for (int x : final_preorder[k])
+            order[x] = class_of[std::abs(rd[x] - ru[x])] - 1;
+    }
+    set_collection(median_preorder, median_rank, order, median_classes);
+}
+
+void electre::compute_maximin()
+{
+    const int n = get_no_alts();
+    for (int i = 0; i < n; i++)
+        order[i] = i;
+    const std::vector<double>& mc = min_concordance;
+    std::sort(order.begin(), order.end(), [&mc](int a, int b) {
+        return mc[a] > mc[b] || (mc[a] == mc[b] && a < b);
+    });
+    int classes = 0;
+    for (int i = 0; i < n; i++) {
+        if (i == 0 || mc[order[i]] != mc[order[i - 1]])
+            classes++;
+        class_of[order[i]] = classes - 1;
+    }
+    set_collection(final_preorder, final_rank, class_of, classes);
+}
+
+// Ranks come from the cache the analysis wrote; when the collection no
+// longer matches it (it was written from outside), the classes are scanned.
+int electre::rank_in(const std::vector<std::set<int>>& collection,
+                     const std::vector<int>& ranks, int a)
+{
+    if (a >= 0 && a < static_cast<int>(ranks.size())) {
+        const int r = ranks[a];
+        if (r > 0 && r <= static_cast<int>(collection.size()) && collection[r - 1].count(a))
+            return r;
+    }
+    for (size_t k = 0; k < collection.size(); k++)
+        if (collection[k].count(a))
+            return static_cast<int>(k) + 1;
+    assert(0);
+    return 0;
+}
+
+int electre::get_downrank(int a) const
+{
+    return rank_in(downward_distillation, down_rank, a);
+}
+
+int electre::get_uprank(int a) const
+{
+    return rank_in(upward_distillation, up_rank, a);
+}
+
+int electre::get_final_preorderrank(int a) const
+{
+    return rank_in(final_preorder, final_rank, a);
+}
+
+int electre::get_preorderrank(int a) const
+{
+    return rank_in(median_preorder, median_rank, a);
+}
+
+bool electre::are_incomparable(int a1, int a2) const
+{
+    assert(a1 >= 0);
+    assert(a2 >= 0);
+    assert(a1 < get_no_alts());
+    assert(a2 < get_no_alts());
+    if (a1 == a2)
+        return false;
+    const int u1 = get_uprank(a1), u2 = get_uprank(a2);
+    const int d1 = get_downrank(a1), d2 = get_downrank(a2);
+    return (u1 < u2 && d1 > d2) || (u1 > u2 && d1 < d2);
+}
+
+void electre::print(FILE* f)
+{
+    fprintf(f, "ALT\n");
+    for (electre_alternative* a : alternatives) {
+        if (a)
+            a->print(f);
+        else
+            fprintf(f, "NULL\n");
+    }
+    print_preorders(f);
+}
+
+void electre::print_preorders(FILE* f)
+{
+    const struct
+    {
+        const char* heading;
+        const std::vector<std::set<int>>* classes;
+    } sections[] = {
+        {"Descending (downward) distillations:", &downward_distillation},
+        {"Ascending (upward) distillations:", &upward_distillation},
+        {"Final partial preorder:", &final_preorder},
+        {"Median complete preorder:", &median_preorder},
+    };
+    for (const auto& section : sections) {
+        fprintf(f, "%s\n", section.heading);
+        for (size_t k = 0; k < section.classes->size(); k++) {
+            fprintf(f, "\t[%d]: ", static_cast<int>(k) + 1);
+            for (int x : (*section.classes)[k])
+                fprintf(f, "%s ", alternatives[x]->name.c_str());
+            fprintf(f, "\n");
+        }
+    }
+}
+
+// ---------------------------------------------------------------- ELECTRE TRI
+
+electre_tri::electre_tri(int num_cl, int noc, int noa)
+    : electre_base(noa, noc), num_classes(num_cl), weight_sum(0.0)
+{
+    assert(num_cl > 0);
+    assignments.assign(noa, 0);
+    profiles.assign(num_cl - 1, nullptr);
+    class_names.assign(num_cl, std::string());
+}
+
+electre_tri::~electre_tri()
+{
+    for (electre_alternative* b : profiles)
+        delete b;
+}
+
+void electre_tri::set_profile(int alt_index, electre_alternative* b)
+{
+    assert(alt_index >= 0 & alt_index < num_classes-1);
+    delete profiles[alt_index];
+    profiles[alt_index] = b;
+}
+
+void electre_tri::set_class_name(int index, const std::string& s)
+{
+    assert(index >= 0 & index < num_classes);
+    class_names[index] = s;
+}
+
+double electre_tri::sigma(const electre_alternative* x, const electre_alternative* y) const
+{
+    const int m = get_no_crit();
+    double sum = 0.0;
+    for (int j = 0; j < m; j++)
+        sum += criteria[j]->weight * partial_concordance(criteria[j], x->values[j], y->values[j]);
+    const double C = sum / weight_sum;
+    double S = C;
+    for (int j = 0; j < m; j++) {
+        if (!criteria[j]->has_veto)
+            continue;
+        const double D = partial_discordance(criteria[j], x->values[j], y->values[j]);
+        if (D > C)
+            S = S * ((1.0 - D) / (1.0 - C));
+    }
+    return S;
+}
+
+void electre_tri::analyze()
+{
+    weight_sum = sum_of_weights(criteria);
+    const int n = get_no_alts();
+    for (int i = 0; i < n; i++) {
+        const electre_alternative* a = alternatives[i];
+        if (optimistic) {
+            // From the worst profile up: stop below the first profile that is
+            // strictly preferred to a.
+            int k = 0;
+            while (k != num_classes - 1) {
+                const electre_alternative* b = profiles[k];
+                if (sigma(b, a) >= lambda && sigma(a, b) < lambda)
+                    break;
+                k++;
+            }
+            assign_to_class(i, k);
+        } else {
+            // From the best profile down: stop above the first profile a
+            // outranks.
+            int k = num_classes - 2;
+            while (k != -1) {
+                if (sigma(a, profiles[k]) >= lambda)
+                    break;
+                k--;
+            }
+            assign_to_class(i, k + 1);
+        }
+    }
+}
+
+void electre_tri::print(FILE* f)
+{
+    print_row(f, "ALT\t", criteria, [f](const electre_criterion* c) {
+        fprintf(f, "%s(%s)", c->name.c_str(), c->ascending ? "a" : "d");
+    });
+    for (electre_alternative* a : alternatives) {
+        if (a)
+            a->print(f);
+        else
+            fprintf(f, "NULL\n");
+    }
+    print_row(f, "WEIGHT\t", criteria,
+              [f](const electre_criterion* c) { fprintf(f, "%f", c->weight); });
+    print_row(f, "PROFILE\t", criteria,
+              [f](const electre_criterion* c) { fprintf(f, "%s", c->name.c_str()); });
+    for (electre_alternative* b : profiles) {
+        if (b)
+            b->print(f);
+        else
+            fprintf(f, "NULL\n");
+    }
+    print_row(f, "THRESHOLD\t", criteria,
+              [f](const electre_criterion* c) { fprintf(f, "%s", c->name.c_str()); });
+    print_row(f, "P\t", criteria, [f](const electre_criterion* c) {
+        fprintf(f, "%f,%f", c->pref_th_pros, c->pref_th_direct);
+    });
+    print_row(f, "Q\t", criteria, [f](const electre_criterion* c) {
+        fprintf(f, "%f,%f", c->indif_th_pros, c->indif_th_direct);
+    });
+    print_row(f, "V\t", criteria, [f](const electre_criterion* c) {
+        fprintf(f, "%f,%f", c->veto_th_pros, c->veto_th_direct);
+    });
+    fprintf(f, "CLASS\n");
+    for (const std::string& name : class_names)
+        fprintf(f, "%s\n", name.c_str());
+}
+
+void electre_tri::print_results(FILE* f)
+{
+    fprintf(f, "Alternative\tClass\n");
+    for (size_t i = 0; i < alternatives.size(); i++)
+        fprintf(f, "%s\t%s\n", alternatives[i]->name.c_str(),
+                class_names[assignments[i]].c_str());
+}
+
+#pragma GCC diagnostic pop

@@ -1,0 +1,99 @@
+#include "dialogs.h"
+
+#include <gtkmm/filechooserdialog.h>
+#include <gtkmm/stock.h>
+#include <glibmm/miscutils.h>
+
+#include <memory>
+
+bool Dialogs::ask_yes_no(Gtk::Window* parent, const Glib::ustring& primary,
+                         const Glib::ustring& secondary)
+{
+    MessageRequest request;
+    request.type = Gtk::MESSAGE_QUESTION;
+    request.buttons = Gtk::BUTTONS_YES_NO;
+    request.primary = primary;
+    request.secondary = secondary;
+    request.modal = true;
+    return run_message(parent, request) == Gtk::RESPONSE_YES;
+}
+
+void Dialogs::inform(Gtk::Window* parent, const Glib::ustring& primary,
+                     const Glib::ustring& secondary, Gtk::ButtonsType buttons, bool modal)
+{
+    MessageRequest request;
+    request.type = Gtk::MESSAGE_INFO;
+    request.buttons = buttons;
+    request.primary = primary;
+    request.secondary = secondary;
+    request.modal = modal;
+    run_message(parent, request);
+}
+
+int GtkDialogs::run_message(Gtk::Window* parent, const MessageRequest& request)
+{
+    // Texts are plain, never markup: a message may quote a file name or an
+    // error text holding '<' or '&'.
+    std::unique_ptr<Gtk::MessageDialog> dialog;
+    if (parent)
+        dialog.reset(new Gtk::MessageDialog(*parent, request.primary, false, request.type,
+                                            request.buttons, request.modal));
+    else
+        dialog.reset(new Gtk::MessageDialog(request.primary, false, request.type,
+                                            request.buttons, request.modal));
+    if (!request.secondary.empty())
+        dialog->set_secondary_text(request.secondary);
+    const int response = dialog->run();
+    dialog->hide();
+    return response;
+}
+
+FileChoice GtkDialogs::choose_file(Gtk::Window* parent, const FileRequest& request)
+{
+    // The filters outlive the dialog that refers to them.
+    std::vector<std::unique_ptr<Gtk::FileFilter>> filters;
+    Gtk::FileChooserDialog dialog(request.title, request.action);
+    if (parent)
+        dialog.set_transient_for(*parent);
+    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+    dialog.add_button(request.action == Gtk::FILE_CHOOSER_ACTION_SAVE ? Gtk::Stock::SAVE
+                                                                       : Gtk::Stock::OPEN,
+                      Gtk::RESPONSE_OK);
+    for (const FileFilterSpec& spec : request.filters) {
+        filters.emplace_back(new Gtk::FileFilter);
+        filters.back()->set_name(spec.name);
+        filters.back()->add_pattern(spec.pattern);
+        dialog.add_filter(*filters.back());
+    }
+    if (!request.initial_filename.empty()) {
+        if (request.action == Gtk::FILE_CHOOSER_ACTION_SAVE)
+            dialog.set_current_name(Glib::path_get_basename(request.initial_filename));
+        dialog.set_filename(request.initial_filename);
+    }
+    FileChoice choice;
+    choice.response = dialog.run();
+    if (choice.response == Gtk::RESPONSE_OK)
+        choice.filename = dialog.get_filename();
+    dialog.hide();
+    return choice;
+}
+
+int ScriptedDialogs::run_message(Gtk::Window*, const MessageRequest& request)
+{
+    messages.push_back(request);
+    if (message_answers.empty())
+        return Gtk::RESPONSE_DELETE_EVENT;
+    const int response = message_answers.front();
+    message_answers.pop_front();
+    return response;
+}
+
+FileChoice ScriptedDialogs::choose_file(Gtk::Window*, const FileRequest& request)
+{
+    file_requests.push_back(request);
+    if (file_answers.empty())
+        return FileChoice{Gtk::RESPONSE_CANCEL, std::string()};
+    const FileChoice choice = file_answers.front();
+    file_answers.pop_front();
+    return choice;
+}

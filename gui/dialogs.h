@@ -1,0 +1,109 @@
+// Dialogs: the one way the window and its widgets show modal dialogs.
+//
+// Every message box, question and file chooser goes through a Dialogs
+// object, so that tests can replace the real one (GtkDialogs, which runs
+// Gtk::MessageDialog and Gtk::FileChooserDialog and blocks until the user
+// answers) by ScriptedDialogs, which records what would have been shown and
+// returns queued answers without blocking. GUI thread only.
+#ifndef TAVOK_GUI_DIALOGS_H
+#define TAVOK_GUI_DIALOGS_H
+
+#include <gtkmm/dialog.h>
+#include <gtkmm/enums.h>
+#include <gtkmm/filechooser.h>
+#include <gtkmm/messagedialog.h>
+#include <gtkmm/window.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+// A message box: kind, buttons and texts.
+struct MessageRequest
+{
+    Gtk::MessageType type = Gtk::MESSAGE_INFO;
+    Gtk::ButtonsType buttons = Gtk::BUTTONS_OK;
+    Glib::ustring primary;
+    Glib::ustring secondary;
+    bool modal = true;
+};
+
+// A file type filter of a file chooser, e.g. { "Tavok Files", "*.tvk" }.
+struct FileFilterSpec
+{
+    Glib::ustring name;
+    Glib::ustring pattern;
+};
+
+// A file chooser: open or save, its title and filters (the first is active).
+struct FileRequest
+{
+    Gtk::FileChooserAction action = Gtk::FILE_CHOOSER_ACTION_OPEN;
+    Glib::ustring title;
+    std::vector<FileFilterSpec> filters;
+    // Preselected file when not empty (e.g. the name given before a failed save).
+    std::string initial_filename;
+};
+
+// What the user did with a file chooser: the response (Gtk::RESPONSE_OK,
+// Gtk::RESPONSE_CANCEL, Gtk::RESPONSE_DELETE_EVENT, ...) and, for OK, the file.
+struct FileChoice
+{
+    int response = Gtk::RESPONSE_CANCEL;
+    std::string filename;
+};
+
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // Shows the message box parented to `parent` (may be null) and waits until
+    // it is answered or closed; returns the response id (Gtk::RESPONSE_YES,
+    // Gtk::RESPONSE_CLOSE, Gtk::RESPONSE_DELETE_EVENT, ...).
+    virtual int run_message(Gtk::Window* parent, const MessageRequest& request) = 0;
+
+    // Shows the file chooser transient for `parent` and waits for an answer.
+    virtual FileChoice choose_file(Gtk::Window* parent, const FileRequest& request) = 0;
+
+    // A Yes/No question; true only for Yes.
+    bool ask_yes_no(Gtk::Window* parent, const Glib::ustring& primary,
+                    const Glib::ustring& secondary);
+    // An information box with one button, waited for until closed.
+    void inform(Gtk::Window* parent, const Glib::ustring& primary,
+                const Glib::ustring& secondary, Gtk::ButtonsType buttons = Gtk::BUTTONS_OK,
+                bool modal = true);
+};
+
+// The real dialogs: block in Gtk::Dialog::run() until the user answers.
+class GtkDialogs : public Dialogs
+{
+public:
+    int run_message(Gtk::Window* parent, const MessageRequest& request) override;
+    FileChoice choose_file(Gtk::Window* parent, const FileRequest& request) override;
+};
+
+// Test dialogs: never block. Every request is recorded; answers are taken
+// from the queues in order. With an empty queue a message box answers
+// Gtk::RESPONSE_DELETE_EVENT (as if closed by the window manager) and a file
+// chooser answers Gtk::RESPONSE_CANCEL.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    int run_message(Gtk::Window* parent, const MessageRequest& request) override;
+    FileChoice choose_file(Gtk::Window* parent, const FileRequest& request) override;
+
+    // Queue the answer to the next message box / file chooser.
+    void answer_message(int response) { message_answers.push_back(response); }
+    void answer_file(int response, const std::string& filename = std::string())
+    {
+        file_answers.push_back(FileChoice{response, filename});
+    }
+
+    std::vector<MessageRequest> messages;   // every message box shown, in order
+    std::vector<FileRequest> file_requests; // every file chooser shown, in order
+    std::deque<int> message_answers;
+    std::deque<FileChoice> file_answers;
+};
+
+#endif

@@ -1,0 +1,65 @@
+// NumberEntry: a one-line entry that only ever holds the text of a decimal
+// number (digits, at most one point, optionally one leading minus sign).
+//
+// Every change of the text is validated; a change that is not acceptable is
+// undone by restoring the last accepted text. Listeners connected to
+// signal_changed() by the owner are told of every change, the undoing of a
+// rejected edit included. In discrete mode no decimal point is accepted.
+// Reading and writing always use the classic "C" number format.
+//
+// GUI thread; get_value() only reads the text and may also be called by the
+// simulation worker while the input pages are insensitive.
+#ifndef TAVOK_GUI_NUMBERENTRY_H
+#define TAVOK_GUI_NUMBERENTRY_H
+
+#include <gtkmm/entry.h>
+
+#include <string>
+
+class NumberEntry : public Gtk::Entry
+{
+public:
+    // Most characters an entry holds.
+    static constexpr int max_chars = 50;
+    // The entry is never narrower than this many characters.
+    static constexpr int min_width_chars = 4;
+    // Significant digits that set_value() writes at most.
+    static constexpr int significant_digits = 15;
+
+    // Starts with the text "0".
+    explicit NumberEntry(bool negative_allowed);
+    // Starts with `text` if it passes validation, otherwise empty.
+    NumberEntry(const char* text, bool negative_allowed);
+
+    // The text read as a decimal number; 0.0 when it holds no number
+    // ("", "-", ".", "-.").
+    double get_value() const;
+
+    // Writes the number in plain decimal notation (no exponent, at most 15
+    // significant digits, no trailing zeros); a discrete entry shows the
+    // floor as an integer. A number that cannot be shown (not finite, longer
+    // than max_chars, negative in an entry without negatives) leaves the
+    // text as it was.
+    void set_value(double value);
+
+    // Switches integer-only mode; switching it on floors the current value.
+    void set_discrete(bool discrete);
+    bool is_discrete() const { return discrete; }
+
+    // The plain decimal text of `value` with at most `digits` significant
+    // digits, independent of the C library's locale.
+    static std::string format_plain(double value, int digits = significant_digits);
+
+protected:
+    void on_changed() override;
+
+private:
+    bool is_acceptable(const Glib::ustring& text) const;
+
+    bool negative_allowed;
+    bool in_change = false;
+    Glib::ustring last_valid_text;
+    bool discrete = false;
+};
+
+#endif

@@ -1,0 +1,55 @@
+#ifndef TAVOK_THRESHOLDBOX_H
+#define TAVOK_THRESHOLDBOX_H
+
+// Editor of one ELECTRE threshold (indifference, preference or veto) of one
+// criterion. By threshold type it shows a value (0), a value with a spread
+// "+-" (1), a percentage (2) or a percentage with a spread (3); any other type
+// (-1: none selected) shows the value alone. A box built with an enable button
+// starts switched off and shows only "Enable"; the button toggles the
+// threshold and reads "X" while it is on. All children are members. Owned by
+// the criteria table; GUI thread only (the simulation worker reads the values
+// through the table's accessors before a run).
+
+#include "changetrackable.h"
+#include "numberentry.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+
+class ThresholdBox : public Gtk::HBox, public ChangeTrackable
+{
+public:
+    explicit ThresholdBox(bool with_enable_button);
+
+    ThresholdBox(const ThresholdBox&) = delete;
+    ThresholdBox& operator=(const ThresholdBox&) = delete;
+
+    void set_type(int t); // stores t and rebuilds the layout
+    int get_type() const;
+
+    // Values of the two entries, whether or not they are shown.
+    double get_base() const;
+    double get_limit() const;
+    void set_base(double v);
+    void set_limit(double v);
+
+    bool is_enabled() const;
+    void set_discrete(bool d);
+
+    void on_enablebutton_clicked();
+
+private:
+    bool discrete;
+    bool disabled;
+    bool has_enable_button;
+    Gtk::Button enable_button;
+    int type;
+    NumberEntry base_entry;
+    NumberEntry limit_entry;
+    Gtk::Label plusminus_label;
+    Gtk::Label base_percent_label;
+    Gtk::Label limit_percent_label;
+};
+
+#endif

@@ -1,0 +1,663 @@
+// Tests of the ".tvk" reader and writer: round trips of every kind of field,
+// the shortest round-trip number format, a file in the plain layout (6
+// digits, no trailing section, CR LF), every refusal of the reader against
+// a small hand-written fixture whose line numbers the cases name, files cut
+// after every line and byte, and saving that never destroys the old file.
+#include "modelfile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <linux/fs.h>
+#include <random>
+#include <sstream>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A small SMAA-III model in the plain layout, 6 significant digits, one
+// Gaussian and one ordinal criterion. Line numbers are named in the cases.
+const char* const FIXTURE = R"(2
+2
+2
+2
+Car A
+Car B
+Bad
+Good
+2
+2
+1
+0
+Price
+2
+0
+0
+100
+1
+0
+0
+0
+1
+1.5
+0.5
+0
+0
+0
+1
+3
+1
+1
+1
+0
+1
+0
+0
+Comfort
+3
+1
+0
+100
+0
+0
+0
+0
+0
+0
+0
+0
+0
+0
+0
+0
+0
+1
+1
+0
+0
+0
+0
+0
+0
+0
+2
+2
+2
+3
+Car A
+Car B
+Price
+Comfort
+12345.7
+2
+0.333333
+1
+0
+1
+1
+2
+2
+2
+3
+Car A
+Car B
+Price
+Comfort
+0
+0
+0
+0
+1
+1
+2
+2
+3
+Profile 1
+Price
+Comfort
+1e-05
+1
+0
+1
+1
+1
+2
+2
+3
+Profile 1
+Price
+Comfort
+0
+0
+2
+Price
+1
+0.1
+0
+Comfort
+0
+1
+0.9
+1
+2
+Price
+2
+Comfort
+1
+0
+2
+Price
+0.5
+Comfort
+0.5
+20000
+0
+0.5
+1
+)";
+
+std::string to_text(const Model& m)
+{
+    std::ostringstream out;
+    write_model(out, m);
+    return out.str();
+}
+
+Model from_text(const std::string& text)
+{
+    std::istringstream in(text);
+    return read_model(in);
+}
+
+// The message read_model throws, or "" when the text loads.
+std::string read_failure(const std::string& text)
+{
+    try {
+        from_text(text);
+    } catch (const std::string& e) {
+        return e;
+    }
+    return "";
+}
+
+std::vector<std::string> split_lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string join_lines(const std::vector<std::string>& lines, const char* eol = "\n")
+{
+    std::string s;
+    for (const std::string& l : lines)
+        s += l + eol;
+    return s;
+}
+
+// The fixture with 1-based line `line` replaced.
+std::string fixture_with(std::vector<std::pair<int, std::string>> edits)
+{
+    std::vector<std::string> lines = split_lines(FIXTURE);
+    for (const auto& e : edits)
+        lines.at(e.first - 1) = e.second;
+    return join_lines(lines);
+}
+
+// What the fixture holds, built field by field.
+Model fixture_model()
+{
+    Model m = make_default_model(SMAA_III, 2, 2, 2);
+    m.alt_names = {"Car A", "Car B"};
+    m.cat_names = {"Bad", "Good"};
+    m.criteria.no_alts = 2;
+    CriterionRecord& price = m.criteria.criteria[0];
+    price.name = "Price";
+    price.ascending = false;
+    price.threshold_type = THRESHOLD_ABS_UNCERT;
+    price.indif = {false, false, false, 1, 1.5, 0.5};
+    price.pref = {false, false, false, 1, 3, 1};
+    price.veto = {true, true, false, 1, 0, 0};
+    CriterionRecord& comfort = m.criteria.criteria[1];
+    comfort.name = "Comfort";
+    set_criterion_type(m, 0, CRIT_GAUSSIAN);
+    set_criterion_type(m, 1, CRIT_ORDINAL);
+    for (MeasurementsBlock* t : {&m.meas, &m.uncert, &m.profiles, &m.puncert})
+        t->column_names = {"Price", "Comfort"};
+    m.meas.row_names = m.uncert.row_names = m.alt_names;
+    m.meas.at(0, 0) = 12345.7;
+    m.meas.at(0, 1) = 2;
+    m.meas.at(1, 0) = 0.333333;
+    m.meas.at(1, 1) = 1;
+    m.profiles.at(0, 0) = 1e-05;
+    m.profiles.at(0, 1) = 1;
+    m.card_prefs.criteria = {{"Price", true, 0.1, false, 0.0}, {"Comfort", false, 0.0, true, 0.9}};
+    m.ord_prefs_active = true;
+    m.ord_prefs.criteria = {{"Price", 2}, {"Comfort", 1}};
+    m.ex_prefs.criteria = {{"Price", 0.5}, {"Comfort", 0.5}};
+    m.iterations = "20000";
+    return m;
+}
+
+// A model with every kind of field: each criterion type and threshold
+// type, veto on and off, all three preference blocks filled, UTF-8 names,
+// numbers that need more than 6 digits or an exponent, Gaussian spreads.
+Model rich_model()
+{
+    Model m = make_default_model(SMAA_TRI, 4, 5, 3);
+    m.criteria.only_cardinal = false;
+    m.alt_names = {"Ålborg", "Zürich", "東京", "Alternative 4"};
+    m.cat_names = {"Schlecht", "Mittel", "Gut"};
+    m.criteria.no_alts = 4;
+    const int types[] = {CRIT_UNIF_REAL, CRIT_UNIF_DISCRETE, CRIT_GAUSSIAN, CRIT_ORDINAL, CRIT_GAUSSIAN};
+    const int th_types[] = {THRESHOLD_PROS_UNCERT, THRESHOLD_NONE, THRESHOLD_ABS_UNCERT,
+                            THRESHOLD_ABS_DET, THRESHOLD_PROS_DET};
+    for (int c = 0; c < 5; ++c) {
+        CriterionRecord& r = m.criteria.criteria[c];
+        r.name = "Kriterium ß " + std::to_string(c);
+        set_criterion_type(m, c, types[c]);
+        r.ascending = c % 2 == 0;
+        r.scale_min = -1234.5678;
+        r.scale_max = 1234567;
+        r.threshold_type = th_types[c];
+        r.indif = {false, false, c == 1, th_types[c], 1e-05, 0.1};
+        r.pref = {false, false, c == 1, th_types[c], 2.5, 1.0 / 3};
+        r.veto = {c % 2 == 1, true, c == 1, th_types[c], 1234.5678, 7};
+    }
+    for (MeasurementsBlock* t : {&m.meas, &m.uncert, &m.profiles, &m.puncert})
+        for (int c = 0; c < 5; ++c)
+            t->column_names[c] = m.criteria.criteria[c].name;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 5; ++c) {
+            if (types[c] == CRIT_ORDINAL) {
+                m.meas.at(r, c) = 4 - r;
+                continue;
+            }
+            m.meas.at(r, c) = 1234.5678 * (r + 1) + c;
+            m.uncert.at(r, c) = 0.25 + r * 1e-05 + c; // Gaussian columns: spreads
+        }
+    for (int k = 0; k < 2; ++k)
+        for (int c = 0; c < 5; ++c) {
+            m.profiles.at(k, c) = types[c] == CRIT_ORDINAL ? k + 1 : 100.0 * (k + 1) + 1.0 / 7;
+            if (types[c] != CRIT_ORDINAL)
+                m.puncert.at(k, c) = 1234567 + k + 0.5 * c;
+        }
+    m.card_prefs_active = true;
+    m.card_prefs.criteria[0].has_lower = true;
+    m.card_prefs.criteria[0].lower = 0.05;
+    m.card_prefs.criteria[2].has_upper = true;
+    m.card_prefs.criteria[2].upper = 0.6;
+    m.card_prefs.criteria[3] = {"Kriterium ß 3", true, 1e-05, true, 0.123456789};
+    m.ord_prefs.criteria = {{"a", 5}, {"b", 3}, {"c", 1}, {"d", 2}, {"e", 4}};
+    for (int c = 0; c < 5; ++c)
+        m.ex_prefs.criteria[c].weight = 0.1 * (c + 1);
+    m.iterations = "50000";
+    m.optimistic = true;
+    m.lambda_min = 0.65;
+    m.lambda_max = 0.85;
+    return m;
+}
+
+} // namespace
+
+// Failures show the model as its file text.
+void PrintTo(const Model& m, std::ostream* os) { *os << "\n" << to_text(m); }
+
+TEST(ModelFile, EveryKindOfFieldSurvivesWritingAndReading)
+{
+    const Model m = rich_model();
+    const std::string text = to_text(m);
+    EXPECT_EQ(m, from_text(text));
+    // The exact values, not rounded to 6 digits.
+    EXPECT_NE(text.find("\n1234.5678\n"), std::string::npos);
+    EXPECT_NE(text.find("\n1234567\n"), std::string::npos);
+    EXPECT_NE(text.find("\n1e-05\n"), std::string::npos);
+    EXPECT_NE(text.find("\n0.3333333333333333\n"), std::string::npos);
+    EXPECT_NE(text.find("\nZürich\n"), std::string::npos);
+}
+
+TEST(ModelFile, RealsAreTheShortestTextThatReadsBack)
+{
+    struct Case { double x; const char* text; };
+    const Case cases[] = {
+        {0.5, "0.5"},        {100, "100"},         {33.3333, "33.3333"},
+        {1e-05, "1e-05"},    {1234567, "1234567"}, {1234570, "1.23457e+06"},
+        {1234.5678, "1234.5678"}, {0.1, "0.1"},     {1.0 / 3, "0.3333333333333333"},
+        {-0.0, "-0"},        {-2.5e-300, "-2.5e-300"}, {1e48, "1e+48"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.text, format_real(c.x)) << c.text;
+
+    // Any double comes back exactly; where 6 digits suffice the text is
+    // the plain layout's.
+    std::mt19937_64 gen(20261216);
+    for (int i = 0; i < 20000; ++i) {
+        double x;
+        const uint64_t bits = gen();
+        std::memcpy(&x, &bits, sizeof x);
+        if (!std::isfinite(x))
+            continue;
+        const std::string t = format_real(x);
+        EXPECT_EQ(x, std::strtod(t.c_str(), nullptr)) << t;
+        char six[64];
+        std::snprintf(six, sizeof six, "%g", x);
+        if (std::strtod(six, nullptr) == x) {
+            EXPECT_EQ(six, t);
+        }
+    }
+}
+
+TEST(ModelFile, PlainLayoutLoadsWithLfAndCrLf)
+{
+    const Model expected = fixture_model();
+    EXPECT_EQ(expected, from_text(FIXTURE));
+    const std::string crlf = join_lines(split_lines(FIXTURE), "\r\n");
+    EXPECT_EQ(expected, from_text(crlf));
+    // Written back, the file is the plain layout byte for byte, followed by
+    // the trailing section of the Gaussian column's three omitted cells.
+    EXPECT_EQ(std::string(FIXTURE) + "gaussian spreads\n0\n0\n0\n", to_text(expected));
+}
+
+TEST(ModelFile, GaussianSpreadsTravelInTheTrailingSection)
+{
+    Model m = fixture_model();
+    m.uncert.at(0, 0) = 2.5;
+    m.uncert.at(1, 0) = 1234.5678;
+    m.puncert.at(0, 0) = 1e-05;
+    const std::string text = to_text(m);
+    EXPECT_EQ(std::string(FIXTURE) + "gaussian spreads\n2.5\n1234.5678\n1e-05\n", text);
+    EXPECT_EQ(m, from_text(text));
+    EXPECT_EQ(m, from_text(join_lines(split_lines(text), "\r\n")));
+
+    // Blank lines before the section and any text after it are fine; other
+    // trailing text is not a section.
+    EXPECT_EQ(m, from_text(std::string(FIXTURE) + "\n\n  gaussian spreads\n2.5\n1234.5678\n1e-05\nmore\n"));
+    Model zero = m;
+    zero.uncert.at(0, 0) = zero.uncert.at(1, 0) = zero.puncert.at(0, 0) = 0.0;
+    EXPECT_EQ(zero, from_text(std::string(FIXTURE) + "notes\n2.5\n1234.5678\n"));
+    EXPECT_EQ(zero, from_text(std::string(FIXTURE) + "gaussian spreads x\n2.5\n1234.5678\n"));
+
+    const char* const broken[] = {
+        "gaussian spreads\n2.5\n1\n",
+        "gaussian spreads\n2.5\n1\nabc\n",
+        "gaussian spreads\n2.5\n1\nnan\n",
+        "gaussian spreads",
+    };
+    for (const char* tail : broken)
+        EXPECT_EQ("read error", read_failure(std::string(FIXTURE) + tail)) << tail;
+
+    // Without omitted cells there is no section.
+    Model plain = make_default_model(SMAA_III, 2, 2, 2);
+    EXPECT_EQ(std::string::npos, to_text(plain).find("gaussian"));
+}
+
+TEST(ModelFile, ReaderRefusesWhatTheTablesCannotHold)
+{
+    struct Case { std::vector<std::pair<int, std::string>> edits; const char* message; const char* what; };
+    const std::string long_name(256, 'x');
+    const Case cases[] = {
+        {{{1, "4"}}, "unknown method", "method 4"},
+        {{{1, "-1"}}, "unknown method", "method -1"},
+        {{{1, "two"}}, "read error", "method not a number"},
+        {{{2, "0"}}, "read error", "no alternatives"},
+        {{{2, "51"}}, "read error", "51 alternatives"},
+        {{{3, "21"}}, "read error", "21 criteria"},
+        {{{4, "1"}}, "read error", "1 category"},
+        {{{4, "21"}}, "read error", "21 categories"},
+        {{{5, long_name}}, "read error", "name of 256 bytes"},
+        {{{9, "3"}}, "read error", "criteria block disagrees with header"},
+        {{{10, "-1"}}, "read error", "criteria block with -1 alternatives"},
+        {{{11, "2"}}, "read error", "bool 2"},
+        {{{12, "1"}}, "read error", "ordinal criterion with only_cardinal"},
+        {{{14, "4"}}, "read error", "criterion type 4"},
+        {{{14, "-1"}}, "read error", "criterion type -1"},
+        {{{18, "4"}}, "read error", "threshold type 4"},
+        {{{18, "-2"}}, "read error", "threshold type -2"},
+        {{{14, "1"}, {18, "2"}}, "read error", "proportional threshold on a discrete criterion"},
+        {{{22, "7"}}, "read error", "threshold box type 7"},
+        {{{19, "yes"}}, "read error", "bool text"},
+        {{{64, "3"}}, "read error", "measurement rows disagree"},
+        {{{65, "1"}}, "read error", "measurement columns disagree"},
+        {{{67, "5"}}, "read error", "column type 5"},
+        {{{73, "3"}}, "read error", "rank beyond the rows"},
+        {{{73, "0"}}, "read error", "rank 0"},
+        {{{73, "1.5"}}, "read error", "rank not an integer"},
+        {{{79, "1"}}, "read error", "uncertainty rows disagree"},
+        {{{92, "2"}}, "read error", "profile rows disagree"},
+        {{{100, "2"}}, "read error", "profile rank beyond its single row"},
+        {{{113, "3"}}, "read error", "cardinal block disagrees"},
+        {{{125, "1"}}, "read error", "criterion ranks not a permutation"},
+        {{{125, "3"}}, "read error", "criterion rank beyond nc"},
+        {{{128, "1"}}, "read error", "two active preference kinds"},
+        {{{134, "30000"}}, "read error", "iterations 30000"},
+        {{{134, "10000 "}}, "read error", "iterations with a trailing blank"},
+        {{{72, "nan"}}, "read error", "NaN"},
+        {{{72, "inf"}}, "read error", "infinity"},
+        {{{72, "1e49"}}, "read error", "1e49"},
+        {{{72, "-1e49"}}, "read error", "-1e49"},
+        {{{72, "1e400"}}, "read error", "overflowing real"},
+        {{{72, "1.5.2"}}, "read error", "malformed real"},
+        {{{72, "1,5"}}, "read error", "decimal comma"},
+        {{{72, "0x10"}}, "read error", "hexadecimal"},
+        {{{116, "abc"}}, "read error", "malformed bound"},
+        {{{137, ""}}, "read error", "lambda maximum missing"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.message, read_failure(fixture_with(c.edits))) << c.what;
+}
+
+TEST(ModelFile, ReaderAcceptsWhatTheTablesTakeAsTheyAre)
+{
+    // Fields a stream extraction reads the same way; an ordinal cell of an
+    // uncertainty table is read and ignored; the discrete field is a real.
+    struct Case { std::vector<std::pair<int, std::string>> edits; const char* what; };
+    const Case cases[] = {
+        {{{5, std::string(255, 'x')}}, "name of 255 bytes"},
+        {{{72, "9.9e48"}}, "largest real magnitude"},
+        {{{72, "+12345.7"}}, "leading plus"},
+        {{{87, "7"}}, "ordinal cell of an uncertainty table"},
+        {{{21, "0.5"}}, "discrete field 0.5"},
+        {{{10, "0"}}, "criteria block with no alternatives"},
+        {{{18, "-1"}}, "no threshold type selected"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ("", read_failure(fixture_with(c.edits))) << c.what;
+
+    EXPECT_EQ(0.0, from_text(fixture_with({{87, "7"}})).uncert.at(0, 1));
+    EXPECT_TRUE(from_text(fixture_with({{21, "0.5"}})).criteria.criteria[0].indif.discrete);
+    EXPECT_EQ(12345.7, from_text(fixture_with({{72, "+12345.7"}})).meas.at(0, 0));
+}
+
+TEST(ModelFile, TruncatedFilesAreRefusedWithoutHarm)
+{
+    Model m = fixture_model();
+    m.uncert.at(0, 0) = 2.5;
+    const std::vector<std::string> lines = split_lines(to_text(m));
+    const int plain = static_cast<int>(split_lines(FIXTURE).size());
+    ASSERT_EQ(plain + 4, static_cast<int>(lines.size()));
+
+    // Cut after each line: only the plain layout and the whole file load.
+    for (int n = 0; n < static_cast<int>(lines.size()); ++n) {
+        const std::vector<std::string> head(lines.begin(), lines.begin() + n);
+        EXPECT_EQ(n == plain ? "" : "read error", read_failure(join_lines(head))) << n << " lines";
+    }
+    // Cut after each byte, also of the CR LF form: a refusal or a model, never
+    // anything else.
+    for (const std::string& text : {join_lines(lines), join_lines(lines, "\r\n")})
+        for (std::size_t n = 0; n < text.size(); ++n) {
+            const std::string r = read_failure(text.substr(0, n));
+            EXPECT_TRUE(r.empty() || r == "read error") << n << ": " << r;
+        }
+}
+
+TEST(ModelFile, NamesThatWouldNotSurviveAreWrittenCleaned)
+{
+    Model m = make_default_model(SMAA_TRI, 2, 2, 3);
+    m.alt_names = {"", "  Zürich \t"};
+    m.cat_names = {"   ", "Two\nlines", "Three\r\n"};
+    m.criteria.criteria[0].name = "";
+    m.criteria.criteria[1].name = " Price";
+    m.meas.row_names = {"", "x"};
+    m.profiles.row_names = {"", " "};
+    m.uncert.column_names = {"\t", "y "};
+    m.card_prefs.criteria[1].name = "";
+    m.ord_prefs.criteria[0].name = "\n";
+    m.ex_prefs.criteria[1].name = " ";
+    m.iterations = " 20000 ";
+
+    const Model r = from_text(to_text(m));
+    EXPECT_EQ((std::vector<std::string>{"Alternative 1", "Zürich"}), r.alt_names);
+    EXPECT_EQ((std::vector<std::string>{"Category 1", "Two lines", "Three"}), r.cat_names);
+    EXPECT_EQ("Criterion 1", r.criteria.criteria[0].name);
+    EXPECT_EQ("Price", r.criteria.criteria[1].name);
+    EXPECT_EQ((std::vector<std::string>{"Alternative 1", "x"}), r.meas.row_names);
+    EXPECT_EQ((std::vector<std::string>{"Profile 1", "Profile 2"}), r.profiles.row_names);
+    EXPECT_EQ((std::vector<std::string>{"Criterion 1", "y"}), r.uncert.column_names);
+    EXPECT_EQ("Criterion 2", r.card_prefs.criteria[1].name);
+    EXPECT_EQ("Criterion 1", r.ord_prefs.criteria[0].name);
+    EXPECT_EQ("Criterion 2", r.ex_prefs.criteria[1].name);
+    EXPECT_EQ("20000", r.iterations);
+}
+
+TEST(ModelFile, ExamplesAreFilesOfThisWriter)
+{
+    const char* const examples[] = {"smaa-iii-warehouse-site.tvk", "smaa-3-software-vendor.tvk",
+                                    "smaa-tri-supplier-risk.tvk"};
+    const int methods[] = {SMAA_III, SMAA_3, SMAA_TRI};
+    for (int i = 0; i < 3; ++i) {
+        const std::string path = std::string(TAVOK_SOURCE_DIR) + "/examples/" + examples[i];
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in) << path;
+        std::ostringstream text;
+        text << in.rdbuf();
+        const Model m = read_model_file(path);
+        EXPECT_EQ(methods[i], m.method) << path;
+        EXPECT_EQ(text.str(), to_text(m)) << path;
+    }
+}
+
+// ------------------------------------------------------------- files
+
+namespace {
+
+class ModelFileOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/tavok-modelfile-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(tmpl));
+        dir = tmpl;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+    std::vector<std::string> entries(const std::string& d) const
+    {
+        std::vector<std::string> names;
+        if (DIR* h = ::opendir(d.c_str())) {
+            while (dirent* e = ::readdir(h))
+                if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, ".."))
+                    names.push_back(e->d_name);
+            ::closedir(h);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static std::string slurp(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static std::string save_failure(const Model& m, const std::string& path)
+    {
+        try {
+            write_model_file(m, path);
+        } catch (const std::string& e) {
+            return e;
+        }
+        return "";
+    }
+
+    std::string dir;
+};
+
+} // namespace
+
+TEST_F(ModelFileOnDisk, SavesOverAnOldFileAndReadsItBack)
+{
+    const std::string path = dir + "/model.tvk";
+    { std::ofstream(path) << "old contents\n"; }
+    ::chmod(path.c_str(), 0640);
+    const Model m = rich_model();
+    write_model_file(m, path);
+    EXPECT_EQ(m, read_model_file(path));
+    EXPECT_EQ(to_text(m), slurp(path));
+    EXPECT_EQ(std::vector<std::string>{"model.tvk"}, entries(dir)); // no temporary left
+    struct stat st;
+    ASSERT_EQ(0, ::stat(path.c_str(), &st));
+    EXPECT_EQ(0640u, st.st_mode & 0777); // the replaced file's mode is kept
+}
+
+TEST_F(ModelFileOnDisk, ReportsFilesThatCannotBeOpened)
+{
+    struct Case { std::string path; const char* message; };
+    const Case reads[] = {
+        {dir + "/missing.tvk", "error opening file for reading"},
+        {dir + "/no/such/folder/m.tvk", "error opening file for reading"},
+        {dir, "error opening file for reading"},
+    };
+    for (const Case& c : reads) {
+        try {
+            read_model_file(c.path);
+            ADD_FAILURE() << c.path << " loaded";
+        } catch (const std::string& e) {
+            EXPECT_EQ(c.message, e) << c.path;
+        }
+    }
+    { std::ofstream(dir + "/plain-file") << "x\n"; }
+    EXPECT_EQ("Error opening file for writing", save_failure(rich_model(), dir + "/plain-file/m.tvk"));
+    EXPECT_EQ("Error opening file for writing", save_failure(rich_model(), dir + "/none/m.tvk"));
+    EXPECT_EQ(std::vector<std::string>{"plain-file"}, entries(dir));
+}
+
+TEST_F(ModelFileOnDisk, ATargetThatCannotBeReplacedStaysIntact)
+{
+    // A folder in the target's place: nothing may be written over it.
+    const std::string target = dir + "/model.tvk";
+    ASSERT_EQ(0, ::mkdir(target.c_str(), 0755));
+    { std::ofstream(target + "/inside") << "kept\n"; }
+    EXPECT_EQ("Error opening file for writing", save_failure(rich_model(), target));
+    EXPECT_EQ(std::vector<std::string>{"model.tvk"}, entries(dir));
+    EXPECT_EQ("kept\n", slurp(target + "/inside"));
+
+    // An immutable file (where the file system supports the flag; root
+    // may replace any ordinary file).
+    const std::string fixed = dir + "/fixed.tvk";
+    { std::ofstream(fixed) << FIXTURE; }
+    const int fd = ::open(fixed.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    int flags = 0;
+    const bool immutable = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                           (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (immutable) {
+        EXPECT_NE("", save_failure(rich_model(), fixed));
+        EXPECT_EQ(FIXTURE, slurp(fixed));
+        EXPECT_EQ((std::vector<std::string>{"fixed.tvk", "model.tvk"}), entries(dir));
+        flags &= ~FS_IMMUTABLE_FL;
+        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    ::close(fd);
+    if (!immutable)
+        GTEST_SKIP() << "the file system offers no immutable flag";
+}

@@ -1,0 +1,589 @@
+// The Monte Carlo run over a snapshot: the draws of one iteration (order,
+// ranges, weights), the published tables (reproducible, rows summing to 100,
+// pair-wise invariants), cancellation, and the snapshots it refuses.
+// One small SMAA-TRI model is recomputed inside the test from the generator's
+// recurrence and the outranking rules, so that any change of draw order
+// changes the expected figures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <set>
+
+#include "random.h"
+#include "simulation.h"
+
+namespace {
+
+typedef SimulationSnapshot S;
+
+enum Prefs { no_prefs, ordinal_prefs, cardinal_prefs, exact_prefs };
+
+// A model with every measurement and threshold type, vetoes on every other
+// criterion, both directions, and profiles in increasing order.
+SimulationSnapshot varied_model(int method, int w, int nc, int cats, Prefs prefs)
+{
+    SimulationSnapshot s;
+    s.method = method;
+    s.resize(w, nc, cats);
+    s.iterations_target = 500;
+    s.lambda_min = 0.6;
+    s.lambda_max = 0.9;
+    for (int c = 0; c < nc; ++c) {
+        const int type = method == S::SMAA_TRI ? c % 3 : c % 4;  // SMAA-TRI has no ordinal criteria
+        s.crit_types[c] = type;
+        s.ascending[c] = c % 2 == 0;
+        s.has_veto[c] = c % 2 == 1;
+        int tt = c % 4;
+        if (type == S::UNIFORM_DISCRETE)
+            tt = c % 2 ? S::ABS_UNCERT : S::ABS_DET;
+        if (type == S::ORDINAL)
+            tt = S::ABS_DET;
+        s.threshold_types[c] = tt;
+        s.threshold_percentage[c] = tt == S::PROS_DET || tt == S::PROS_UNCERT;
+        const double scale = s.threshold_percentage[c] ? 5.0 : 1.0;
+        if (type != S::ORDINAL) {
+            s.indif_bases[c] = 1 * scale;
+            s.pref_bases[c] = 3 * scale;
+            s.veto_bases[c] = 8 * scale;
+            s.indif_limits[c] = 0.5 * scale;
+            s.pref_limits[c] = 1 * scale;
+            s.veto_limits[c] = 2 * scale;
+        }
+        for (int j = 0; j < w; ++j) {
+            const double m = 10 + 3 * ((j * 7 + c * 3) % w);
+            switch (type) {
+            case S::UNIFORM_REAL: s.meas_mean(j, c) = m; s.meas_spread(j, c) = 2; break;
+            case S::UNIFORM_DISCRETE: s.meas_mean(j, c) = m; s.meas_spread(j, c) = m + 3; break;
+            case S::GAUSSIAN: s.meas_mean(j, c) = m; s.meas_spread(j, c) = 1.5; break;
+            default: s.meas_mean(j, c) = (j + c) % w + 1; break;
+            }
+        }
+        for (int k = 0; k < s.no_profiles(); ++k) {
+            const double m = 10 + 3.0 * w * (k + 1) / cats;
+            s.prof_mean(k, c) = m;
+            s.prof_spread(k, c) = type == S::UNIFORM_DISCRETE ? m + 2 : 1;
+        }
+        s.criterion_ranks[c] = nc - c;
+        s.exact_weights[c] = 1 + c;
+    }
+    s.ord_prefs_active = prefs == ordinal_prefs;
+    s.card_prefs_active = prefs == cardinal_prefs;
+    s.ex_prefs_active = prefs == exact_prefs;
+    if (prefs == cardinal_prefs) {
+        s.has_lower[0] = true;
+        s.lower_bounds[0] = 0.1;
+        s.has_upper[nc - 1] = true;
+        s.upper_bounds[nc - 1] = 0.4;
+    }
+    return s;
+}
+
+struct Recorder : SimulationObserver
+{
+    std::atomic<bool>* running = nullptr;
+    int cancel_at = -1;  // clears running after this iteration
+    int last_iteration = 0;
+    std::vector<SimulationTables> publications;
+    std::vector<SimulationOutcome> stops;
+
+    void iteration_completed(int n) override
+    {
+        last_iteration = n;
+        if (n == cancel_at)
+            running->store(false);
+    }
+    void publish(const SimulationTables& t) override { publications.push_back(t); }
+    void stopped(const SimulationOutcome& o) override { stops.push_back(o); }
+};
+
+SimulationOutcome run(const SimulationSnapshot& s, Recorder& rec, bool start_running = true)
+{
+    std::atomic<bool> running(start_running);
+    rec.running = &running;
+    return run_simulation(s, running, rec);
+}
+
+// The generator's recurrence, written out independently of RandomGenerator.
+struct Lcg
+{
+    std::uint32_t state;
+    int next()
+    {
+        state = state * 214013u + 2531011u;
+        return (state >> 16) & 0x7FFF;
+    }
+    double unit() { return next() / 32767.0; }
+};
+
+bool tables_equal(const SimulationTables& a, const SimulationTables& b)
+{
+    return a.iterations_done == b.iterations_done && a.rank_acceptability == b.rank_acceptability
+        && a.pairwise_winning == b.pairwise_winning && a.incomparability == b.incomparability
+        && a.category_acceptability == b.category_acceptability;
+}
+
+struct MethodCase
+{
+    const char* name;
+    int method, w, nc, cats;
+    Prefs prefs;
+};
+
+const MethodCase method_cases[] = {
+    { "SMAA-III, ordinal weights", S::SMAA_III, 6, 5, 0, ordinal_prefs },
+    { "SMAA-III, no weights", S::SMAA_III, 4, 4, 0, no_prefs },
+    { "SMAA-3, cardinal bounds", S::SMAA_3, 5, 4, 0, cardinal_prefs },
+    { "SMAA-TRI, no weights", S::SMAA_TRI, 5, 3, 4, no_prefs },
+    { "SMAA-TRI, exact weights, optimistic", S::SMAA_TRI, 3, 4, 3, exact_prefs },
+};
+
+} // namespace
+
+TEST(SimulationRun, SameSnapshotGivesIdenticalTables)
+{
+    for (const MethodCase& m : method_cases) {
+        const SimulationSnapshot s = varied_model(m.method, m.w, m.nc, m.cats, m.prefs);
+        Recorder r1, r2;
+        const SimulationOutcome o1 = run(s, r1);
+        const SimulationOutcome o2 = run(s, r2);
+        EXPECT_EQ(SimulationStatus::completed, o1.status) << m.name;
+        EXPECT_EQ(500, o1.iterations_done) << m.name;
+        EXPECT_TRUE(r1.stops.empty()) << m.name << ": a completed run sends nothing after its last publication";
+        ASSERT_EQ(5u, r1.publications.size()) << m.name;
+        EXPECT_TRUE(tables_equal(o1.tables, o2.tables)) << m.name;
+        EXPECT_TRUE(tables_equal(o1.tables, r1.publications.back())) << m.name;
+    }
+}
+
+TEST(SimulationRun, EveryPublicationKeepsTheTablesInvariants)
+{
+    for (const MethodCase& m : method_cases) {
+        SimulationSnapshot s = varied_model(m.method, m.w, m.nc, m.cats, m.prefs);
+        s.optimistic = m.prefs == exact_prefs;
+        Recorder rec;
+        run(s, rec);
+        ASSERT_EQ(5u, rec.publications.size()) << m.name;
+        for (size_t p = 0; p < rec.publications.size(); ++p) {
+            const SimulationTables& t = rec.publications[p];
+            SCOPED_TRACE(std::string(m.name) + ", publication " + std::to_string(p));
+            EXPECT_EQ(static_cast<int>(100 * (p + 1)), t.iterations_done);
+            EXPECT_EQ(500, t.iterations_target);
+            const int cols = m.method == S::SMAA_TRI ? m.cats : m.w;
+            for (int a = 0; a < m.w; ++a) {
+                double sum = 0;
+                for (int k = 0; k < cols; ++k)
+                    sum += m.method == S::SMAA_TRI ? t.category(a, k) : t.rank(a, k);
+                EXPECT_NEAR(100.0, sum, 1e-9) << "row " << a;
+            }
+            if (m.method != S::SMAA_III)
+                continue;
+            for (int a = 0; a < m.w; ++a) {
+                EXPECT_EQ(0.0, t.winning(a, a));
+                EXPECT_EQ(0.0, t.incomparable(a, a));
+                for (int b = 0; b < m.w; ++b) {
+                    EXPECT_LE(t.winning(a, b) + t.winning(b, a), 100.0 + 1e-9) << a << ", " << b;
+                    EXPECT_EQ(t.incomparable(a, b), t.incomparable(b, a)) << a << ", " << b;
+                }
+            }
+        }
+    }
+}
+
+TEST(SimulationRun, PercentagesFollowTheDrawOrder)
+{
+    // SMAA-TRI, 2 alternatives, 3 categories (2 profiles), 2 criteria:
+    // criterion 0 uniform real, ascending, uncertain absolute thresholds;
+    // criterion 1 uniform discrete, descending, q = 0, p = 1; no weight
+    // information, no veto.
+    SimulationSnapshot s;
+    s.method = S::SMAA_TRI;
+    s.resize(2, 2, 3);
+    s.iterations_target = 300;
+    s.lambda_min = 0.55;
+    s.lambda_max = 0.85;
+    s.crit_types = { S::UNIFORM_REAL, S::UNIFORM_DISCRETE };
+    s.ascending = { true, false };
+    s.threshold_types = { S::ABS_UNCERT, S::ABS_DET };
+    s.indif_bases = { 1, 0 };
+    s.pref_bases = { 3, 1 };
+    s.veto_bases = { 0, 0 };
+    s.indif_limits = { 1, 0 };
+    s.pref_limits = { 2, 0 };
+    s.meas_means = { 10, 1, 14, 2 };  // [alternative][criterion]
+    s.meas_spreads = { 4, 3, 3, 5 };
+    s.prof_means = { 9, 3, 13, 1 };
+    s.prof_spreads = { 2, 4, 2, 2 };
+
+    for (bool optimistic : { false, true }) {
+        s.optimistic = optimistic;
+        // Independent recomputation of the 300 iterations.
+        Lcg g{ 666 };
+        int counts[2][3] = {};
+        for (int it = 0; it < 300; ++it) {
+            const double lambda = 0.55 + g.unit() * (0.85 - 0.55);
+            double a[2][2], b[2][2];  // [index][criterion]
+            auto real = [&](double m, double u) { return (m - u) + g.unit() * 2.0 * u; };
+            auto discrete = [&](double m, double u) {
+                const double lo = std::round(std::min(m, u)), hi = std::round(std::max(m, u));
+                return lo + std::floor(g.next() * (hi - lo + 1) / 32768.0);
+            };
+            // criterion by criterion; each profile right after the alternative of its index
+            a[0][0] = real(10, 4); b[0][0] = real(9, 2); a[1][0] = real(14, 3); b[1][0] = real(13, 2);
+            a[0][1] = discrete(1, 3); b[0][1] = discrete(3, 4); a[1][1] = discrete(2, 5); b[1][1] = discrete(1, 2);
+            const double w0 = g.unit(), wt[2] = { w0, 1.0 - w0 };
+            const double q0 = 0 + g.unit() * 2.0 * 1, p0 = 1 + g.unit() * 2.0 * 2;
+            g.next();  // the veto of criterion 0 is drawn but not in force
+            const double q[2] = { q0, 0 }, p[2] = { p0, 1 };
+            auto sigma = [&](const double* x, const double* y) {
+                double sum = 0;
+                for (int c = 0; c < 2; ++c) {
+                    const double d = c == 0 ? y[c] - x[c] : x[c] - y[c];  // criterion 1 descending
+                    const double conc = d <= q[c] ? 1.0 : d > p[c] ? 0.0 : (p[c] - d) / (p[c] - q[c]);
+                    sum += wt[c] * conc;
+                }
+                return sum / (wt[0] + wt[1]);
+            };
+            for (int j = 0; j < 2; ++j) {
+                int cat;
+                if (!optimistic) {
+                    cat = 0;
+                    for (int k = 1; k >= 0; --k)
+                        if (sigma(a[j], b[k]) >= lambda) {
+                            cat = k + 1;
+                            break;
+                        }
+                } else {
+                    cat = 2;
+                    for (int k = 0; k <= 1; ++k)
+                        if (sigma(b[k], a[j]) >= lambda && sigma(a[j], b[k]) < lambda) {
+                            cat = k;
+                            break;
+                        }
+                }
+                ++counts[j][cat];
+            }
+        }
+
+        Recorder rec;
+        const SimulationOutcome o = run(s, rec);
+        ASSERT_EQ(SimulationStatus::completed, o.status);
+        int spread = 0;
+        for (int j = 0; j < 2; ++j)
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_DOUBLE_EQ(counts[j][k] / 300.0 * 100.0, o.tables.category(j, k))
+                    << (optimistic ? "optimistic" : "pessimistic") << ", alternative " << j << ", category " << k;
+                spread += counts[j][k] > 0 && counts[j][k] < 300;
+            }
+        EXPECT_GE(spread, 2) << "the model must not be decided in advance";
+    }
+}
+
+TEST(SimulationRun, CancelAfter250LeavesTheTablesOf200)
+{
+    const SimulationSnapshot s = varied_model(S::SMAA_III, 4, 4, 0, no_prefs);
+    Recorder rec;
+    rec.cancel_at = 250;
+    const SimulationOutcome o = run(s, rec);
+    EXPECT_EQ(SimulationStatus::cancelled, o.status);
+    EXPECT_EQ(250, o.iterations_done);
+    EXPECT_EQ(250, rec.last_iteration) << "the flag is tested once per iteration";
+    ASSERT_EQ(2u, rec.publications.size());
+    ASSERT_EQ(1u, rec.stops.size()) << "one final notification after a cancel";
+    EXPECT_EQ(SimulationStatus::cancelled, rec.stops[0].status);
+    EXPECT_EQ(200, o.tables.iterations_done);
+    EXPECT_TRUE(tables_equal(rec.publications[1], o.tables));
+
+    // The same 200 iterations of an uncancelled run give the same tables.
+    Recorder full;
+    run(s, full);
+    EXPECT_TRUE(tables_equal(full.publications[1], o.tables));
+
+    // A target that is not a multiple of 100 is published when reached.
+    SimulationSnapshot short_run = s;
+    short_run.iterations_target = 250;
+    Recorder r250;
+    const SimulationOutcome done = run(short_run, r250);
+    EXPECT_EQ(SimulationStatus::completed, done.status);
+    ASSERT_EQ(3u, r250.publications.size());
+    EXPECT_EQ(250, r250.publications.back().iterations_done);
+}
+
+TEST(SimulationRun, CancelIsTestedAtEveryWeightAttempt)
+{
+    // Without cardinal bounds the flag is tested after each iteration, so a
+    // run started with the flag clear completes one; with cardinal bounds it
+    // is tested before each weight attempt as well.
+    struct Case { Prefs prefs; int done; };
+    const Case cases[] = { { no_prefs, 1 }, { cardinal_prefs, 0 } };
+    for (const Case& c : cases) {
+        Recorder rec;
+        const SimulationOutcome o = run(varied_model(S::SMAA_III, 3, 3, 0, c.prefs), rec, false);
+        EXPECT_EQ(SimulationStatus::cancelled, o.status) << c.prefs;
+        EXPECT_EQ(c.done, o.iterations_done) << c.prefs;
+        EXPECT_EQ(1u, rec.stops.size()) << c.prefs;
+        EXPECT_TRUE(rec.publications.empty()) << c.prefs;
+    }
+}
+
+TEST(SimulationRun, BoundsOfMeasureZeroEndTheRun)
+{
+    // Two upper bounds of 0.5: only the vector (0.5, 0.5) passes, and no draw
+    // gives it exactly.
+    SimulationSnapshot s = varied_model(S::SMAA_III, 3, 2, 0, cardinal_prefs);
+    s.has_lower = { false, false };
+    s.lower_bounds = { 0, 0 };
+    s.has_upper = { true, true };
+    s.upper_bounds = { 0.5, 0.5 };
+    EXPECT_EQ("", check_simulation_snapshot(s));
+    Recorder rec;
+    const SimulationOutcome o = run(s, rec);
+    EXPECT_EQ(SimulationStatus::failed, o.status);
+    EXPECT_EQ("the cardinal weight bounds leave no usable weights: 1000000 weight vectors in a row broke an "
+              "upper bound",
+              o.message);
+    EXPECT_EQ(0, o.iterations_done);
+    ASSERT_EQ(1u, rec.stops.size());
+    EXPECT_EQ(o.message, rec.stops[0].message);
+}
+
+TEST(SimulationRun, RefusedSnapshotsNameTheValueAndTheRule)
+{
+    struct Case { const char* message; void (*change)(SimulationSnapshot&); };
+    const Case cases[] = {
+        { "SMAA-2 has no simulation run; only SMAA-TRI, SMAA-III and SMAA-3 models can be executed",
+          [](SimulationSnapshot& s) { s.method = S::SMAA_2; } },
+        { "method is 7; it must be 1 (SMAA-TRI), 2 (SMAA-III) or 3 (SMAA-3)",
+          [](SimulationSnapshot& s) { s.method = 7; } },
+        { "number of iterations is 0; it must be at least 1",
+          [](SimulationSnapshot& s) { s.iterations_target = 0; } },
+        { "lower weight bound of criterion \"Price\" is -0.1; it must not be negative",
+          [](SimulationSnapshot& s) {
+              s.card_prefs_active = true;
+              s.criterion_names[1] = "Price";
+              s.has_lower[1] = true;
+              s.lower_bounds[1] = -0.1;
+          } },
+        { "lower weight bounds sum to 1.3; they must not exceed 1",
+          [](SimulationSnapshot& s) {
+              s.card_prefs_active = true;
+              s.has_lower = { true, true, false };
+              s.lower_bounds = { 0.6, 0.7, 0 };
+          } },
+        { "upper weight bound of criterion 2 is 0.1; it must not be below its lower bound 0.2",
+          [](SimulationSnapshot& s) {
+              s.card_prefs_active = true;
+              s.has_lower[1] = s.has_upper[1] = true;
+              s.lower_bounds[1] = 0.2;
+              s.upper_bounds[1] = 0.1;
+          } },
+        { "upper weight bound of criterion 3 is -0.5; it must not be below its lower bound 0",
+          [](SimulationSnapshot& s) {
+              s.card_prefs_active = true;
+              s.has_upper[2] = true;
+              s.upper_bounds[2] = -0.5;
+          } },
+        { "upper weight bounds sum to 0.8; with an upper bound on every criterion they must sum to at least 1",
+          [](SimulationSnapshot& s) {
+              s.card_prefs_active = true;
+              s.has_upper = { true, true, true };
+              s.upper_bounds = { 0.3, 0.3, 0.2 };
+          } },
+        { "exact weight of criterion 1 is -1; it must not be negative",
+          [](SimulationSnapshot& s) {
+              s.ex_prefs_active = true;
+              s.exact_weights = { -1, 2, 3 };
+          } },
+        { "exact weights sum to 0; they must sum to more than 0",
+          [](SimulationSnapshot& s) {
+              s.ex_prefs_active = true;
+              s.exact_weights = { 0, 0, 0 };
+          } },
+        { "rank of criterion 3 is 4; it must lie between 1 and 3",
+          [](SimulationSnapshot& s) {
+              s.ord_prefs_active = true;
+              s.criterion_ranks = { 1, 2, 4 };
+          } },
+    };
+    for (const Case& c : cases) {
+        SimulationSnapshot s = varied_model(S::SMAA_III, 3, 3, 0, no_prefs);
+        c.change(s);
+        EXPECT_EQ(c.message, check_simulation_snapshot(s));
+        Recorder rec;
+        const SimulationOutcome o = run(s, rec);
+        EXPECT_EQ(SimulationStatus::refused, o.status) << c.message;
+        EXPECT_EQ(c.message, o.message);
+        EXPECT_EQ(1u, rec.stops.size()) << c.message;
+        EXPECT_EQ(0, rec.last_iteration) << c.message;
+    }
+
+    // Bounds that leave room pass: an absent bound reads as lower 0, upper none.
+    SimulationSnapshot s = varied_model(S::SMAA_III, 3, 3, 0, no_prefs);
+    s.card_prefs_active = true;
+    s.has_lower = { true, true, true };
+    s.lower_bounds = { 0.2, 0.3, 0.5 };  // sum exactly 1
+    s.has_upper = { true, true, false };
+    s.upper_bounds = { 0.2, 0.3, 0 };
+    EXPECT_EQ("", check_simulation_snapshot(s));
+}
+
+// ------------------------------------------------------------ single draws
+
+TEST(SimulationSampler, SpreadZeroGivesTheMeanAndStillDraws)
+{
+    SimulationSnapshot s = varied_model(S::SMAA_III, 2, 2, 0, no_prefs);
+    s.crit_types = { S::UNIFORM_REAL, S::UNIFORM_REAL };
+    s.threshold_types = { S::ABS_DET, S::ABS_DET };
+    s.meas_means = { 1.5, -2, 7, 0.25 };
+    s.meas_spreads = { 0, 0, 0, 0 };
+    SimulationSampler sampler(s);
+    IterationDraw d;
+    sampler.prepare(d);
+    std::atomic<bool> running(true);
+    ASSERT_EQ(SimulationSampler::drawn, sampler.draw(d, running));
+    EXPECT_EQ(s.meas_means, d.alt_values);
+    RandomGenerator expected(666);
+    for (int k = 0; k < 4 + 1; ++k)  // four measurements, one weight draw
+        expected.draw();
+    EXPECT_EQ(expected.draw(), sampler.generator().draw());
+}
+
+TEST(SimulationSampler, DiscreteDrawIsUniformOverTheEnteredRange)
+{
+    struct Case { double m, u; int lo, hi; };
+    const Case cases[] = {
+        { 2, 4, 2, 4 },  // 2, 3 and 4 equally often
+        { 4, 2, 2, 4 },  // the two entries in either order
+        { 2.4, 3.6, 2, 4 },
+        { -1.5, 1, -2, 1 },  // halves round away from zero
+        { 3, 3, 3, 3 },
+    };
+    const int n = 30000;
+    for (const Case& c : cases) {
+        SimulationSnapshot s = varied_model(S::SMAA_III, 1, 1, 0, no_prefs);
+        s.crit_types[0] = S::UNIFORM_DISCRETE;
+        s.threshold_types[0] = S::ABS_DET;
+        s.meas_mean(0, 0) = c.m;
+        s.meas_spread(0, 0) = c.u;
+        SimulationSampler sampler(s);
+        IterationDraw d;
+        sampler.prepare(d);
+        std::atomic<bool> running(true);
+        std::vector<int> seen(c.hi - c.lo + 1, 0);
+        for (int i = 0; i < n; ++i) {
+            sampler.draw(d, running);
+            const double x = d.alt_values[0];
+            ASSERT_EQ(std::floor(x), x) << c.m << ", " << c.u;
+            ASSERT_GE(x, c.lo) << c.m << ", " << c.u;
+            ASSERT_LE(x, c.hi) << c.m << ", " << c.u;
+            ++seen[static_cast<int>(x) - c.lo];
+        }
+        for (size_t k = 0; k < seen.size(); ++k)
+            EXPECT_NEAR(1.0 / seen.size(), static_cast<double>(seen[k]) / n, 0.01)
+                << c.m << ", " << c.u << ": value " << c.lo + static_cast<int>(k);
+    }
+}
+
+TEST(SimulationSampler, OrdinalWeightsGiveRankOneTheLargestWeight)
+{
+    // Ordinal measurements only, so the weights take the first draws after
+    // the seed: 2213 and 22734 give the sorted gaps 0.626.., 0.306.., 0.067..
+    SimulationSnapshot s = varied_model(S::SMAA_III, 2, 3, 0, ordinal_prefs);
+    s.crit_types = { S::ORDINAL, S::ORDINAL, S::ORDINAL };
+    s.threshold_types = { S::ABS_DET, S::ABS_DET, S::ABS_DET };
+    s.criterion_ranks = { 2, 3, 1 };
+    SimulationSampler sampler(s);
+    IterationDraw d;
+    sampler.prepare(d);
+    std::atomic<bool> running(true);
+    sampler.draw(d, running);
+    EXPECT_DOUBLE_EQ(1.0 - 22734.0 / 32767, d.weights[0]);
+    EXPECT_DOUBLE_EQ(2213.0 / 32767, d.weights[1]);
+    EXPECT_DOUBLE_EQ(22734.0 / 32767 - 2213.0 / 32767, d.weights[2]);
+    for (int i = 0; i < 300; ++i) {
+        sampler.draw(d, running);
+        EXPECT_GE(d.weights[2], d.weights[0]);
+        EXPECT_GE(d.weights[0], d.weights[1]);
+        EXPECT_NEAR(1.0, d.weights[0] + d.weights[1] + d.weights[2], 1e-12);
+    }
+}
+
+TEST(SimulationSampler, CardinalWeightsRespectTheirBounds)
+{
+    struct Case { bool has_lower; double lower; bool has_upper; double upper; };
+    const Case cases[] = {
+        { true, 0.5, false, 0 },   // lower bound 0.5 on one of two criteria
+        { true, 0.2, true, 0.3 },  // a narrow band
+        { false, 0, true, 0.1 },
+    };
+    for (const Case& c : cases) {
+        SimulationSnapshot s = varied_model(S::SMAA_III, 2, 2, 0, cardinal_prefs);
+        s.has_lower = { false, c.has_lower };
+        s.lower_bounds = { 0, c.lower };
+        s.has_upper = { false, c.has_upper };
+        s.upper_bounds = { 0, c.upper };
+        SimulationSampler sampler(s);
+        IterationDraw d;
+        sampler.prepare(d);
+        std::atomic<bool> running(true);
+        for (int i = 0; i < 500; ++i) {
+            ASSERT_EQ(SimulationSampler::drawn, sampler.draw(d, running));
+            EXPECT_GE(d.weights[1], c.lower) << c.lower << ".." << c.upper;
+            if (c.has_upper) {
+                EXPECT_LE(d.weights[1], c.upper) << c.lower << ".." << c.upper;
+            }
+            EXPECT_GE(d.weights[0], 0.0);
+            EXPECT_NEAR(1.0, d.weights[0] + d.weights[1], 1e-12);
+        }
+    }
+}
+
+TEST(SimulationSampler, TriDrawsEveryProfileRightAfterItsAlternative)
+{
+    // 2 alternatives, 5 categories (4 profiles), one uniform real criterion.
+    SimulationSnapshot s = varied_model(S::SMAA_TRI, 2, 1, 5, no_prefs);
+    s.threshold_types[0] = S::ABS_DET;
+    s.meas_means = { 10, 20 };
+    s.meas_spreads = { 1, 2 };
+    s.prof_means = { 5, 6, 7, 8 };
+    s.prof_spreads = { 0.5, 0.5, 0.5, 0.5 };
+    SimulationSampler sampler(s);
+    IterationDraw d;
+    sampler.prepare(d);
+    std::atomic<bool> running(true);
+    Lcg g{ 666 };
+    for (int it = 0; it < 50; ++it) {
+        sampler.draw(d, running);
+        EXPECT_DOUBLE_EQ(0.6 + g.unit() * (0.9 - 0.6), d.lambda);
+        // alternative 0, profile 0, alternative 1, profile 1, profile 2, profile 3
+        const double a0 = 9 + g.unit() * 2.0 * 1, p0 = 4.5 + g.unit() * 2.0 * 0.5;
+        const double a1 = 18 + g.unit() * 2.0 * 2, p1 = 5.5 + g.unit() * 2.0 * 0.5;
+        const double p2 = 6.5 + g.unit() * 2.0 * 0.5, p3 = 7.5 + g.unit() * 2.0 * 0.5;
+        EXPECT_DOUBLE_EQ(a0, d.alt_values[0]);
+        EXPECT_DOUBLE_EQ(a1, d.alt_values[1]);
+        EXPECT_DOUBLE_EQ(p0, d.prof_values[0]);
+        EXPECT_DOUBLE_EQ(p1, d.prof_values[1]);
+        EXPECT_DOUBLE_EQ(p2, d.prof_values[2]);
+        EXPECT_DOUBLE_EQ(p3, d.prof_values[3]);
+    }
+}
+
+TEST(SimulationSnapshot, ResizeKeepsTheSurvivingCells)
+{
+    SimulationSnapshot s;
+    s.resize(2, 2, 3);
+    s.meas_mean(1, 1) = 5;
+    s.prof_spread(1, 0) = 7;
+    s.criterion_ranks = { 2, 1 };
+    s.resize(3, 3, 4);
+    EXPECT_EQ(5, s.meas_mean(1, 1));
+    EXPECT_EQ(7, s.prof_spread(1, 0));
+    EXPECT_EQ(0, s.meas_mean(2, 2));
+    EXPECT_EQ((std::vector<int>{ 2, 1, 3 }), s.criterion_ranks);
+    EXPECT_EQ(3u, s.prof_means.size() / 3);
+    s.resize(1, 1, 2);
+    EXPECT_EQ(1u, s.meas_means.size());
+    EXPECT_EQ(1u, s.prof_means.size());
+}

@@ -8,7 +8,7 @@
 #include <gtkmm.h>
 
 #include "changetrackable.h"
-#include "inputcriteriontable.h"
+#include "model.h"
 #include "numberentry.h"
 #include "rankcomboboxset.h"
 

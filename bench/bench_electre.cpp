@@ -116,6 +116,25 @@ void BM_Maximin(benchmark::State& state)
     }
 }
 
+// The questions the simulation asks after each ELECTRE III analysis: every
+// median rank and every pair's incomparability.
+void BM_ElectreIIIQueries(benchmark::State& state)
+{
+    auto engines = electre_models(state.range(0), state.range(1), false);
+    const int n = state.range(0);
+    size_t k = 0;
+    for (auto _ : state) {
+        const electre& e = *engines[k++ % models];
+        int sum = 0;
+        for (int a = 0; a < n; a++) {
+            sum += e.get_preorderrank(a);
+            for (int b = 0; b < n; b++)
+                sum += e.are_incomparable(a, b);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 // The floor: the concordance matrix alone (weight_sum was set by the first
 // analysis).
 void BM_Floor(benchmark::State& state)
@@ -173,6 +192,7 @@ void sizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_Floor)->Apply(sizes);
 BENCHMARK(BM_ElectreIII)->Apply(sizes);
+BENCHMARK(BM_ElectreIIIQueries)->Apply(sizes);
 BENCHMARK(BM_Maximin)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_ElectreTri, false)->Apply(sizes);
 BENCHMARK_TEMPLATE(BM_ElectreTri, true)->Apply(sizes);

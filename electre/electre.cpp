@@ -292,16 +292,14 @@ electre::electre(int noa, int noc, double _s_slope, double _s_intercept)
     discordance_zero.assign(noc, 1);
     remaining.resize(n);
     distillate_set.resize(n);
-    quals.resize(n);
+    qual_scratch.resize(n);
     class_of.resize(n);
     down_pos.resize(n);
     up_pos.resize(n);
     score.resize(n);
     order.resize(n);
-    down_rank.assign(n, 0);
-    up_rank.assign(n, 0);
-    final_rank.assign(n, 0);
-    median_rank.assign(n, 0);
+    for (RankCache* cache : {&down_cache, &up_cache, &final_cache, &median_cache})
+        cache->rank.assign(n, 0);
 }
 
 electre::~electre()
@@ -332,7 +330,7 @@ void electre::analyze()
     for (int i = 0; i < n; i++)
         remaining[i] = i;
     int classes = distill(remaining.data(), n, true, down_pos.data());
-    set_collection(downward_distillation, down_rank, down_pos, classes);
+    set_collection(downward_distillation, down_cache, down_pos, classes);
 
     for (int i = 0; i < n; i++)
         remaining[i] = i;
@@ -340,7 +338,7 @@ void electre::analyze()
     // The ascending distillation extracts the worst class first.
     for (int i = 0; i < n; i++)
         up_pos[i] = classes - 1 - up_pos[i];
-    set_collection(upward_distillation, up_rank, up_pos, classes);
+    set_collection(upward_distillation, up_cache, up_pos, classes);
 
     combine_distillations();
 }
@@ -546,7 +544,7 @@ int electre::distill(int* members, int count, bool descending, int* positions)
 {
     int classes = 0;
     int* const D = distillate_set.data();
-    int* const Q = quals.data();
+    int* const Q = qual_scratch.data();
     while (count > 0) {
         std::copy(members, members + count, D);
         int size = count;
@@ -604,7 +602,7 @@ int electre::calculate_qualifications(std::set<int> D, std::vector<int>& quals_o
 
 // Writes `classes` classes into the collection from the class position of
 // each alternative, and caches the ranks.
-void electre::set_collection(std::vector<std::set<int>>& collection, std::vector<int>& ranks,
+void electre::set_collection(std::vector<std::set<int>>& collection, RankCache& cache,
                              const std::vector<int>& positions, int classes)
 {
     const int n = get_no_alts();
@@ -614,8 +612,10 @@ void electre::set_collection(std::vector<std::set<int>>& collection, std::vector
     for (int x = 0; x < n; x++) {
         // Members arrive in increasing order: insert at the end.
         collection[positions[x]].insert(collection[positions[x]].end(), x);
-        ranks[x] = positions[x] + 1;
+        cache.rank[x] = positions[x] + 1;
     }
+    cache.classes = collection.data();
+    cache.count = collection.size();
 }
 
 // Class positions of the collection's members (-1 for none); returns false
@@ -646,9 +646,13 @@ void electre::combine_distillations()
     bool down_ok = positions_of(downward_distillation, down_pos);
     bool up_ok = positions_of(upward_distillation, up_pos);
     for (int x = 0; x < n; x++) {
-        down_rank[x] = down_ok ? down_pos[x] + 1 : 0;
-        up_rank[x] = up_ok ? up_pos[x] + 1 : 0;
+        down_cache.rank[x] = down_ok ? down_pos[x] + 1 : 0;
+        up_cache.rank[x] = up_ok ? up_pos[x] + 1 : 0;
     }
+    down_cache.classes = downward_distillation.data();
+    down_cache.count = downward_distillation.size();
+    up_cache.classes = upward_distillation.data();
+    up_cache.count = upward_distillation.size();
     const int* const rd = down_pos.data();
     const int* const ru = up_pos.data();
 
@@ -687,7 +691,7 @@ void electre::combine_distillations()
             class_of[sc] = ++classes; // 1-based until used
     for (int x = 0; x < n; x++)
         order[x] = class_of[score[x]] - 1;
-    set_collection(final_preorder, final_rank, order, classes);
+    set_collection(final_preorder, final_cache, order, classes);
 
     // Median preorder: each final class split by |rd - ru|, smaller
     // differences first.
@@ -702,7 +706,7 @@ void electre::combine_distillations()
         for (int x : final_preorder[k])
             order[x] = class_of[std::abs(rd[x] - ru[x])] - 1;
     }
-    set_collection(median_preorder, median_rank, order, median_classes);
+    set_collection(median_preorder, median_cache, order, median_classes);
 }
 
 void electre::compute_maximin()
@@ -720,19 +724,17 @@ void electre::compute_maximin()
             classes++;
         class_of[order[i]] = classes - 1;
     }
-    set_collection(final_preorder, final_rank, class_of, classes);
+    set_collection(final_preorder, final_cache, class_of, classes);
 }
 
-// Ranks come from the cache the analysis wrote; when the collection no
-// longer matches it (it was written from outside), the classes are scanned.
-int electre::rank_in(const std::vector<std::set<int>>& collection,
-                     const std::vector<int>& ranks, int a)
+// Ranks come from the cache the engine wrote with the collection; a
+// collection stored anew from outside is searched instead.
+int electre::rank_in(const std::vector<std::set<int>>& collection, const RankCache& cache,
+                     int a)
 {
-    if (a >= 0 && a < static_cast<int>(ranks.size())) {
-        const int r = ranks[a];
-        if (r > 0 && r <= static_cast<int>(collection.size()) && collection[r - 1].count(a))
-            return r;
-    }
+    if (cache.classes == collection.data() && cache.count == collection.size() && a >= 0 &&
+        a < static_cast<int>(cache.rank.size()) && cache.rank[a] > 0)
+        return cache.rank[a];
     for (size_t k = 0; k < collection.size(); k++)
         if (collection[k].count(a))
             return static_cast<int>(k) + 1;
@@ -742,22 +744,22 @@ int electre::rank_in(const std::vector<std::set<int>>& collection,
 
 int electre::get_downrank(int a) const
 {
-    return rank_in(downward_distillation, down_rank, a);
+    return rank_in(downward_distillation, down_cache, a);
 }
 
 int electre::get_uprank(int a) const
 {
-    return rank_in(upward_distillation, up_rank, a);
+    return rank_in(upward_distillation, up_cache, a);
 }
 
 int electre::get_final_preorderrank(int a) const
 {
-    return rank_in(final_preorder, final_rank, a);
+    return rank_in(final_preorder, final_cache, a);
 }
 
 int electre::get_preorderrank(int a) const
 {
-    return rank_in(median_preorder, median_rank, a);
+    return rank_in(median_preorder, median_cache, a);
 }
 
 bool electre::are_incomparable(int a1, int a2) const

@@ -375,7 +375,8 @@ electre_alternative* make_alternative(int nc)
 
 } // namespace
 
-SimulationAnalyzer::SimulationAnalyzer(const SimulationSnapshot& snapshot) : s(snapshot), ranks(snapshot.no_alts, 0)
+SimulationAnalyzer::SimulationAnalyzer(const SimulationSnapshot& snapshot)
+    : s(snapshot), ranks(snapshot.no_alts, 0), up_ranks(snapshot.no_alts, 0), down_ranks(snapshot.no_alts, 0)
 {
     const int nc = s.no_crit;
     const int w = s.no_alts;
@@ -406,7 +407,7 @@ SimulationAnalyzer::SimulationAnalyzer(const SimulationSnapshot& snapshot) : s(s
 
 SimulationAnalyzer::~SimulationAnalyzer() = default;
 
-void SimulationAnalyzer::analyze(const IterationDraw& d)
+void SimulationAnalyzer::load(const IterationDraw& d)
 {
     const int nc = s.no_crit;
     if (tri)
@@ -430,6 +431,11 @@ void SimulationAnalyzer::analyze(const IterationDraw& d)
             base->set_pros_veto_th(c, th[2] / 100);
         }
     }
+}
+
+void SimulationAnalyzer::analyze(const IterationDraw& d)
+{
+    load(d);
     base->analyze();
 }
 
@@ -446,15 +452,22 @@ void SimulationAnalyzer::count(SimulationCounts& counts)
             ++counts.rank_counts[j * w + iii->get_final_preorderrank(j) - 1];
         return;
     }
+    // Each rank is read once per iteration: w^2 engine queries per iteration
+    // would cost as much as a small analysis.
     for (int j = 0; j < w; ++j) {
         ranks[j] = iii->get_preorderrank(j);
+        up_ranks[j] = iii->get_uprank(j);
+        down_ranks[j] = iii->get_downrank(j);
         ++counts.rank_counts[j * w + ranks[j] - 1];
     }
     for (int a1 = 0; a1 < w; ++a1)
         for (int a2 = 0; a2 < w; ++a2) {
             if (ranks[a1] < ranks[a2])
                 ++counts.win_counts[a1 * w + a2];
-            if (iii->are_incomparable(a1, a2))
+            // The engine's are_incomparable: the two distillations order the
+            // pair in opposite ways (never true for a1 == a2).
+            const int u1 = up_ranks[a1], u2 = up_ranks[a2], d1 = down_ranks[a1], d2 = down_ranks[a2];
+            if ((u1 < u2 && d1 > d2) || (u1 > u2 && d1 < d2))
                 ++counts.incomp_counts[a1 * w + a2];
         }
 }

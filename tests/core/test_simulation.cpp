@@ -9,12 +9,32 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <numeric>
 #include <set>
 
 #include "electre.h"
 #include "random.h"
 #include "simulation.h"
+
+// Counts every allocation of the process, to show that the loop makes none.
+static std::atomic<long> allocations(0);
+
+void* operator new(std::size_t n)
+{
+    ++allocations;
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+// GCC pairs the inlined new-expressions of this file with free() and warns;
+// the pairing is the intended one here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -456,6 +476,53 @@ TEST(SimulationAnalyzer, CountsAgreeWithTheEngineQueries)
         }
     }
     EXPECT_GT(incomparable_pairs, 0) << "the model must produce incomparable pairs";
+}
+
+TEST(SimulationRun, TheLoopAllocatesNothing)
+{
+    // The ELECTRE TRI analysis allocates nothing either, so a SMAA-TRI run of
+    // 1000 iterations makes exactly the allocations of a run of 100.
+    SimulationSnapshot s = varied_model(S::SMAA_TRI, 5, 3, 4, cardinal_prefs);
+    SimulationObserver quiet;
+    std::atomic<bool> running(true);
+    long made[2];
+    for (int k = 0; k < 2; ++k) {
+        s.iterations_target = k == 0 ? 100 : 1000;
+        const long before = allocations.load();
+        const SimulationOutcome o = run_simulation(s, running, quiet);
+        made[k] = allocations.load() - before;
+        ASSERT_EQ(SimulationStatus::completed, o.status);
+    }
+    EXPECT_EQ(made[0], made[1]);
+
+    // With ELECTRE III, the run's own parts: draws, loading, counting, publishing.
+    const SimulationSnapshot iii = varied_model(S::SMAA_III, 6, 5, 0, ordinal_prefs);
+    SimulationSampler sampler(iii);
+    SimulationAnalyzer analyzer(iii);
+    IterationDraw d;
+    sampler.prepare(d);
+    SimulationCounts counts;
+    counts.reset(iii.method, iii.no_alts, 0);
+    SimulationTables tables;
+    tables.reset(iii.method, iii.no_alts, 0);
+    sampler.draw(d, running);
+    analyzer.analyze(d);
+    const long before = allocations.load();
+    for (int it = 1; it <= 300; ++it) {
+        sampler.draw(d, running);
+        analyzer.load(d);
+        analyzer.count(counts);
+        tables.set_from(counts, it);
+        quiet.publish(tables);
+    }
+    EXPECT_EQ(before, allocations.load());
+}
+
+TEST(SimulationRunDeathTest, SnapshotVectorsMustMatchTheSizes)
+{
+    SimulationSnapshot s = varied_model(S::SMAA_III, 3, 3, 0, no_prefs);
+    s.meas_spreads.pop_back();
+    EXPECT_DEATH(check_simulation_snapshot(s), "snapshot_sizes_agree");
 }
 
 // ------------------------------------------------------------ single draws

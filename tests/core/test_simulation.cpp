@@ -378,6 +378,8 @@ TEST(SimulationRun, RefusedSnapshotsNameTheValueAndTheRule)
           [](SimulationSnapshot& s) { s.method = S::SMAA_2; } },
         { "method is 7; it must be 1 (SMAA-TRI), 2 (SMAA-III) or 3 (SMAA-3)",
           [](SimulationSnapshot& s) { s.method = 7; } },
+        { "type of criterion 2 is 4; it must be 0 (uniform real), 1 (uniform discrete), 2 (Gaussian) or 3 (ordinal)",
+          [](SimulationSnapshot& s) { s.crit_types[1] = 4; } },
         { "number of iterations is 0; it must be at least 1",
           [](SimulationSnapshot& s) { s.iterations_target = 0; } },
         { "lower weight bound of criterion \"Price\" is -0.1; it must not be negative",
@@ -440,14 +442,18 @@ TEST(SimulationRun, RefusedSnapshotsNameTheValueAndTheRule)
         EXPECT_EQ(0, rec.last_iteration) << c.message;
     }
 
-    // Bounds that leave room pass: an absent bound reads as lower 0, upper none.
+    // Bounds that leave room pass: an absent bound reads as lower 0, upper
+    // none, and decimal bounds summing to 1 pass whatever their rounding.
     SimulationSnapshot s = varied_model(S::SMAA_III, 3, 3, 0, no_prefs);
     s.card_prefs_active = true;
     s.has_lower = { true, true, true };
-    s.lower_bounds = { 0.2, 0.3, 0.5 };  // sum exactly 1
+    s.lower_bounds = { 0.33, 0.56, 0.11 };  // sum 1.0000000000000002 in binary
     s.has_upper = { true, true, false };
-    s.upper_bounds = { 0.2, 0.3, 0 };
+    s.upper_bounds = { 0.33, 0.56, 0 };
     EXPECT_EQ("", check_simulation_snapshot(s));
+    Recorder rec;
+    s.iterations_target = 100;
+    EXPECT_EQ(SimulationStatus::completed, run(s, rec).status) << "the lower bounds are the only weights";
 }
 
 TEST(SimulationAnalyzer, CountsAgreeWithTheEngineQueries)

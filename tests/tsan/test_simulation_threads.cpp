@@ -61,9 +61,15 @@ public:
     void stopped(const SimulationOutcome&) override { stops.fetch_add(1); }
 };
 
-// Threads of this process, from the kernel's account.
+// Threads of this process, from the kernel's account. A thread started and
+// joined first lets a sanitizer start its own helper thread beforehand.
 int process_threads()
 {
+    static const bool warmed_up = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)warmed_up;
     std::ifstream status("/proc/self/status");
     std::string key;
     int n = -1;

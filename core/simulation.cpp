@@ -168,6 +168,10 @@ std::string check_simulation_snapshot(const SimulationSnapshot& s)
     assert(snapshot_sizes_agree(s));
 
     const int nc = s.no_crit;
+    for (int c = 0; c < nc; ++c)
+        if (s.crit_types[c] < S::UNIFORM_REAL || s.crit_types[c] > S::ORDINAL)
+            return "type of " + criterion_text(s, c) + " is " + std::to_string(s.crit_types[c])
+                + "; it must be 0 (uniform real), 1 (uniform discrete), 2 (Gaussian) or 3 (ordinal)";
     if (s.ord_prefs_active) {
         for (int c = 0; c < nc; ++c)
             if (s.criterion_ranks[c] < 1 || s.criterion_ranks[c] > nc)
@@ -183,7 +187,9 @@ std::string check_simulation_snapshot(const SimulationSnapshot& s)
                     + "; it must not be negative";
             lower_sum += s.lower_bounds[c];
         }
-        if (!(lower_sum <= 1.0))
+        // Bounds typed as decimals may sum to 1 plus a rounding error.
+        const double slack = 1e-9;
+        if (!(lower_sum <= 1.0 + slack))
             return "lower weight bounds sum to " + number_text(lower_sum) + "; they must not exceed 1";
         double upper_sum = 0.0;
         bool every_upper = true;
@@ -198,7 +204,7 @@ std::string check_simulation_snapshot(const SimulationSnapshot& s)
                     + "; it must not be below its lower bound " + number_text(lower);
             upper_sum += s.upper_bounds[c];
         }
-        if (every_upper && !(upper_sum >= 1.0))
+        if (every_upper && !(upper_sum >= 1.0 - slack))
             return "upper weight bounds sum to " + number_text(upper_sum)
                 + "; with an upper bound on every criterion they must sum to at least 1";
     } else if (s.ex_prefs_active) {

@@ -288,6 +288,7 @@ electre::electre(int noa, int noc, double _s_slope, double _s_intercept)
     for (double*& d : discordance_matrices)
         d = new double[n * n]();
     column.resize(n);
+    pair_scratch.resize(n * n);
     row_thresholds.resize(n);
     discordance_zero.assign(noc, 1);
     remaining.resize(n);
@@ -471,38 +472,56 @@ void electre::calculate_credibility_matrix()
         if (!criteria[j]->has_veto)
             continue;
         const double* D = discordance_matrices[j];
+        // First the pairs this criterion weakens, listed without branches,
+        // then the divisions for those pairs only.
+        int* const weakened = pair_scratch.data();
+        size_t count = 0;
         for (size_t i = 0; i < nn; i++) {
-            // 1 - C is 0 only where C = 1, which no discordance exceeds.
-            const double rest = select(C[i] < 1.0, 1.0 - C[i], 1.0);
-            S[i] = select(D[i] > C[i], S[i] * ((1.0 - D[i]) / rest), S[i]);
+            weakened[count] = static_cast<int>(i);
+            count += D[i] > C[i];
+        }
+        for (size_t k = 0; k < count; k++) {
+            const size_t i = static_cast<size_t>(weakened[k]);
+            S[i] = S[i] * ((1.0 - D[i]) / (1.0 - C[i]));
         }
     }
 }
 
 // Largest credibility S(x, y) strictly below `below` over the ordered pairs
 // of distinct members; 0.0 when there is none.
+// Largest credibility strictly below `below` among row[members[from..to)],
+// folded into the running maxima m0 and m1 (two independent chains).
+static inline void scan_below(const double* row, const int* members, int from, int to,
+                              double below, double& m0, double& m1)
+{
+    int k = from;
+    for (; k + 2 <= to; k += 2) {
+        const double s0 = row[members[k]], s1 = row[members[k + 1]];
+        const double c0 = select(s0 < below, s0, 0.0), c1 = select(s1 < below, s1, 0.0);
+        m0 = c0 > m0 ? c0 : m0;
+        m1 = c1 > m1 ? c1 : m1;
+    }
+    if (k < to) {
+        const double s0 = row[members[k]];
+        const double c0 = select(s0 < below, s0, 0.0);
+        m0 = c0 > m0 ? c0 : m0;
+    }
+}
+
 double electre::largest_credibility(const int* members, int count, double below) const
 {
     const int n = get_no_alts();
     const double* const S = credibility_matrix;
     // Credibilities are never negative, so 0.0 is both the start and the
     // answer when no pair qualifies. Branch-free: the comparisons go into
-    // selects and a maximum.
-    double largest = 0.0;
+    // selects and maxima (a maximum does not depend on the order).
+    double m0 = 0.0, m1 = 0.0;
     for (int i = 0; i < count; i++) {
         const double* row = S + static_cast<size_t>(members[i]) * n;
-        for (int k = 0; k < i; k++) {
-            const double sxy = row[members[k]];
-            const double candidate = select(sxy < below, sxy, 0.0);
-            largest = candidate > largest ? candidate : largest;
-        }
-        for (int k = i + 1; k < count; k++) {
-            const double sxy = row[members[k]];
-            const double candidate = select(sxy < below, sxy, 0.0);
-            largest = candidate > largest ? candidate : largest;
-        }
+        scan_below(row, members, 0, i, below, m0, m1);
+        scan_below(row, members, i + 1, count, below, m0, m1);
     }
-    return largest;
+    return m0 > m1 ? m0 : m1;
 }
 
 // Qualifications of the members (sorted by index) at cut level lambda into
@@ -517,15 +536,18 @@ int electre::qualify(const int* members, int count, double lambda, bool descendi
     // S(x, y) > S(y, x) + s(S(x, y)): a strength of x, a weakness of y.
     for (int i = 0; i < count; i++) {
         const int x = members[i];
+        const double* row = S + static_cast<size_t>(x) * n;
+        int qual_x = 0;
         for (int k = i + 1; k < count; k++) {
             const int y = members[k];
-            const double sxy = S[static_cast<size_t>(x) * n + y];
+            const double sxy = row[y];
             const double syx = S[static_cast<size_t>(y) * n + x];
             const int x_over_y = (sxy > lambda) & (sxy > syx + s(sxy));
             const int y_over_x = (syx > lambda) & (syx > sxy + s(syx));
-            out_quals[i] += x_over_y - y_over_x;
+            qual_x += x_over_y - y_over_x;
             out_quals[k] += y_over_x - x_over_y;
         }
+        out_quals[i] += qual_x;
     }
     // The qualifications sum to 0, so a running best from 0 finds the true
     // maximum (minimum).

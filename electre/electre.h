@@ -186,6 +186,7 @@ private:
         double q, p, range; // lower and upper threshold, their distance
     };
     std::vector<Thresholds> row_thresholds; // per first alternative
+    std::vector<int> pair_scratch;       // n * n pair indices
     std::vector<char> discordance_zero;  // discordance_matrices[j] known all 0.0
     std::vector<int> remaining;          // members not yet extracted
     std::vector<int> distillate_set;     // current distillate D

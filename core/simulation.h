@@ -24,9 +24,9 @@
 
 #include "random.h"
 
-// Everything a run reads of the model, copied once before the run. Plain
-// data: fill it, then size-check it with resize(). Per-criterion vectors have
-// no_crit entries; the measurement tables are row-major, element [row][crit]
+// Everything a run reads of the model, copied once before the run (on the
+// GUI thread, by the window). Plain data: size it with resize(), then fill
+// it. Per-criterion vectors have no_crit entries; the measurement tables are row-major, element [row][crit]
 // at row * no_crit + crit, with the values exactly as the tables return them.
 struct SimulationSnapshot
 {

@@ -484,6 +484,34 @@ TEST(SimulationAnalyzer, CountsAgreeWithTheEngineQueries)
     EXPECT_GT(incomparable_pairs, 0) << "the model must produce incomparable pairs";
 }
 
+TEST(SimulationAnalyzer, CountsOfBlocksAddUpToTheRun)
+{
+    // Drawing in the run's order and counting blocks apart gives the run's tables.
+    for (const MethodCase& m : method_cases) {
+        const SimulationSnapshot s = varied_model(m.method, m.w, m.nc, m.cats, m.prefs);
+        SimulationSampler sampler(s);
+        SimulationAnalyzer analyzer(s);
+        IterationDraw d;
+        sampler.prepare(d);
+        std::atomic<bool> running(true);
+        SimulationCounts blocks[2];
+        for (SimulationCounts& b : blocks) {
+            b.reset(s.method, s.no_alts, s.no_cats);
+            for (int it = 0; it < 250; ++it) {
+                sampler.draw(d, running);
+                analyzer.analyze(d);
+                analyzer.count(b);
+            }
+        }
+        blocks[0].add(blocks[1]);
+        SimulationTables tables;
+        tables.reset(s.method, s.no_alts, s.no_cats);
+        tables.set_from(blocks[0], 500);
+        Recorder rec;
+        EXPECT_TRUE(tables_equal(run(s, rec).tables, tables)) << m.name;
+    }
+}
+
 TEST(SimulationRun, TheLoopAllocatesNothing)
 {
     // The ELECTRE TRI analysis allocates nothing either, so a SMAA-TRI run of

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "modelfile.h"
+
 CardinalPreferencesTable::CardinalPreferencesTable(int nc) : nc(nc)
 {
     crit_labels.resize(nc, nullptr);
@@ -179,6 +181,56 @@ void CardinalPreferencesTable::set_upper_bound(int index, double x)
     assert(index >= 0);
     assert(index < nc);
     bound_entries[UPPER][index]->set_value(x);
+}
+
+CardinalPreferencesBlock CardinalPreferencesTable::get_block() const
+{
+    CardinalPreferencesBlock b;
+    b.criteria.resize(nc);
+    for (int i = 0; i < nc; ++i) {
+        CardinalPreference& p = b.criteria[i];
+        p.name = get_criterion_name(i).raw();
+        p.has_lower = has_lower_bound(i);
+        p.lower = p.has_lower ? get_lower_bound(i) : 0.0;
+        p.has_upper = has_upper_bound(i);
+        p.upper = p.has_upper ? get_upper_bound(i) : 0.0;
+    }
+    return b;
+}
+
+void CardinalPreferencesTable::set_block(const CardinalPreferencesBlock& b)
+{
+    resize(static_cast<int>(b.criteria.size()));
+    for (int i = 0; i < nc; ++i) {
+        const CardinalPreference& p = b.criteria[i];
+        set_criterion_name(i, p.name);
+        if (p.has_lower) {
+            lbb_clicked(i);
+            set_lower_bound(i, p.lower);
+        } else {
+            rlb_clicked(i);
+        }
+        if (p.has_upper) {
+            ubb_clicked(i);
+            set_upper_bound(i, p.upper);
+        } else {
+            rub_clicked(i);
+        }
+    }
+}
+
+std::ofstream& operator<<(std::ofstream& out, CardinalPreferencesTable& table)
+{
+    write_block(out, table.get_block());
+    return out;
+}
+
+std::ifstream& operator>>(std::ifstream& in, CardinalPreferencesTable& table)
+{
+    CardinalPreferencesBlock b;
+    read_block(in, b);
+    table.set_block(b);
+    return in;
 }
 
 std::ostream& operator<<(std::ostream& out, const CardinalPreferencesTable& table)

@@ -1,12 +1,14 @@
 #ifndef TAVOK_CARDINALPREFERENCESTABLE_H
 #define TAVOK_CARDINALPREFERENCESTABLE_H
 
+#include <fstream>
 #include <ostream>
 #include <vector>
 
 #include <gtkmm.h>
 
 #include "changetrackable.h"
+#include "model.h"
 #include "numberentry.h"
 
 // Optional lower and upper bounds of each criterion's weight, one criterion
@@ -41,6 +43,11 @@ public:
     void ubb_clicked(int index);
     void rub_clicked(int index);
 
+    // The table as a block of the plain model, and back (a bound absent in
+    // the block is removed; a present one is added with the block's value).
+    CardinalPreferencesBlock get_block() const;
+    void set_block(const CardinalPreferencesBlock& block);
+
     friend std::ostream& operator<<(std::ostream& out, const CardinalPreferencesTable& table);
 
 private:
@@ -57,5 +64,11 @@ private:
     std::vector<NumberEntry*> bound_entries[2];
     std::vector<Gtk::Button*> remove_buttons[2];
 };
+
+// The table's block of a model file (written and read by core/modelfile).
+// A block that cannot be read throws "read error" and leaves the table as it
+// was.
+std::ofstream& operator<<(std::ofstream& out, CardinalPreferencesTable& table);
+std::ifstream& operator>>(std::ifstream& in, CardinalPreferencesTable& table);
 
 #endif

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "modelfile.h"
+
 ExactPreferencesTable::ExactPreferencesTable(int n_c)
     : nc(n_c), criterion_header("Criterion"), weight_header("Weight")
 {
@@ -84,4 +86,38 @@ void ExactPreferencesTable::set_weight(int index, double x)
     assert(index >= 0);
     assert(index < nc);
     weight_entries[index]->set_value(x);
+}
+
+ExactPreferencesBlock ExactPreferencesTable::get_block() const
+{
+    ExactPreferencesBlock b;
+    b.criteria.resize(nc);
+    for (int i = 0; i < nc; ++i) {
+        b.criteria[i].name = get_criterion_name(i).raw();
+        b.criteria[i].weight = get_weight(i);
+    }
+    return b;
+}
+
+void ExactPreferencesTable::set_block(const ExactPreferencesBlock& b)
+{
+    resize(static_cast<int>(b.criteria.size()));
+    for (int i = 0; i < nc; ++i) {
+        set_criterion_name(i, b.criteria[i].name);
+        set_weight(i, b.criteria[i].weight);
+    }
+}
+
+std::ofstream& operator<<(std::ofstream& out, ExactPreferencesTable& table)
+{
+    write_block(out, table.get_block());
+    return out;
+}
+
+std::ifstream& operator>>(std::ifstream& in, ExactPreferencesTable& table)
+{
+    ExactPreferencesBlock b;
+    read_block(in, b);
+    table.set_block(b);
+    return in;
 }

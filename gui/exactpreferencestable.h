@@ -1,11 +1,13 @@
 #ifndef TAVOK_EXACTPREFERENCESTABLE_H
 #define TAVOK_EXACTPREFERENCESTABLE_H
 
+#include <fstream>
 #include <vector>
 
 #include <gtkmm.h>
 
 #include "changetrackable.h"
+#include "model.h"
 #include "numberentry.h"
 
 // An exact weight for each criterion, one criterion per row under the
@@ -28,6 +30,10 @@ public:
     double get_weight(int index) const;
     void set_weight(int index, double x);
 
+    // The table as a block of the plain model, and back.
+    ExactPreferencesBlock get_block() const;
+    void set_block(const ExactPreferencesBlock& block);
+
 private:
     void attach_cell(Gtk::Widget& w, int column, int row);
     void add_row(int index);
@@ -38,5 +44,11 @@ private:
     Gtk::Label criterion_header;
     Gtk::Label weight_header;
 };
+
+// The table's block of a model file (written and read by core/modelfile).
+// A block that cannot be read throws "read error" and leaves the table as it
+// was.
+std::ofstream& operator<<(std::ofstream& out, ExactPreferencesTable& table);
+std::ifstream& operator>>(std::ifstream& in, ExactPreferencesTable& table);
 
 #endif

@@ -63,7 +63,8 @@ MainWindow::MainWindow(Dialogs& dialogs_)
     build_method_page();
     build_size_page();
 
-    // 7. The model pages, the Execute page and the result views are built here.
+    // 7. The model pages, the Execute page and the result views belong here,
+    //    after the size page and before the method page is appended.
 
     // 8. Only the method page is in the notebook until a method is chosen.
     notebook.append_page(method_frame, "Select method");

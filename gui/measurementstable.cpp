@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "modelfile.h"
+
 namespace {
 
 const char* type_name(int type)
@@ -362,6 +364,85 @@ double MeasurementsTable::get_measurement(int altind, int critind) const
     auto iter = n_entries.find(critind);
     assert(iter != n_entries.end());
     return iter->second[altind]->get_value();
+}
+
+void MeasurementsTable::set_flags(bool unique, bool no_boxes, bool keep_consistent)
+{
+    if (unique == unique_ranks && no_boxes == no_rank_boxes &&
+        keep_consistent == keep_ranks_consistent)
+        return;
+    // The ordinal columns are built for the flags: rebuild them.
+    WindowHeld held(*this);
+    for (int c = 0; c < no_crit; ++c)
+        if (types[c] == 3)
+            destroy_column_widgets(c);
+    unique_ranks = unique;
+    no_rank_boxes = no_boxes;
+    keep_ranks_consistent = keep_consistent;
+    for (int c = 0; c < no_crit; ++c)
+        if (types[c] == 3)
+            create_column(c, 3);
+}
+
+MeasurementsBlock MeasurementsTable::get_block() const
+{
+    MeasurementsBlock b;
+    b.unique_ranks = unique_ranks;
+    b.no_rank_boxes = no_rank_boxes;
+    b.keep_ranks_consistent = keep_ranks_consistent;
+    b.resize(no_alts, no_crit);
+    for (int c = 0; c < no_crit; ++c) {
+        // A column is typed as soon as the window exists; an untyped one
+        // holds nothing and is stored as an empty real column.
+        b.types[c] = types[c] < 0 ? CRIT_UNIF_REAL : types[c];
+        b.column_names[c] = get_criterion_name(c).raw();
+    }
+    for (int a = 0; a < no_alts; ++a) {
+        b.row_names[a] = get_alternative_name(a).raw();
+        for (int c = 0; c < no_crit; ++c)
+            b.at(a, c) = types[c] < 0 ? 0.0 : get_measurement(a, c);
+    }
+    return b;
+}
+
+void MeasurementsTable::set_block(const MeasurementsBlock& b, bool cells_outside_file)
+{
+    WindowHeld held(*this);
+    set_flags(b.unique_ranks, b.no_rank_boxes, b.keep_ranks_consistent);
+    resize(b.columns(), b.rows());
+    for (int c = 0; c < no_crit; ++c)
+        set_criterion_type(c, static_cast<crittype>(b.types[c]));
+    for (int a = 0; a < no_alts; ++a)
+        set_alternative_name(a, b.row_names[a]);
+    for (int c = 0; c < no_crit; ++c)
+        set_criterion_name(c, b.column_names[c]);
+    for (int c = 0; c < no_crit; ++c) {
+        if (!cells_outside_file && !b.column_in_file(c))
+            continue;
+        // A column's ranks are set as a whole: adjusting after each one
+        // would let a tied ranking rewrite the ranks set before it.
+        RankComboBoxSet* set = types[c] == 3 ? rank_sets[c] : nullptr;
+        if (set)
+            set->disable_actionlisteners();
+        for (int a = 0; a < no_alts; ++a)
+            set_measurement(b.at(a, c), a, c);
+        if (set)
+            set->enable_actionlisteners();
+    }
+}
+
+std::ofstream& operator<<(std::ofstream& out, MeasurementsTable& table)
+{
+    write_block(out, table.get_block());
+    return out;
+}
+
+std::ifstream& operator>>(std::ifstream& in, MeasurementsTable& table)
+{
+    MeasurementsBlock b;
+    read_block(in, b);
+    table.set_block(b, false);
+    return in;
 }
 
 std::ostream& operator<<(std::ostream& out, const MeasurementsTable& table)

@@ -1,6 +1,7 @@
 #ifndef TAVOK_MEASUREMENTSTABLE_H
 #define TAVOK_MEASUREMENTSTABLE_H
 
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <vector>
@@ -57,6 +58,13 @@ public:
     Glib::ustring get_alternative_name(int index) const;
     Glib::ustring get_criterion_name(int index) const;
 
+    // The table as a block of the plain model, and back. set_block applies
+    // flags, shape, types, names and cells; with cells_outside_file false it
+    // leaves the cells that the file layout does not carry (Gaussian
+    // columns of a table without rank boxes) as they are.
+    MeasurementsBlock get_block() const;
+    void set_block(const MeasurementsBlock& block, bool cells_outside_file = true);
+
     // Diagnostic text dump.
     friend std::ostream& operator<<(std::ostream& out, const MeasurementsTable& table);
 
@@ -69,6 +77,7 @@ private:
     NumberEntry* create_entry(int column, int row, bool discrete);
     void create_column(int index, int type);
     void destroy_column_widgets(int index);
+    void set_flags(bool unique, bool no_boxes, bool keep_consistent);
 
     bool keep_ranks_consistent;
     bool no_rank_boxes;
@@ -82,5 +91,11 @@ private:
     std::map<int, std::vector<NumberEntry*>> n_entries;
     Gtk::Label corner_label;
 };
+
+// The table's block of a model file (written and read by core/modelfile).
+// A block that cannot be read throws "read error" and leaves the table as it
+// was.
+std::ofstream& operator<<(std::ofstream& out, MeasurementsTable& table);
+std::ifstream& operator>>(std::ifstream& in, MeasurementsTable& table);
 
 #endif

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "modelfile.h"
+
 OrdinalPreferencesTable::OrdinalPreferencesTable(int nc)
     : nc(nc), rank_set(nc, true, true, true), criterion_header("Criterion"), rank_header("Rank")
 {
@@ -89,4 +91,41 @@ void OrdinalPreferencesTable::set_criterion_ranks(std::vector<int>& ranks)
         rank_set.get_box(i)->set_active(row);
     }
     rank_set.enable_actionlisteners();
+}
+
+OrdinalPreferencesBlock OrdinalPreferencesTable::get_block()
+{
+    OrdinalPreferencesBlock b;
+    const std::vector<int> ranks = get_criterion_ranks();
+    b.criteria.resize(nc);
+    for (int i = 0; i < nc; ++i) {
+        b.criteria[i].name = get_criterion_name(i).raw();
+        b.criteria[i].rank = ranks[i];
+    }
+    return b;
+}
+
+void OrdinalPreferencesTable::set_block(const OrdinalPreferencesBlock& b)
+{
+    resize(static_cast<int>(b.criteria.size()));
+    std::vector<int> ranks(nc);
+    for (int i = 0; i < nc; ++i) {
+        set_criterion_name(i, b.criteria[i].name);
+        ranks[i] = b.criteria[i].rank;
+    }
+    set_criterion_ranks(ranks);
+}
+
+std::ofstream& operator<<(std::ofstream& out, OrdinalPreferencesTable& table)
+{
+    write_block(out, table.get_block());
+    return out;
+}
+
+std::ifstream& operator>>(std::ifstream& in, OrdinalPreferencesTable& table)
+{
+    OrdinalPreferencesBlock b;
+    read_block(in, b);
+    table.set_block(b);
+    return in;
 }

@@ -1,11 +1,13 @@
 #ifndef TAVOK_ORDINALPREFERENCESTABLE_H
 #define TAVOK_ORDINALPREFERENCESTABLE_H
 
+#include <fstream>
 #include <vector>
 
 #include <gtkmm.h>
 
 #include "changetrackable.h"
+#include "model.h"
 #include "rankcomboboxset.h"
 
 // A ranking of the criteria, one rank selector per criterion. The ranks are
@@ -31,6 +33,10 @@ public:
     // supplies a permutation of 1..nc.
     void set_criterion_ranks(std::vector<int>& ranks);
 
+    // The table as a block of the plain model, and back.
+    OrdinalPreferencesBlock get_block();
+    void set_block(const OrdinalPreferencesBlock& block);
+
 private:
     void attach_cell(Gtk::Widget& w, int column, int row);
     void add_row(int index, Gtk::ComboBoxText* box);
@@ -41,5 +47,11 @@ private:
     Gtk::Label criterion_header;
     Gtk::Label rank_header;
 };
+
+// The table's block of a model file (written and read by core/modelfile).
+// A block that cannot be read throws "read error" and leaves the table as it
+// was.
+std::ofstream& operator<<(std::ofstream& out, OrdinalPreferencesTable& table);
+std::ifstream& operator>>(std::ifstream& in, OrdinalPreferencesTable& table);
 
 #endif

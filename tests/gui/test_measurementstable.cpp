@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <cmath>
+#include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "measurementstable.h"
+#include "modelfile.h"
 
 namespace {
 
@@ -318,6 +322,138 @@ TEST(MeasurementsTable, TextDumpListsTypesNamesAndCells)
               "a1\t0\t1\n"
               "a2\t12\t2\n",
               out.str());
+}
+
+namespace {
+
+std::string temp_path(const char* name)
+{
+    return std::string(TAVOK_BINARY_DIR) + "/tables_" + name + ".tvk";
+}
+
+std::string file_text(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+// The block goes into a file through the core writer, is read into a fresh
+// table of another shape through the table's operator>>, and is written again
+// through its operator<<: both files and blocks must agree.
+TEST(MeasurementsTable, FileBlockRoundTrip)
+{
+    struct Case { const char* name; bool unique, no_boxes, keep; };
+    const Case cases[] = {
+        {"meas", false, false, false},
+        {"profiles", false, false, true}, // a tied ranking survives the consistency rule
+        {"unique", true, false, true},
+    };
+    for (const Case& k : cases) {
+        MeasurementsBlock b;
+        b.unique_ranks = k.unique;
+        b.no_rank_boxes = k.no_boxes;
+        b.keep_ranks_consistent = k.keep;
+        b.resize(3, 4);
+        b.types = {0, 1, 2, 3};
+        b.row_names = {"North", "South", "East"};
+        b.column_names = {"Cost", "Staff", "Noise", "Taste"};
+        const double cells[3][4] = {{1.5, 2, -0.25, 2}, {100, 7, 3.5, 1}, {0.125, -4, 12, k.unique ? 3.0 : 1.0}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c)
+                b.at(r, c) = cells[r][c];
+        const std::string first = temp_path(k.name);
+        {
+            std::ofstream out(first);
+            write_block(out, b);
+        }
+
+        MeasurementsTable t(3, 3, false, false, false);
+        for (int c = 0; c < 3; ++c)
+            t.set_criterion_type(c, ct(c == 2 ? 3 : 0));
+        {
+            std::ifstream in(first);
+            in >> t;
+        }
+        EXPECT_TRUE(t.get_block() == b) << k.name;
+        EXPECT_EQ(2.0, t.get_measurement(0, 3)) << k.name;
+        EXPECT_EQ(cells[2][3], t.get_measurement(2, 3)) << k.name;
+
+        const std::string second = temp_path((std::string(k.name) + "_again").c_str());
+        {
+            std::ofstream out(second);
+            out << t;
+        }
+        EXPECT_EQ(file_text(first), file_text(second)) << k.name;
+    }
+}
+
+// The file carries no standard deviations: after reading, the Gaussian cells
+// of an uncertainty table keep what they held; its ordinal cells are "0".
+TEST(MeasurementsTable, UncertaintyBlockLeavesGaussianCellsAlone)
+{
+    MeasurementsTable t(3, 2, false, true, true);
+    t.set_criterion_type(0, ct(2));
+    t.set_criterion_type(1, ct(3));
+    t.set_criterion_type(2, ct(0));
+    t.set_measurement(0.75, 1, 0);
+    t.set_measurement(2.5, 1, 2);
+    const std::string path = temp_path("uncert");
+    {
+        std::ofstream out(path);
+        out << t;
+    }
+    // flags, 2 rows, 3 columns, 3 types, 2 + 3 names, 2 x 2 cells
+    EXPECT_EQ("0\n1\n1\n2\n3\n2\n3\n0\nAlternative 1\nAlternative 2\n"
+              "Criterion 1\nCriterion 2\nCriterion 3\n0\n0\n0\n2.5\n",
+              file_text(path));
+
+    MeasurementsTable u(3, 2, false, true, true);
+    u.set_criterion_type(0, ct(2));
+    u.set_criterion_type(1, ct(0));
+    u.set_criterion_type(2, ct(0));
+    u.set_measurement(9.0, 1, 0);
+    u.set_measurement(8.0, 0, 1);
+    {
+        std::ifstream in(path);
+        in >> u;
+    }
+    EXPECT_EQ(9.0, u.get_measurement(1, 0));
+    EXPECT_EQ(0.0, u.get_measurement(0, 1));
+    EXPECT_EQ(2.5, u.get_measurement(1, 2));
+    EXPECT_EQ("Alternative 2", u.get_alternative_name(1));
+}
+
+TEST(MeasurementsTable, UnreadableBlockLeavesTheTableAlone)
+{
+    MeasurementsTable t(2, 2, false, false, false);
+    t.set_criterion_type(0, ct(0));
+    t.set_criterion_type(1, ct(3));
+    t.set_measurement(4.0, 0, 0);
+    const MeasurementsBlock before = t.get_block();
+    const char* const broken[] = {
+        "0\n0\n0\n2\n2\n0\n0\nA\nB\nC\nD\n1\n1\n",  // ends early
+        "0\n0\n0\n2\n2\n0\n3\nA\nB\nC\nD\n1\n5\n1\n1\n", // rank 5 of 2 rows
+        "0\n0\n0\n0\n2\n", // no rows
+    };
+    for (const char* text : broken) {
+        const std::string path = temp_path("broken");
+        {
+            std::ofstream out(path);
+            out << text;
+        }
+        std::ifstream in(path);
+        try {
+            in >> t;
+            ADD_FAILURE() << "read " << text;
+        } catch (const std::string& message) {
+            EXPECT_EQ("read error", message);
+        }
+        EXPECT_TRUE(t.get_block() == before) << text;
+    }
 }
 
 TEST(MeasurementsTableDeathTest, EntryPointsAssertTheirPreconditions)

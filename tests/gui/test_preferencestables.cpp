@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "cardinalpreferencestable.h"
 #include "exactpreferencestable.h"
+#include "modelfile.h"
 #include "ordinalpreferencestable.h"
 
 namespace {
@@ -276,6 +279,93 @@ TEST(ExactPreferencesTable, WeightsAreKeptThroughResizes)
     EXPECT_EQ(0.0, s.table.get_weight(1));
     EXPECT_EQ("", at<Gtk::Label>(s.table, 0, 2)->get_text());
     EXPECT_FALSE(s.table.has_changed());
+}
+
+namespace {
+
+std::string temp_path(const char* name)
+{
+    return std::string(TAVOK_BINARY_DIR) + "/tables_" + name + ".tvk";
+}
+
+std::string file_text(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Writes `table` with its operator<<, reads the file into `fresh` with its
+// operator>>, and returns the file's text.
+template <class T> std::string through_file(T& table, T& fresh, const char* name)
+{
+    const std::string path = temp_path(name);
+    {
+        std::ofstream out(path);
+        out << table;
+    }
+    std::ifstream in(path);
+    in >> fresh;
+    return file_text(path);
+}
+
+} // namespace
+
+TEST(CardinalPreferencesTable, FileBlockRoundTrip)
+{
+    CardinalPreferencesTable t(2);
+    t.set_criterion_name(0, "Price");
+    t.set_criterion_name(1, "Taste");
+    t.lbb_clicked(0);
+    t.set_lower_bound(0, 0.25);
+    t.ubb_clicked(1);
+    t.set_upper_bound(1, 0.5);
+    t.set_lower_bound(1, 0.9); // absent: not written
+
+    CardinalPreferencesTable fresh(3);
+    fresh.lbb_clicked(1); // present here, absent in the file
+    EXPECT_EQ("2\nPrice\n1\n0.25\n0\nTaste\n0\n1\n0.5\n", through_file(t, fresh, "card"));
+    EXPECT_EQ(2, fresh.get_no_crit());
+    EXPECT_TRUE(fresh.get_block() == t.get_block());
+    EXPECT_EQ("(0.25)1-2 [Remove lowerbound]2-3 [Add upperbound]3-5 ", bound_cells(fresh, 0));
+    EXPECT_EQ("[Add lowerbound]1-3 (0.5)3-4 [Remove upperbound]4-5 ", bound_cells(fresh, 1));
+}
+
+TEST(OrdinalPreferencesTable, FileBlockRoundTrip)
+{
+    OrdinalPreferencesTable t(3);
+    std::vector<int> ranks{3, 1, 2};
+    t.set_criterion_ranks(ranks);
+    for (int i = 0; i < 3; ++i)
+        t.set_criterion_name(i, "C" + std::to_string(i));
+    OrdinalPreferencesTable fresh(4);
+    EXPECT_EQ("3\nC0\n3\nC1\n1\nC2\n2\n", through_file(t, fresh, "ord"));
+    EXPECT_EQ(ranks, fresh.get_criterion_ranks());
+    EXPECT_EQ("C2", fresh.get_criterion_name(2));
+
+    // Ranks that are not a permutation are refused and change nothing.
+    const std::string path = temp_path("ord_tied");
+    {
+        std::ofstream out(path);
+        out << "2\nA\n1\nB\n1\n";
+    }
+    std::ifstream in(path);
+    EXPECT_THROW(in >> fresh, std::string);
+    EXPECT_EQ(ranks, fresh.get_criterion_ranks());
+}
+
+TEST(ExactPreferencesTable, FileBlockRoundTrip)
+{
+    ExactPreferencesTable t(2);
+    t.set_criterion_name(0, "Price");
+    t.set_criterion_name(1, "Taste");
+    t.set_weight(0, 0.3);
+    t.set_weight(1, 0.7);
+    ExactPreferencesTable fresh(1);
+    EXPECT_EQ("2\nPrice\n0.3\nTaste\n0.7\n", through_file(t, fresh, "exact"));
+    EXPECT_EQ(0.7, fresh.get_weight(1));
+    EXPECT_EQ("Taste", fresh.get_criterion_name(1));
 }
 
 TEST(PreferencesTablesDeathTest, EntryPointsAssertTheirPreconditions)

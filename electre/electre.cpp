@@ -51,8 +51,7 @@ typedef long long mask4 __attribute__((vector_size(32)));
 // C(a, b) += w * c_j(a, b) for every pair, the oriented measurements g given.
 // c_j is 1 when d = g[b] - g[a] <= q, 0 when d > p, else ((g[a] + p) - g[b]) /
 // range.
-__attribute__((target_clones("avx2", "default")))
-void add_concordances(double* C, const double* g, const double* lower, const double* upper,
+inline __attribute__((always_inline)) void add_concordances(double* C, const double* g, const double* lower, const double* upper,
                       const double* range_of, int n, double w)
 {
     const mask4 one = (mask4)(vec4{1.0, 1.0, 1.0, 1.0});
@@ -90,8 +89,7 @@ void add_concordances(double* C, const double* g, const double* lower, const dou
 
 // D_j(a, b) for every pair: 1 when d = g[b] - g[a] >= v, 0 when d < p, else
 // (d - p) / range; the diagonal 0.
-__attribute__((target_clones("avx2", "default")))
-void set_discordances(double* D, const double* g, const double* lower, const double* upper,
+inline __attribute__((always_inline)) void set_discordances(double* D, const double* g, const double* lower, const double* upper,
                       const double* range_of, int n)
 {
     const mask4 one = (mask4)(vec4{1.0, 1.0, 1.0, 1.0});
@@ -119,6 +117,58 @@ void set_discordances(double* D, const double* g, const double* lower, const dou
         }
         row[a] = 0.0;
     }
+}
+
+// The two kernels compiled for the baseline and, on x86, once more for
+// AVX2, chosen once per process by what the processor has. (A dispatch of
+// our own rather than GCC's target_clones: its resolvers run before the
+// sanitizers' run-time is up.)
+struct MatrixKernels
+{
+    void (*add_concordances)(double*, const double*, const double*, const double*, const double*, int,
+                             double);
+    void (*set_discordances)(double*, const double*, const double*, const double*, const double*, int);
+};
+
+void add_concordances_baseline(double* C, const double* g, const double* lower, const double* upper,
+                               const double* range_of, int n, double w)
+{
+    add_concordances(C, g, lower, upper, range_of, n, w);
+}
+
+void set_discordances_baseline(double* D, const double* g, const double* lower, const double* upper,
+                               const double* range_of, int n)
+{
+    set_discordances(D, g, lower, upper, range_of, n);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void add_concordances_avx2(double* C, const double* g,
+                                                           const double* lower, const double* upper,
+                                                           const double* range_of, int n, double w)
+{
+    add_concordances(C, g, lower, upper, range_of, n, w);
+}
+
+__attribute__((target("avx2"))) void set_discordances_avx2(double* D, const double* g,
+                                                           const double* lower, const double* upper,
+                                                           const double* range_of, int n)
+{
+    set_discordances(D, g, lower, upper, range_of, n);
+}
+#endif
+
+const MatrixKernels& matrix_kernels()
+{
+    static const MatrixKernels kernels = [] {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx2"))
+            return MatrixKernels{add_concordances_avx2, set_discordances_avx2};
+#endif
+        return MatrixKernels{add_concordances_baseline, set_discordances_baseline};
+    }();
+    return kernels;
 }
 
 // Partial concordance c(a, b) on criterion c, given the raw measurements of a
@@ -445,6 +495,7 @@ void electre::calculate_concordance_matrix()
     // cases selected without branches (random data mispredicts them); the
     // diagonal is computed too and overwritten below.
     double* const oriented = column.data();
+    const MatrixKernels& kernels = matrix_kernels();
     for (int j = 0; j < m; j++) {
         const electre_criterion* c = criteria[j];
         const double w = c->weight;
@@ -464,7 +515,8 @@ void electre::calculate_concordance_matrix()
         if (!c->ascending)
             for (int b = 0; b < n; b++)
                 oriented[b] = -oriented[b];
-        add_concordances(C, oriented, row_lower.data(), row_upper.data(), row_range.data(), n, w);
+        kernels.add_concordances(C, oriented, row_lower.data(), row_upper.data(), row_range.data(), n,
+                                 w);
     }
 
     for (int a = 0; a < n; a++) {
@@ -488,6 +540,7 @@ void electre::calculate_discordance_matrices()
     const int n = get_no_alts();
     const int m = get_no_crit();
     const size_t nn = static_cast<size_t>(n) * n;
+    const MatrixKernels& kernels = matrix_kernels();
     for (int j = 0; j < m; j++) {
         const electre_criterion* c = criteria[j];
         double* D = discordance_matrices[j];
@@ -518,7 +571,7 @@ void electre::calculate_discordance_matrices()
         if (!c->ascending)
             for (int b = 0; b < n; b++)
                 oriented[b] = -oriented[b];
-        set_discordances(D, oriented, row_lower.data(), row_upper.data(), row_range.data(), n);
+        kernels.set_discordances(D, oriented, row_lower.data(), row_upper.data(), row_range.data(), n);
     }
 }
 

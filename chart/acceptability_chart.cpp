@@ -3,12 +3,12 @@
 #include <cairo-svg.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -363,6 +363,7 @@ bool is_regular_file(const std::string& path)
 
 void save_acceptability_chart(const std::string& path, const ResultTable& table, int width)
 {
+    assert(width > 0);
     const ChartFileType type = chart_file_type(path);
     if (type == ChartFileType::unknown)
         throw std::string("unknown chart file type; the name must end in .png or .svg");

@@ -74,7 +74,7 @@ enum class ChartFileType
 // The file type a name asks for, by its extension (".png", ".svg", any case).
 ChartFileType chart_file_type(const std::string& path);
 
-// Writes the chart, width wide and acceptability_chart_height(table, width)
+// Writes the chart, width (> 0) wide and acceptability_chart_height(table, width)
 // tall, as a PNG image or an SVG drawing chosen by the extension of `path`.
 // Throws a std::string message (without the path) when the extension is
 // neither, or the file cannot be opened or written; a file that could not be

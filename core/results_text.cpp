@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -139,6 +142,29 @@ std::string format_results_csv(const std::vector<ResultTable>& tables)
         }
     }
     return out;
+}
+
+void save_results_csv(const std::string& path, const std::vector<ResultTable>& tables)
+{
+    const std::string text = format_results_csv(tables);
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        throw std::string("error opening file for writing: ") + std::strerror(errno ? errno : EIO);
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const int write_error = errno;
+    errno = 0;
+    const bool closed = std::fclose(file) == 0;
+    const int close_error = errno;
+    if (written && closed)
+        return;
+    // Never leave half a table behind; devices and pipes are left alone.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        std::remove(path.c_str());
+    const int error = !written && write_error ? write_error : close_error ? close_error : EIO;
+    throw std::string("error writing file: ") + std::strerror(error);
 }
 
 std::string format_results_tsv(const std::vector<ResultTable>& tables)

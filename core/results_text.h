@@ -50,6 +50,12 @@ const ResultTable* find_acceptability_table(const std::vector<ResultTable>& tabl
 // hold a comma, a quote, a line break or leading or trailing blanks.
 std::string format_results_csv(const std::vector<ResultTable>& tables);
 
+// Writes format_results_csv(tables) to the file at `path` (the window's
+// export). Throws a std::string message (without the path) when the file
+// cannot be opened or written; a regular file that could not be written
+// completely is removed.
+void save_results_csv(const std::string& path, const std::vector<ResultTable>& tables);
+
 // The same tables for the clipboard: the title on a line of its own, then
 // the header and the rows with tab-separated cells and exact values; an
 // empty line between tables. Tabs and line breaks inside names become

@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +98,42 @@ TEST(ResultsCsv, ExactBytes)
               "tab\there,99.99,0\n",
               format_results_csv(fixture()));
     EXPECT_EQ("", format_results_csv({}));
+}
+
+TEST(ResultsCsv, SavedFileHoldsExactlyTheCsvOrTheErrorSaysWhy)
+{
+    char templ[] = "/tmp/tavok-results-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(templ));
+    const std::string dir = templ;
+    const auto tables = fixture();
+
+    const std::string path = dir + "/results.csv";
+    { std::ofstream old(path); old << "an older, longer file that the export replaces\n\n\n\n\n\n\n\n"; }
+    ASSERT_NO_THROW(save_results_csv(path, tables));
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(format_results_csv(tables), std::string(std::istreambuf_iterator<char>(in), {}));
+    std::remove(path.c_str());
+
+    struct Case {
+        std::string path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {dir + "/missing/results.csv", "error opening file for writing: No such file or directory"},
+        {dir, "error opening file for writing: Is a directory"},
+        {"/dev/full", "error writing file: No space left on device"},
+    };
+    for (const Case& c : cases) {
+        try {
+            save_results_csv(c.path, tables);
+            ADD_FAILURE() << c.path << ": no error";
+        } catch (const std::string& e) {
+            EXPECT_EQ(c.message, e) << c.path;
+        }
+    }
+    struct stat st;
+    EXPECT_EQ(0, ::stat("/dev/full", &st)) << "the device was removed";
+    ::rmdir(dir.c_str());
 }
 
 TEST(ResultsTsv, CellsReadBackToTheSameNumbers)

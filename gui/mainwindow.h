@@ -16,6 +16,7 @@
 // menu, destruction), mainwindow_pages.cpp (building the pages, one function
 // per page), mainwindow_flow.cpp (method activation, page flow, problem
 // size, names, preference kinds, uncertainty portions, change marks),
+// mainwindow_model.cpp (the window as a plain model and back),
 // mainwindow_file.cpp (file commands, quit, message boxes),
 // mainwindow_run.cpp (run control).
 #ifndef TAVOK_GUI_MAINWINDOW_H
@@ -160,7 +161,31 @@ protected:
     // The contents of every page but "Execute"; the tabs stay clickable.
     void sensitivize_tabs(bool sensitive);
 
+    // ---- the window as a plain model, and back (mainwindow_model.cpp)
+    // Everything a model file holds, read from the widgets as they are (the
+    // caller folds the visible page's edits first where they must count).
+    Model to_model();
+    // Sets the window from `model` through the same operations a user's
+    // choices run: method button, sizes, names, criteria, measurement
+    // blocks, preference kinds, run settings. The result does not depend on
+    // what the window held before, except that with `with_hidden_cells`
+    // false the cells a plain model file leaves out (the standard
+    // deviations of Gaussian criteria) keep their values. Leaves the change
+    // marks, `filename` and the title to the caller. `model` must be valid
+    // (as read_model_file returns it).
+    void apply_model(const Model& model, bool with_hidden_cells = true);
+
     // ---- file commands and quit (mainwindow_file.cpp)
+    // Folds the visible page's edits, writes the model to `path` (an
+    // existing file is replaced whole or not at all), then clears the change
+    // marks and records `path` as `filename` and in the title. Throws the
+    // writer's std::string message, changing nothing.
+    void save_model(const std::string& path);
+    // Reads the whole file first, then applies it; on success clears the
+    // change marks and records `path`. Throws the reader's std::string
+    // message, leaving the window, `changed`, `filename` and title as they
+    // were.
+    void load_model(const std::string& path);
     void on_menu_open();
     void on_menu_save();
     void on_menu_save_as();

@@ -8,6 +8,7 @@
 #include "electre.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
@@ -158,17 +159,30 @@ __attribute__((target("avx2"))) void set_discordances_avx2(double* D, const doub
 }
 #endif
 
+const MatrixKernels baseline_kernels = {add_concordances_baseline, set_discordances_baseline};
+
+const MatrixKernels* best_kernels()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const MatrixKernels avx2 = {add_concordances_avx2, set_discordances_avx2};
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+        return &avx2;
+#endif
+    return &baseline_kernels;
+}
+
+// The kernels in use; set on first use or by electre_use_baseline_kernels.
+std::atomic<const MatrixKernels*> chosen_kernels{nullptr};
+
 const MatrixKernels& matrix_kernels()
 {
-    static const MatrixKernels kernels = [] {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx2"))
-            return MatrixKernels{add_concordances_avx2, set_discordances_avx2};
-#endif
-        return MatrixKernels{add_concordances_baseline, set_discordances_baseline};
-    }();
-    return kernels;
+    const MatrixKernels* k = chosen_kernels.load(std::memory_order_acquire);
+    if (!k) {
+        k = best_kernels();
+        chosen_kernels.store(k, std::memory_order_release);
+    }
+    return *k;
 }
 
 // Partial concordance c(a, b) on criterion c, given the raw measurements of a
@@ -1075,6 +1089,18 @@ void electre_tri::print_results(FILE* f)
     for (size_t i = 0; i < alternatives.size(); i++)
         fprintf(f, "%s\t%s\n", alternatives[i]->name.c_str(),
                 class_names[assignments[i]].c_str());
+}
+
+// ------------------------------------------------------------- kernels
+
+const char* electre_matrix_kernels()
+{
+    return &matrix_kernels() == &baseline_kernels ? "baseline" : "avx2";
+}
+
+void electre_use_baseline_kernels(bool baseline)
+{
+    chosen_kernels.store(baseline ? &baseline_kernels : best_kernels(), std::memory_order_release);
 }
 
 #pragma GCC diagnostic pop

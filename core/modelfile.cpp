@@ -524,8 +524,12 @@ Model read_model(std::istream& in)
 
 Model read_model_file(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // A folder opens as a stream on some systems but holds no file.
+    struct stat st;
+    std::ifstream in;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        in.open(path, std::ios::binary);
+    if (!in.is_open())
         throw std::string("error opening file for reading");
     return read_model(in);
 }

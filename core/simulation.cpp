@@ -168,6 +168,10 @@ std::string check_simulation_snapshot(const SimulationSnapshot& s)
     assert(snapshot_sizes_agree(s));
 
     const int nc = s.no_crit;
+    for (int c = 0; c < nc; ++c)
+        if (s.crit_types[c] < S::UNIFORM_REAL || s.crit_types[c] > S::ORDINAL)
+            return "type of " + criterion_text(s, c) + " is " + std::to_string(s.crit_types[c])
+                + "; it must be 0 (uniform real), 1 (uniform discrete), 2 (Gaussian) or 3 (ordinal)";
     if (s.ord_prefs_active) {
         for (int c = 0; c < nc; ++c)
             if (s.criterion_ranks[c] < 1 || s.criterion_ranks[c] > nc)
@@ -183,7 +187,9 @@ std::string check_simulation_snapshot(const SimulationSnapshot& s)
                     + "; it must not be negative";
             lower_sum += s.lower_bounds[c];
         }
-        if (!(lower_sum <= 1.0))
+        // Bounds typed as decimals may sum to 1 plus a rounding error.
+        const double slack = 1e-9;
+        if (!(lower_sum <= 1.0 + slack))
             return "lower weight bounds sum to " + number_text(lower_sum) + "; they must not exceed 1";
         double upper_sum = 0.0;
         bool every_upper = true;
@@ -198,7 +204,7 @@ std::string check_simulation_snapshot(const SimulationSnapshot& s)
                     + "; it must not be below its lower bound " + number_text(lower);
             upper_sum += s.upper_bounds[c];
         }
-        if (every_upper && !(upper_sum >= 1.0))
+        if (every_upper && !(upper_sum >= 1.0 - slack))
             return "upper weight bounds sum to " + number_text(upper_sum)
                 + "; with an upper bound on every criterion they must sum to at least 1";
     } else if (s.ex_prefs_active) {
@@ -375,7 +381,8 @@ electre_alternative* make_alternative(int nc)
 
 } // namespace
 
-SimulationAnalyzer::SimulationAnalyzer(const SimulationSnapshot& snapshot) : s(snapshot), ranks(snapshot.no_alts, 0)
+SimulationAnalyzer::SimulationAnalyzer(const SimulationSnapshot& snapshot)
+    : s(snapshot), ranks(snapshot.no_alts, 0), up_ranks(snapshot.no_alts, 0), down_ranks(snapshot.no_alts, 0)
 {
     const int nc = s.no_crit;
     const int w = s.no_alts;
@@ -406,7 +413,7 @@ SimulationAnalyzer::SimulationAnalyzer(const SimulationSnapshot& snapshot) : s(s
 
 SimulationAnalyzer::~SimulationAnalyzer() = default;
 
-void SimulationAnalyzer::analyze(const IterationDraw& d)
+void SimulationAnalyzer::load(const IterationDraw& d)
 {
     const int nc = s.no_crit;
     if (tri)
@@ -430,6 +437,11 @@ void SimulationAnalyzer::analyze(const IterationDraw& d)
             base->set_pros_veto_th(c, th[2] / 100);
         }
     }
+}
+
+void SimulationAnalyzer::analyze(const IterationDraw& d)
+{
+    load(d);
     base->analyze();
 }
 
@@ -446,15 +458,22 @@ void SimulationAnalyzer::count(SimulationCounts& counts)
             ++counts.rank_counts[j * w + iii->get_final_preorderrank(j) - 1];
         return;
     }
+    // Each rank is read once per iteration: w^2 engine queries per iteration
+    // would cost as much as a small analysis.
     for (int j = 0; j < w; ++j) {
         ranks[j] = iii->get_preorderrank(j);
+        up_ranks[j] = iii->get_uprank(j);
+        down_ranks[j] = iii->get_downrank(j);
         ++counts.rank_counts[j * w + ranks[j] - 1];
     }
     for (int a1 = 0; a1 < w; ++a1)
         for (int a2 = 0; a2 < w; ++a2) {
             if (ranks[a1] < ranks[a2])
                 ++counts.win_counts[a1 * w + a2];
-            if (iii->are_incomparable(a1, a2))
+            // The engine's are_incomparable: the two distillations order the
+            // pair in opposite ways (never true for a1 == a2).
+            const int u1 = up_ranks[a1], u2 = up_ranks[a2], d1 = down_ranks[a1], d2 = down_ranks[a2];
+            if ((u1 < u2 && d1 > d2) || (u1 > u2 && d1 < d2))
                 ++counts.incomp_counts[a1 * w + a2];
         }
 }

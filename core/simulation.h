@@ -24,9 +24,9 @@
 
 #include "random.h"
 
-// Everything a run reads of the model, copied once before the run. Plain
-// data: fill it, then size-check it with resize(). Per-criterion vectors have
-// no_crit entries; the measurement tables are row-major, element [row][crit]
+// Everything a run reads of the model, copied once before the run (on the
+// GUI thread, by the window). Plain data: size it with resize(), then fill
+// it. Per-criterion vectors have no_crit entries; the measurement tables are row-major, element [row][crit]
 // at row * no_crit + crit, with the values exactly as the tables return them.
 struct SimulationSnapshot
 {
@@ -240,7 +240,9 @@ public:
     SimulationAnalyzer(const SimulationAnalyzer&) = delete;
     SimulationAnalyzer& operator=(const SimulationAnalyzer&) = delete;
 
-    // Writes the drawn values into the engine and runs one analysis.
+    // Writes the drawn values into the engine.
+    void load(const IterationDraw& draw);
+    // load(draw), then one analysis.
     void analyze(const IterationDraw& draw);
     // Adds the outcome of the last analysis to counts (sized for the method).
     void count(SimulationCounts& counts);
@@ -253,7 +255,7 @@ private:
     electre_tri* tri = nullptr;    // SMAA-TRI
     std::vector<electre_alternative*> alternatives;  // owned by the engine
     std::vector<electre_alternative*> profiles;      // owned by the engine
-    std::vector<int> ranks;                          // per alternative, last analysis
+    std::vector<int> ranks, up_ranks, down_ranks;    // per alternative, last analysis
 };
 
 // Checks a snapshot before a run. Returns an empty string when it can run,

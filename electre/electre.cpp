@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -19,6 +20,21 @@
 
 namespace
 {
+
+// cond ? a : b, selected through bit masks so that the compiler emits no
+// branch: in the matrix loops the case of each pair is data-dependent and
+// a mispredicted branch costs more than the arithmetic.
+inline double select(bool cond, double a, double b)
+{
+    std::uint64_t ua, ub;
+    std::memcpy(&ua, &a, sizeof ua);
+    std::memcpy(&ub, &b, sizeof ub);
+    const std::uint64_t mask = 0 - static_cast<std::uint64_t>(cond);
+    const std::uint64_t r = (ua & mask) | (ub & ~mask);
+    double out;
+    std::memcpy(&out, &r, sizeof out);
+    return out;
+}
 
 // Partial concordance c(a, b) on criterion c, given the raw measurements of a
 // and b. The thresholds follow a's raw value; the orientation comes after.
@@ -31,11 +47,9 @@ inline double partial_concordance(const electre_criterion* c, double ga, double 
         gb = -gb;
     }
     const double d = gb - ga;
-    if (d <= q)
-        return 1.0;
-    if (d > p)
-        return 0.0;
-    return ((ga + p) - gb) / (p - q);
+    // d <= q: 1; otherwise d > p: 0; otherwise linear (then p > q).
+    const double linear = ((ga + p) - gb) / select(p > q, p - q, 1.0);
+    return select(d <= q, 1.0, select(d > p, 0.0, linear));
 }
 
 // Partial discordance D(a, b) on criterion c (has_veto is the caller's
@@ -49,11 +63,9 @@ inline double partial_discordance(const electre_criterion* c, double ga, double 
         gb = -gb;
     }
     const double d = gb - ga;
-    if (d >= v)
-        return 1.0;
-    if (d < p)
-        return 0.0;
-    return (d - p) / (v - p);
+    // d >= v: 1; otherwise d < p: 0; otherwise linear (then v > p).
+    const double linear = (d - p) / select(v > p, v - p, 1.0);
+    return select(d >= v, 1.0, select(d < p, 0.0, linear));
 }
 
 double sum_of_weights(const std::vector<electre_criterion*>& criteria)
@@ -276,19 +288,19 @@ electre::electre(int noa, int noc, double _s_slope, double _s_intercept)
     for (double*& d : discordance_matrices)
         d = new double[n * n]();
     column.resize(n);
+    pair_scratch.resize(n * n);
+    row_thresholds.resize(n);
     discordance_zero.assign(noc, 1);
     remaining.resize(n);
     distillate_set.resize(n);
-    quals.resize(n);
+    qual_scratch.resize(n);
     class_of.resize(n);
     down_pos.resize(n);
     up_pos.resize(n);
     score.resize(n);
     order.resize(n);
-    down_rank.assign(n, 0);
-    up_rank.assign(n, 0);
-    final_rank.assign(n, 0);
-    median_rank.assign(n, 0);
+    for (RankCache* cache : {&down_cache, &up_cache, &final_cache, &median_cache})
+        cache->rank.assign(n, 0);
 }
 
 electre::~electre()
@@ -319,7 +331,7 @@ void electre::analyze()
     for (int i = 0; i < n; i++)
         remaining[i] = i;
     int classes = distill(remaining.data(), n, true, down_pos.data());
-    set_collection(downward_distillation, down_rank, down_pos, classes);
+    set_collection(downward_distillation, down_cache, down_pos, classes);
 
     for (int i = 0; i < n; i++)
         remaining[i] = i;
@@ -327,7 +339,7 @@ void electre::analyze()
     // The ascending distillation extracts the worst class first.
     for (int i = 0; i < n; i++)
         up_pos[i] = classes - 1 - up_pos[i];
-    set_collection(upward_distillation, up_rank, up_pos, classes);
+    set_collection(upward_distillation, up_cache, up_pos, classes);
 
     combine_distillations();
 }
@@ -341,18 +353,40 @@ void electre::calculate_concordance_matrix()
     std::fill(C, C + static_cast<size_t>(n) * n, 0.0);
 
     // Criterion by criterion, so each pair's sum still runs over the
-    // criteria in index order.
+    // criteria in index order. The inner loops are partial_concordance()
+    // with the thresholds of the first alternative hoisted and the three
+    // cases selected without branches (random data mispredicts them); the
+    // diagonal is computed too and overwritten below.
+    double* const oriented = column.data();
     for (int j = 0; j < m; j++) {
         const electre_criterion* c = criteria[j];
         const double w = c->weight;
         for (int b = 0; b < n; b++)
-            column[b] = alternatives[b]->values[j];
+            oriented[b] = alternatives[b]->values[j];
+        for (int a = 0; a < n; a++) {
+            // Thresholds at the raw value of a, before the orientation.
+            const double raw = oriented[a];
+            const double q = c->indif_th_pros * raw + c->indif_th_direct;
+            const double p = c->pref_th_pros * raw + c->pref_th_direct;
+            // Only used when q < d <= p, that is when p > q.
+            const double range = p > q ? p - q : 1.0;
+            row_thresholds[a] = {q, p, range};
+        }
+        if (!c->ascending)
+            for (int b = 0; b < n; b++)
+                oriented[b] = -oriented[b];
         for (int a = 0; a < n; a++) {
             double* row = C + static_cast<size_t>(a) * n;
-            const double ga = column[a];
-            for (int b = 0; b < n; b++)
-                if (b != a)
-                    row[b] += w * partial_concordance(c, ga, column[b]);
+            const double ga = oriented[a];
+            const double q = row_thresholds[a].q, p = row_thresholds[a].p;
+            const double range = row_thresholds[a].range;
+            for (int b = 0; b < n; b++) {
+                const double gb = oriented[b];
+                const double d = gb - ga;
+                const double linear = ((ga + p) - gb) / range;
+                const double ci = select(d <= q, 1.0, select(d > p, 0.0, linear));
+                row[b] += w * ci;
+            }
         }
     }
 
@@ -390,13 +424,32 @@ void electre::calculate_discordance_matrices()
             continue;
         }
         discordance_zero[j] = 0;
+        // partial_discordance() without branches, as in the concordance.
+        double* const oriented = column.data();
         for (int b = 0; b < n; b++)
-            column[b] = alternatives[b]->values[j];
+            oriented[b] = alternatives[b]->values[j];
+        for (int a = 0; a < n; a++) {
+            const double raw = oriented[a];
+            const double p = c->pref_th_pros * raw + c->pref_th_direct;
+            const double v = c->veto_th_pros * raw + c->veto_th_direct;
+            // Only used when p <= d < v, that is when v > p.
+            const double range = v > p ? v - p : 1.0;
+            row_thresholds[a] = {p, v, range};
+        }
+        if (!c->ascending)
+            for (int b = 0; b < n; b++)
+                oriented[b] = -oriented[b];
         for (int a = 0; a < n; a++) {
             double* row = D + static_cast<size_t>(a) * n;
-            const double ga = column[a];
-            for (int b = 0; b < n; b++)
-                row[b] = b == a ? 0.0 : partial_discordance(c, ga, column[b]);
+            const double ga = oriented[a];
+            const double p = row_thresholds[a].q, v = row_thresholds[a].p;
+            const double range = row_thresholds[a].range;
+            for (int b = 0; b < n; b++) {
+                const double d = oriented[b] - ga;
+                const double linear = (d - p) / range;
+                row[b] = select(d >= v, 1.0, select(d < p, 0.0, linear));
+            }
+            row[a] = 0.0;
         }
     }
 }
@@ -419,28 +472,56 @@ void electre::calculate_credibility_matrix()
         if (!criteria[j]->has_veto)
             continue;
         const double* D = discordance_matrices[j];
-        for (size_t i = 0; i < nn; i++)
-            if (D[i] > C[i])
-                S[i] = S[i] * ((1.0 - D[i]) / (1.0 - C[i]));
+        // First the pairs this criterion weakens, listed without branches,
+        // then the divisions for those pairs only.
+        int* const weakened = pair_scratch.data();
+        size_t count = 0;
+        for (size_t i = 0; i < nn; i++) {
+            weakened[count] = static_cast<int>(i);
+            count += D[i] > C[i];
+        }
+        for (size_t k = 0; k < count; k++) {
+            const size_t i = static_cast<size_t>(weakened[k]);
+            S[i] = S[i] * ((1.0 - D[i]) / (1.0 - C[i]));
+        }
     }
 }
 
 // Largest credibility S(x, y) strictly below `below` over the ordered pairs
 // of distinct members; 0.0 when there is none.
+// Largest credibility strictly below `below` among row[members[from..to)],
+// folded into the running maxima m0 and m1 (two independent chains).
+static inline void scan_below(const double* row, const int* members, int from, int to,
+                              double below, double& m0, double& m1)
+{
+    int k = from;
+    for (; k + 2 <= to; k += 2) {
+        const double s0 = row[members[k]], s1 = row[members[k + 1]];
+        const double c0 = select(s0 < below, s0, 0.0), c1 = select(s1 < below, s1, 0.0);
+        m0 = c0 > m0 ? c0 : m0;
+        m1 = c1 > m1 ? c1 : m1;
+    }
+    if (k < to) {
+        const double s0 = row[members[k]];
+        const double c0 = select(s0 < below, s0, 0.0);
+        m0 = c0 > m0 ? c0 : m0;
+    }
+}
+
 double electre::largest_credibility(const int* members, int count, double below) const
 {
     const int n = get_no_alts();
     const double* const S = credibility_matrix;
-    double largest = 0.0;
+    // Credibilities are never negative, so 0.0 is both the start and the
+    // answer when no pair qualifies. Branch-free: the comparisons go into
+    // selects and maxima (a maximum does not depend on the order).
+    double m0 = 0.0, m1 = 0.0;
     for (int i = 0; i < count; i++) {
         const double* row = S + static_cast<size_t>(members[i]) * n;
-        for (int k = 0; k < count; k++) {
-            const double sxy = row[members[k]];
-            if (k != i && sxy < below && sxy > largest)
-                largest = sxy;
-        }
+        scan_below(row, members, 0, i, below, m0, m1);
+        scan_below(row, members, i + 1, count, below, m0, m1);
     }
-    return largest;
+    return m0 > m1 ? m0 : m1;
 }
 
 // Qualifications of the members (sorted by index) at cut level lambda into
@@ -455,19 +536,18 @@ int electre::qualify(const int* members, int count, double lambda, bool descendi
     // S(x, y) > S(y, x) + s(S(x, y)): a strength of x, a weakness of y.
     for (int i = 0; i < count; i++) {
         const int x = members[i];
+        const double* row = S + static_cast<size_t>(x) * n;
+        int qual_x = 0;
         for (int k = i + 1; k < count; k++) {
             const int y = members[k];
-            const double sxy = S[static_cast<size_t>(x) * n + y];
+            const double sxy = row[y];
             const double syx = S[static_cast<size_t>(y) * n + x];
-            if (sxy > lambda && sxy > syx + s(sxy)) {
-                out_quals[i]++;
-                out_quals[k]--;
-            }
-            if (syx > lambda && syx > sxy + s(syx)) {
-                out_quals[k]++;
-                out_quals[i]--;
-            }
+            const int x_over_y = (sxy > lambda) & (sxy > syx + s(sxy));
+            const int y_over_x = (syx > lambda) & (syx > sxy + s(syx));
+            qual_x += x_over_y - y_over_x;
+            out_quals[k] += y_over_x - x_over_y;
         }
+        out_quals[i] += qual_x;
     }
     // The qualifications sum to 0, so a running best from 0 finds the true
     // maximum (minimum).
@@ -486,7 +566,7 @@ int electre::distill(int* members, int count, bool descending, int* positions)
 {
     int classes = 0;
     int* const D = distillate_set.data();
-    int* const Q = quals.data();
+    int* const Q = qual_scratch.data();
     while (count > 0) {
         std::copy(members, members + count, D);
         int size = count;
@@ -544,7 +624,7 @@ int electre::calculate_qualifications(std::set<int> D, std::vector<int>& quals_o
 
 // Writes `classes` classes into the collection from the class position of
 // each alternative, and caches the ranks.
-void electre::set_collection(std::vector<std::set<int>>& collection, std::vector<int>& ranks,
+void electre::set_collection(std::vector<std::set<int>>& collection, RankCache& cache,
                              const std::vector<int>& positions, int classes)
 {
     const int n = get_no_alts();
@@ -554,8 +634,10 @@ void electre::set_collection(std::vector<std::set<int>>& collection, std::vector
     for (int x = 0; x < n; x++) {
         // Members arrive in increasing order: insert at the end.
         collection[positions[x]].insert(collection[positions[x]].end(), x);
-        ranks[x] = positions[x] + 1;
+        cache.rank[x] = positions[x] + 1;
     }
+    cache.classes = collection.data();
+    cache.count = collection.size();
 }
 
 // Class positions of the collection's members (-1 for none); returns false
@@ -586,9 +668,13 @@ void electre::combine_distillations()
     bool down_ok = positions_of(downward_distillation, down_pos);
     bool up_ok = positions_of(upward_distillation, up_pos);
     for (int x = 0; x < n; x++) {
-        down_rank[x] = down_ok ? down_pos[x] + 1 : 0;
-        up_rank[x] = up_ok ? up_pos[x] + 1 : 0;
+        down_cache.rank[x] = down_ok ? down_pos[x] + 1 : 0;
+        up_cache.rank[x] = up_ok ? up_pos[x] + 1 : 0;
     }
+    down_cache.classes = downward_distillation.data();
+    down_cache.count = downward_distillation.size();
+    up_cache.classes = upward_distillation.data();
+    up_cache.count = upward_distillation.size();
     const int* const rd = down_pos.data();
     const int* const ru = up_pos.data();
 
@@ -627,7 +713,7 @@ void electre::combine_distillations()
             class_of[sc] = ++classes; // 1-based until used
     for (int x = 0; x < n; x++)
         order[x] = class_of[score[x]] - 1;
-    set_collection(final_preorder, final_rank, order, classes);
+    set_collection(final_preorder, final_cache, order, classes);
 
     // Median preorder: each final class split by |rd - ru|, smaller
     // differences first.
@@ -642,7 +728,7 @@ void electre::combine_distillations()
         for (int x : final_preorder[k])
             order[x] = class_of[std::abs(rd[x] - ru[x])] - 1;
     }
-    set_collection(median_preorder, median_rank, order, median_classes);
+    set_collection(median_preorder, median_cache, order, median_classes);
 }
 
 void electre::compute_maximin()
@@ -660,19 +746,17 @@ void electre::compute_maximin()
             classes++;
         class_of[order[i]] = classes - 1;
     }
-    set_collection(final_preorder, final_rank, class_of, classes);
+    set_collection(final_preorder, final_cache, class_of, classes);
 }
 
-// Ranks come from the cache the analysis wrote; when the collection no
-// longer matches it (it was written from outside), the classes are scanned.
-int electre::rank_in(const std::vector<std::set<int>>& collection,
-                     const std::vector<int>& ranks, int a)
+// Ranks come from the cache the engine wrote with the collection; a
+// collection stored anew from outside is searched instead.
+int electre::rank_in(const std::vector<std::set<int>>& collection, const RankCache& cache,
+                     int a)
 {
-    if (a >= 0 && a < static_cast<int>(ranks.size())) {
-        const int r = ranks[a];
-        if (r > 0 && r <= static_cast<int>(collection.size()) && collection[r - 1].count(a))
-            return r;
-    }
+    if (cache.classes == collection.data() && cache.count == collection.size() && a >= 0 &&
+        a < static_cast<int>(cache.rank.size()) && cache.rank[a] > 0)
+        return cache.rank[a];
     for (size_t k = 0; k < collection.size(); k++)
         if (collection[k].count(a))
             return static_cast<int>(k) + 1;
@@ -682,22 +766,22 @@ int electre::rank_in(const std::vector<std::set<int>>& collection,
 
 int electre::get_downrank(int a) const
 {
-    return rank_in(downward_distillation, down_rank, a);
+    return rank_in(downward_distillation, down_cache, a);
 }
 
 int electre::get_uprank(int a) const
 {
-    return rank_in(upward_distillation, up_rank, a);
+    return rank_in(upward_distillation, up_cache, a);
 }
 
 int electre::get_final_preorderrank(int a) const
 {
-    return rank_in(final_preorder, final_rank, a);
+    return rank_in(final_preorder, final_cache, a);
 }
 
 int electre::get_preorderrank(int a) const
 {
-    return rank_in(median_preorder, median_rank, a);
+    return rank_in(median_preorder, median_cache, a);
 }
 
 bool electre::are_incomparable(int a1, int a2) const

@@ -181,31 +181,47 @@ public:
 private:
     // Working storage of the analysis, sized once by the constructor.
     std::vector<double> column;          // measurements on one criterion
+    struct Thresholds
+    {
+        double q, p, range; // lower and upper threshold, their distance
+    };
+    std::vector<Thresholds> row_thresholds; // per first alternative
+    std::vector<int> pair_scratch;       // n * n pair indices
     std::vector<char> discordance_zero;  // discordance_matrices[j] known all 0.0
     std::vector<int> remaining;          // members not yet extracted
     std::vector<int> distillate_set;     // current distillate D
-    std::vector<int> quals;              // qualifications of D
+    std::vector<int> qual_scratch;       // qualifications of D
     std::vector<int> class_of;           // class position per alternative, scratch
     std::vector<int> down_pos;           // position in downward_distillation
     std::vector<int> up_pos;             // position in upward_distillation
     std::vector<int> score;
     std::vector<int> order;
-    // Cached 1-based ranks of each collection (0: not in any class).
-    std::vector<int> down_rank;
-    std::vector<int> up_rank;
-    std::vector<int> final_rank;
-    std::vector<int> median_rank;
+    // The 1-based ranks of a collection as the engine last wrote it. The
+    // simulation asks for every rank and every pair's incomparability after
+    // each analysis, so the getters answer from here instead of searching
+    // the sets; they fall back to the search when the collection's storage
+    // is no longer the one recorded (it was replaced from outside).
+    struct RankCache
+    {
+        std::vector<int> rank; // 0: in no class
+        const std::set<int>* classes = nullptr;
+        size_t count = 0;
+    };
+    RankCache down_cache;
+    RankCache up_cache;
+    RankCache final_cache;
+    RankCache median_cache;
 
     double s(double lambda) const { return s_slope * lambda + s_intercept; }
     double largest_credibility(const int* members, int count, double below) const;
     int qualify(const int* members, int count, double lambda, bool descending,
                 int* out_quals) const;
     int distill(int* members, int count, bool descending, int* positions);
-    void set_collection(std::vector<std::set<int>>& collection, std::vector<int>& ranks,
+    void set_collection(std::vector<std::set<int>>& collection, RankCache& cache,
                         const std::vector<int>& positions, int classes);
     void compute_maximin();
-    static int rank_in(const std::vector<std::set<int>>& collection,
-                       const std::vector<int>& ranks, int a);
+    static int rank_in(const std::vector<std::set<int>>& collection, const RankCache& cache,
+                       int a);
 };
 
 // ELECTRE TRI: assigns every alternative to one of num_classes ordered

@@ -1,13 +1,15 @@
 #include "thresholdbox.h"
 
+#include "modelfile.h"
+
 ThresholdBox::ThresholdBox(bool with_enable_button)
     : Gtk::HBox(false, 0), discrete(false), disabled(with_enable_button),
       has_enable_button(with_enable_button), enable_button("Enable"), type(0),
       base_entry("0", true), limit_entry("0", true), plusminus_label("+-"),
       base_percent_label("%"), limit_percent_label("%")
 {
-    base_entry.signal_changed().connect(sigc::mem_fun(*this, &ThresholdBox::set_changed));
-    limit_entry.signal_changed().connect(sigc::mem_fun(*this, &ThresholdBox::set_changed));
+    base_entry.signal_changed().connect(sigc::mem_fun(*this, &ThresholdBox::on_entry_change));
+    limit_entry.signal_changed().connect(sigc::mem_fun(*this, &ThresholdBox::on_entry_change));
     enable_button.signal_clicked().connect(
         sigc::mem_fun(*this, &ThresholdBox::on_enablebutton_clicked));
 
@@ -51,6 +53,11 @@ void ThresholdBox::set_type(int t)
     show_all_children();
 }
 
+void ThresholdBox::on_entry_change()
+{
+    set_changed();
+}
+
 int ThresholdBox::get_type() const
 {
     return type;
@@ -92,4 +99,46 @@ void ThresholdBox::on_enablebutton_clicked()
     set_changed();
     disabled = !disabled;
     set_type(type);
+}
+
+ThresholdBoxBlock ThresholdBox::get_block() const
+{
+    ThresholdBoxBlock b;
+    b.disabled = disabled;
+    b.has_enable_button = has_enable_button;
+    b.discrete = discrete;
+    b.type = type;
+    b.base = get_base();
+    b.limit = get_limit();
+    return b;
+}
+
+void ThresholdBox::set_block(const ThresholdBoxBlock& b)
+{
+    // The entries may still be integer-only from the box's previous state,
+    // which would floor (or refuse) the values of a real box: let them take
+    // the values as they are, and let the rebuild apply the block's mode
+    // (only to an enabled box, as for any switch to discrete).
+    base_entry.set_discrete(false);
+    limit_entry.set_discrete(false);
+    base_entry.set_value(b.base);
+    limit_entry.set_value(b.limit);
+    disabled = b.disabled;
+    has_enable_button = b.has_enable_button;
+    discrete = b.discrete;
+    set_type(b.type);
+}
+
+std::ofstream& operator<<(std::ofstream& out, ThresholdBox& box)
+{
+    write_block(out, box.get_block());
+    return out;
+}
+
+std::ifstream& operator>>(std::ifstream& in, ThresholdBox& box)
+{
+    ThresholdBoxBlock b;
+    read_block(in, b);
+    box.set_block(b);
+    return in;
 }

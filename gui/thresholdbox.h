@@ -11,11 +11,14 @@
 // through the table's accessors before a run).
 
 #include "changetrackable.h"
+#include "model.h"
 #include "numberentry.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+
+#include <fstream>
 
 class ThresholdBox : public Gtk::HBox, public ChangeTrackable
 {
@@ -39,7 +42,14 @@ public:
 
     void on_enablebutton_clicked();
 
+    // The box's state as the model file holds it, and back. Applying a block
+    // stores its flags and values, then rebuilds the layout.
+    ThresholdBoxBlock get_block() const;
+    void set_block(const ThresholdBoxBlock& b);
+
 private:
+    void on_entry_change();
+
     bool discrete;
     bool disabled;
     bool has_enable_button;
@@ -51,5 +61,10 @@ private:
     Gtk::Label base_percent_label;
     Gtk::Label limit_percent_label;
 };
+
+// The box's block of the model file (written and read by the model file's own
+// reader and writer). Reading throws std::string "read error".
+std::ofstream& operator<<(std::ofstream& out, ThresholdBox& box);
+std::ifstream& operator>>(std::ifstream& in, ThresholdBox& box);
 
 #endif

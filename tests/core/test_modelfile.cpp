@@ -529,6 +529,23 @@ TEST(ModelFile, NamesThatWouldNotSurviveAreWrittenCleaned)
     EXPECT_EQ("20000", r.iterations);
 }
 
+TEST(ModelFile, ExamplesAreFilesOfThisWriter)
+{
+    const char* const examples[] = {"smaa-iii-warehouse-site.tvk", "smaa-3-software-vendor.tvk",
+                                    "smaa-tri-supplier-risk.tvk"};
+    const int methods[] = {SMAA_III, SMAA_3, SMAA_TRI};
+    for (int i = 0; i < 3; ++i) {
+        const std::string path = std::string(TAVOK_SOURCE_DIR) + "/examples/" + examples[i];
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in) << path;
+        std::ostringstream text;
+        text << in.rdbuf();
+        const Model m = read_model_file(path);
+        EXPECT_EQ(methods[i], m.method) << path;
+        EXPECT_EQ(text.str(), to_text(m)) << path;
+    }
+}
+
 // ------------------------------------------------------------- files
 
 namespace {
@@ -598,6 +615,7 @@ TEST_F(ModelFileOnDisk, ReportsFilesThatCannotBeOpened)
     const Case reads[] = {
         {dir + "/missing.tvk", "error opening file for reading"},
         {dir + "/no/such/folder/m.tvk", "error opening file for reading"},
+        {dir, "error opening file for reading"},
     };
     for (const Case& c : reads) {
         try {

@@ -9,11 +9,32 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <numeric>
 #include <set>
 
+#include "electre.h"
 #include "random.h"
 #include "simulation.h"
+
+// Counts every allocation of the process, to show that the loop makes none.
+static std::atomic<long> allocations(0);
+
+void* operator new(std::size_t n)
+{
+    ++allocations;
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+// GCC pairs the inlined new-expressions of this file with free() and warns;
+// the pairing is the intended one here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -357,6 +378,8 @@ TEST(SimulationRun, RefusedSnapshotsNameTheValueAndTheRule)
           [](SimulationSnapshot& s) { s.method = S::SMAA_2; } },
         { "method is 7; it must be 1 (SMAA-TRI), 2 (SMAA-III) or 3 (SMAA-3)",
           [](SimulationSnapshot& s) { s.method = 7; } },
+        { "type of criterion 2 is 4; it must be 0 (uniform real), 1 (uniform discrete), 2 (Gaussian) or 3 (ordinal)",
+          [](SimulationSnapshot& s) { s.crit_types[1] = 4; } },
         { "number of iterations is 0; it must be at least 1",
           [](SimulationSnapshot& s) { s.iterations_target = 0; } },
         { "lower weight bound of criterion \"Price\" is -0.1; it must not be negative",
@@ -419,14 +442,121 @@ TEST(SimulationRun, RefusedSnapshotsNameTheValueAndTheRule)
         EXPECT_EQ(0, rec.last_iteration) << c.message;
     }
 
-    // Bounds that leave room pass: an absent bound reads as lower 0, upper none.
+    // Bounds that leave room pass: an absent bound reads as lower 0, upper
+    // none, and decimal bounds summing to 1 pass whatever their rounding.
     SimulationSnapshot s = varied_model(S::SMAA_III, 3, 3, 0, no_prefs);
     s.card_prefs_active = true;
     s.has_lower = { true, true, true };
-    s.lower_bounds = { 0.2, 0.3, 0.5 };  // sum exactly 1
+    s.lower_bounds = { 0.33, 0.56, 0.11 };  // sum 1.0000000000000002 in binary
     s.has_upper = { true, true, false };
-    s.upper_bounds = { 0.2, 0.3, 0 };
+    s.upper_bounds = { 0.33, 0.56, 0 };
     EXPECT_EQ("", check_simulation_snapshot(s));
+    Recorder rec;
+    s.iterations_target = 100;
+    EXPECT_EQ(SimulationStatus::completed, run(s, rec).status) << "the lower bounds are the only weights";
+}
+
+TEST(SimulationAnalyzer, CountsAgreeWithTheEngineQueries)
+{
+    SimulationSnapshot s = varied_model(S::SMAA_III, 7, 5, 0, no_prefs);
+    SimulationSampler sampler(s);
+    SimulationAnalyzer analyzer(s);
+    IterationDraw d;
+    sampler.prepare(d);
+    std::atomic<bool> running(true);
+    int incomparable_pairs = 0;
+    for (int it = 0; it < 200; ++it) {
+        sampler.draw(d, running);
+        analyzer.analyze(d);
+        SimulationCounts counts;
+        counts.reset(s.method, s.no_alts, 0);
+        analyzer.count(counts);
+        const electre& e = static_cast<const electre&>(analyzer.engine());
+        for (int a = 0; a < s.no_alts; ++a) {
+            EXPECT_EQ(1, counts.rank_counts[a * s.no_alts + e.get_preorderrank(a) - 1]);
+            for (int b = 0; b < s.no_alts; ++b) {
+                EXPECT_EQ(e.are_incomparable(a, b) ? 1 : 0, counts.incomp_counts[a * s.no_alts + b]);
+                EXPECT_EQ(e.get_preorderrank(a) < e.get_preorderrank(b) ? 1 : 0, counts.win_counts[a * s.no_alts + b]);
+                incomparable_pairs += e.are_incomparable(a, b);
+            }
+        }
+    }
+    EXPECT_GT(incomparable_pairs, 0) << "the model must produce incomparable pairs";
+}
+
+TEST(SimulationAnalyzer, CountsOfBlocksAddUpToTheRun)
+{
+    // Drawing in the run's order and counting blocks apart gives the run's tables.
+    for (const MethodCase& m : method_cases) {
+        const SimulationSnapshot s = varied_model(m.method, m.w, m.nc, m.cats, m.prefs);
+        SimulationSampler sampler(s);
+        SimulationAnalyzer analyzer(s);
+        IterationDraw d;
+        sampler.prepare(d);
+        std::atomic<bool> running(true);
+        SimulationCounts blocks[2];
+        for (SimulationCounts& b : blocks) {
+            b.reset(s.method, s.no_alts, s.no_cats);
+            for (int it = 0; it < 250; ++it) {
+                sampler.draw(d, running);
+                analyzer.analyze(d);
+                analyzer.count(b);
+            }
+        }
+        blocks[0].add(blocks[1]);
+        SimulationTables tables;
+        tables.reset(s.method, s.no_alts, s.no_cats);
+        tables.set_from(blocks[0], 500);
+        Recorder rec;
+        EXPECT_TRUE(tables_equal(run(s, rec).tables, tables)) << m.name;
+    }
+}
+
+TEST(SimulationRun, TheLoopAllocatesNothing)
+{
+    // The ELECTRE TRI analysis allocates nothing either, so a SMAA-TRI run of
+    // 1000 iterations makes exactly the allocations of a run of 100.
+    SimulationSnapshot s = varied_model(S::SMAA_TRI, 5, 3, 4, cardinal_prefs);
+    SimulationObserver quiet;
+    std::atomic<bool> running(true);
+    long made[2];
+    for (int k = 0; k < 2; ++k) {
+        s.iterations_target = k == 0 ? 100 : 1000;
+        const long before = allocations.load();
+        const SimulationOutcome o = run_simulation(s, running, quiet);
+        made[k] = allocations.load() - before;
+        ASSERT_EQ(SimulationStatus::completed, o.status);
+    }
+    EXPECT_EQ(made[0], made[1]);
+
+    // With ELECTRE III, the run's own parts: draws, loading, counting, publishing.
+    const SimulationSnapshot iii = varied_model(S::SMAA_III, 6, 5, 0, ordinal_prefs);
+    SimulationSampler sampler(iii);
+    SimulationAnalyzer analyzer(iii);
+    IterationDraw d;
+    sampler.prepare(d);
+    SimulationCounts counts;
+    counts.reset(iii.method, iii.no_alts, 0);
+    SimulationTables tables;
+    tables.reset(iii.method, iii.no_alts, 0);
+    sampler.draw(d, running);
+    analyzer.analyze(d);
+    const long before = allocations.load();
+    for (int it = 1; it <= 300; ++it) {
+        sampler.draw(d, running);
+        analyzer.load(d);
+        analyzer.count(counts);
+        tables.set_from(counts, it);
+        quiet.publish(tables);
+    }
+    EXPECT_EQ(before, allocations.load());
+}
+
+TEST(SimulationRunDeathTest, SnapshotVectorsMustMatchTheSizes)
+{
+    SimulationSnapshot s = varied_model(S::SMAA_III, 3, 3, 0, no_prefs);
+    s.meas_spreads.pop_back();
+    EXPECT_DEATH(check_simulation_snapshot(s), "snapshot_sizes_agree");
 }
 
 // ------------------------------------------------------------ single draws

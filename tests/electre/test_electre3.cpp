@@ -121,6 +121,11 @@ TEST(Combination, OppositeDistillationsAreIncomparable)
     EXPECT_EQ(1, f.engine.get_preorderrank(1));
     EXPECT_EQ(1, f.engine.get_downrank(0));
     EXPECT_EQ(2, f.engine.get_downrank(1));
+
+    // A collection replaced from outside is read as it now stands.
+    f.engine.final_preorder = {{1}, {0}};
+    EXPECT_EQ(2, f.engine.get_final_preorderrank(0));
+    EXPECT_EQ(1, f.engine.get_final_preorderrank(1));
 }
 
 TEST(Combination, MedianSplitsAFinalClassByDistanceBetweenDistillations)

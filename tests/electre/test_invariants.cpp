@@ -87,6 +87,28 @@ TEST(Invariants, RandomElectreIIIModels)
         expect_partition(e->final_preorder, n, &electre::get_final_preorderrank, *e, "final");
         expect_partition(e->median_preorder, n, &electre::get_preorderrank, *e, "median");
 
+        // The matrices hold exactly what the per-pair indices give, summed
+        // and weakened in criterion order.
+        for (int a = 0; a < n; a++)
+            for (int b = 0; b < n; b++) {
+                if (a == b)
+                    continue;
+                electre_alternative *x = e->alternatives[a], *y = e->alternatives[b];
+                double sum = 0.0;
+                for (int j = 0; j < m; j++)
+                    sum += e->criteria[j]->weight * e->concordance(j, x, y);
+                const double C = sum / e->weight_sum;
+                double S = C;
+                for (int j = 0; j < m; j++) {
+                    const double D = e->criteria[j]->has_veto ? e->discordance(j, x, y) : 0.0;
+                    ASSERT_EQ(D, e->discordance_matrices[j][a * n + b]);
+                    if (D > C)
+                        S = S * ((1.0 - D) / (1.0 - C));
+                }
+                ASSERT_EQ(C, e->concordance_matrix[a * n + b]);
+                ASSERT_EQ(S, e->credibility_matrix[a * n + b]);
+            }
+
         for (int a = 0; a < n; a++) {
             EXPECT_EQ(1.0, e->concordance_matrix[a * n + a]);
             EXPECT_EQ(1.0, e->credibility_matrix[a * n + a]);

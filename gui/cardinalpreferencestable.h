@@ -1,0 +1,74 @@
+#ifndef TAVOK_CARDINALPREFERENCESTABLE_H
+#define TAVOK_CARDINALPREFERENCESTABLE_H
+
+#include <fstream>
+#include <ostream>
+#include <vector>
+
+#include <gtkmm.h>
+
+#include "changetrackable.h"
+#include "model.h"
+#include "numberentry.h"
+
+// Optional lower and upper bounds of each criterion's weight, one criterion
+// per row. A bound is present exactly while its entry is in the grid; the
+// entry keeps its value while absent, so removing and adding a bound again
+// shows the old value. Owned by the main window; owns every widget it makes.
+// GUI thread only, except the simulation worker's reads at the start of a run.
+class CardinalPreferencesTable : public Gtk::Table, public ChangeTrackable
+{
+public:
+    explicit CardinalPreferencesTable(int nc);
+    ~CardinalPreferencesTable() override;
+    CardinalPreferencesTable(const CardinalPreferencesTable&) = delete;
+    CardinalPreferencesTable& operator=(const CardinalPreferencesTable&) = delete;
+
+    int get_no_crit() const { return nc; }
+    void set_criterion_name(int index, Glib::ustring name);
+    Glib::ustring get_criterion_name(int index) const;
+    void resize(int count);
+
+    bool has_lower_bound(int index) const;
+    bool has_upper_bound(int index) const;
+    double get_lower_bound(int index) const;
+    double get_upper_bound(int index) const;
+    // Set a bound's value whether or not the bound is present.
+    void set_lower_bound(int index, double x);
+    void set_upper_bound(int index, double x);
+
+    // Button handlers: add or remove a lower (lb) or upper (ub) bound.
+    void lbb_clicked(int index);
+    void rlb_clicked(int index);
+    void ubb_clicked(int index);
+    void rub_clicked(int index);
+
+    // The table as a block of the plain model, and back (a bound absent in
+    // the block is removed; a present one is added with the block's value).
+    CardinalPreferencesBlock get_block() const;
+    void set_block(const CardinalPreferencesBlock& block);
+
+    friend std::ostream& operator<<(std::ostream& out, const CardinalPreferencesTable& table);
+
+private:
+    enum { LOWER = 0, UPPER = 1 };
+    void add_components(int index);
+    void attach_cell(Gtk::Widget& w, int left, int right, int row);
+    void add_bound(int bound, int index);
+    void remove_bound(int bound, int index);
+    bool has_bound(int bound, int index) const;
+
+    std::vector<Gtk::Label*> crit_labels;
+    int nc;
+    std::vector<Gtk::Button*> add_buttons[2];
+    std::vector<NumberEntry*> bound_entries[2];
+    std::vector<Gtk::Button*> remove_buttons[2];
+};
+
+// The table's block of a model file (written and read by core/modelfile).
+// A block that cannot be read throws "read error" and leaves the table as it
+// was.
+std::ofstream& operator<<(std::ofstream& out, CardinalPreferencesTable& table);
+std::ifstream& operator>>(std::ifstream& in, CardinalPreferencesTable& table);
+
+#endif

@@ -1,0 +1,54 @@
+#ifndef TAVOK_EXACTPREFERENCESTABLE_H
+#define TAVOK_EXACTPREFERENCESTABLE_H
+
+#include <fstream>
+#include <vector>
+
+#include <gtkmm.h>
+
+#include "changetrackable.h"
+#include "model.h"
+#include "numberentry.h"
+
+// An exact weight for each criterion, one criterion per row under the
+// headers "Criterion" and "Weight". Owned by the main window; owns every
+// widget it makes. GUI thread only, except the simulation worker's reads at
+// the start of a run.
+class ExactPreferencesTable : public Gtk::Table, public ChangeTrackable
+{
+public:
+    explicit ExactPreferencesTable(int n_c);
+    ~ExactPreferencesTable() override;
+    ExactPreferencesTable(const ExactPreferencesTable&) = delete;
+    ExactPreferencesTable& operator=(const ExactPreferencesTable&) = delete;
+
+    int get_no_crit() const { return nc; }
+    void set_criterion_name(int index, Glib::ustring name);
+    Glib::ustring get_criterion_name(int index) const;
+    void resize(int n_c);
+
+    double get_weight(int index) const;
+    void set_weight(int index, double x);
+
+    // The table as a block of the plain model, and back.
+    ExactPreferencesBlock get_block() const;
+    void set_block(const ExactPreferencesBlock& block);
+
+private:
+    void attach_cell(Gtk::Widget& w, int column, int row);
+    void add_row(int index);
+
+    int nc;
+    std::vector<Gtk::Label*> crit_labels;
+    std::vector<NumberEntry*> weight_entries;
+    Gtk::Label criterion_header;
+    Gtk::Label weight_header;
+};
+
+// The table's block of a model file (written and read by core/modelfile).
+// A block that cannot be read throws "read error" and leaves the table as it
+// was.
+std::ofstream& operator<<(std::ofstream& out, ExactPreferencesTable& table);
+std::ifstream& operator>>(std::ifstream& in, ExactPreferencesTable& table);
+
+#endif

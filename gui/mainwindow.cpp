@@ -1,0 +1,145 @@
+// MainWindow: construction in the order of its steps, the menu, destruction.
+#include "mainwindow.h"
+
+#include <gtkmm/stock.h>
+
+#include <cstdlib>
+#include <iostream>
+
+const char* const MainWindow::window_title = "Tavok v1.0";
+
+const char* const MainWindow::ui_description =
+    "<ui>"
+    "  <menubar name='MenuBar'>"
+    "    <menu action='FileMenu'>"
+    "      <menuitem action='FileOpen'/>"
+    "      <menuitem action='FileSave'/>"
+    "      <menuitem action='FileSaveAs'/>"
+    "      <menuitem action='FileQuit'/>"
+    "    </menu>"
+    "    <menu action='HelpMenu'>"
+    "      <menuitem action='HelpAbout'/>"
+    "    </menu>"
+    "  </menubar>"
+    "</ui>";
+
+const char* const MainWindow::welcome_primary = "Welcome to Tavok v1.0";
+const char* const MainWindow::welcome_secondary =
+    "Stochastic multicriteria acceptability analysis with ELECTRE III and ELECTRE TRI.";
+
+namespace {
+GtkDialogs& real_dialogs()
+{
+    static GtkDialogs instance;
+    return instance;
+}
+} // namespace
+
+MainWindow::MainWindow() : MainWindow(real_dialogs()) {}
+
+MainWindow::MainWindow(Dialogs& dialogs_)
+    : dialogs(dialogs_), nos_table(2, 3)
+{
+    // 1. Window settings (the state members start at their initial values).
+    set_title(window_title);
+    set_border_width(5);
+    set_default_size(600, 400);
+
+    // 2. Closing from the title bar runs the quit logic; the worker wakes
+    //    this thread through the dispatcher.
+    signal_delete_event().connect(sigc::mem_fun(*this, &MainWindow::on_quit_proxy), true);
+    dispatcher.connect(sigc::mem_fun(*this, &MainWindow::update_runstatus));
+    add(main_box);
+    previous_page = 0;
+
+    // 3. Menu bar.
+    main_box.pack_start(*build_menu_bar(ui_description), Gtk::PACK_SHRINK, 0);
+
+    // 4. Notebook.
+    notebook.set_border_width(5);
+    main_box.pack_start(notebook, Gtk::PACK_EXPAND_WIDGET, 0);
+
+    // 5., 6. The method page and the problem-size page.
+    build_method_page();
+    build_size_page();
+
+    // 7. The model pages, the Execute page and the result views belong here,
+    //    after the size page and before the method page is appended.
+
+    // 8. Only the method page is in the notebook until a method is chosen.
+    notebook.append_page(method_frame, "Select method");
+    build_navigation();
+
+    // 9. Show everything but the never-shown SMAA-2 button; construction
+    //    itself is no change of the model.
+    set_title(window_title);
+    show_all_children();
+    smaa2_button.set_sensitive(false);
+    smaaTRI_button.set_sensitive(true);
+    smaaIII_button.set_sensitive(true);
+    smaa3_button.set_sensitive(true);
+    changed = false;
+
+    // 10. Greeting; returns when it is closed.
+    dialogs.inform(this, welcome_primary, welcome_secondary, Gtk::BUTTONS_CLOSE, true);
+}
+
+MainWindow::~MainWindow()
+{
+    // Cut the page-switch connection first: removing pages while the
+    // children are destroyed must not run the handler on half-destroyed pages.
+    switch_page_connection.disconnect();
+    for (Gtk::Entry*& entry : altname_entries) {
+        delete entry;
+        entry = nullptr;
+    }
+    for (Gtk::Entry*& entry : catname_entries) {
+        delete entry;
+        entry = nullptr;
+    }
+    // A std::thread must not be destroyed while joinable; the quit path has
+    // normally joined the worker already.
+    stop_run();
+}
+
+void MainWindow::set_changed()
+{
+    changed = true;
+}
+
+Gtk::Widget* MainWindow::build_menu_bar(const Glib::ustring& ui)
+{
+    action_group = Gtk::ActionGroup::create();
+    action_group->add(Gtk::Action::create("FileMenu", "File"));
+    action_group->add(Gtk::Action::create("HelpMenu", "Help"));
+    // Stock items bring their label, icon and accelerator.
+    action_group->add(Gtk::Action::create("FileOpen", Gtk::Stock::OPEN),
+                      sigc::mem_fun(*this, &MainWindow::on_menu_open));
+    action_group->add(Gtk::Action::create("FileSave", Gtk::Stock::SAVE),
+                      sigc::mem_fun(*this, &MainWindow::on_menu_save));
+    // GTK 2's Save As stock item carries no accelerator of its own.
+    action_group->add(Gtk::Action::create("FileSaveAs", Gtk::Stock::SAVE_AS),
+                      Gtk::AccelKey("<control><shift>s"),
+                      sigc::mem_fun(*this, &MainWindow::on_menu_save_as));
+    action_group->add(Gtk::Action::create("FileQuit", Gtk::Stock::QUIT),
+                      sigc::mem_fun(*this, &MainWindow::on_menu_quit));
+    action_group->add(Gtk::Action::create("HelpAbout", Gtk::Stock::ABOUT),
+                      sigc::mem_fun(*this, &MainWindow::on_menu_about));
+
+    ui_manager = Gtk::UIManager::create();
+    ui_manager->insert_action_group(action_group, 0);
+    add_accel_group(ui_manager->get_accel_group());
+
+    try {
+        ui_manager->add_ui_from_string(ui);
+    } catch (const Glib::Error& ex) {
+        std::cerr << "Building menus failed: " << ex.what().raw() << "\n";
+        std::exit(1);
+    }
+    Gtk::Widget* menu_bar = ui_manager->get_widget("/MenuBar");
+    if (!menu_bar) {
+        std::cerr << "Error getting menu." << std::endl;
+        std::exit(1);
+    }
+    return menu_bar;
+}

@@ -1,0 +1,475 @@
+#include "measurementstable.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdlib>
+
+#include "modelfile.h"
+
+namespace {
+
+const char* type_name(int type)
+{
+    switch (type) {
+    case 0: return "UNIFreal";
+    case 1: return "UNIFdisc";
+    case 2: return "GAUS";
+    case 3: return "ORD";
+    default: return "-";
+    }
+}
+
+bool is_cardinal(int type) { return type >= 0 && type <= 2; }
+
+// Hides a widget's own window for the life of the guard, if it is showing.
+class WindowHeld
+{
+public:
+    explicit WindowHeld(Gtk::Widget& w)
+    {
+        GdkWindow* win = gtk_widget_get_window(w.gobj());
+        if (gtk_widget_get_realized(w.gobj()) && win && gdk_window_is_visible(win)) {
+            window = win;
+            gdk_window_hide(window);
+        }
+    }
+    ~WindowHeld()
+    {
+        if (window)
+            gdk_window_show(window);
+    }
+    WindowHeld(const WindowHeld&) = delete;
+    WindowHeld& operator=(const WindowHeld&) = delete;
+
+private:
+    GdkWindow* window = nullptr;
+};
+
+} // namespace
+
+MeasurementsTable::MeasurementsTable(int _no_crit, int _no_alts, bool unique_ranks,
+                                     bool no_rank_boxes, bool keep_ranks_consistent)
+    : keep_ranks_consistent(keep_ranks_consistent), no_rank_boxes(no_rank_boxes),
+      unique_ranks(unique_ranks), no_alts(_no_alts), no_crit(_no_crit),
+      corner_label("Alternative")
+{
+    set_has_window(true);
+    assert(_no_alts >=0);
+    assert(_no_crit >=0);
+    attach(corner_label, 0, 0);
+    corner_label.show();
+    types.assign(_no_crit, -1);
+    rank_sets.assign(_no_crit, nullptr);
+    crit_labels.assign(_no_crit, nullptr);
+    alt_labels.assign(_no_alts, nullptr);
+}
+
+MeasurementsTable::~MeasurementsTable()
+{
+    for (int c = 0; c < no_crit; ++c)
+        destroy_column_widgets(c);
+    for (Gtk::Label* l : crit_labels)
+        delete l;
+    for (Gtk::Label* l : alt_labels)
+        delete l;
+}
+
+void MeasurementsTable::on_realize()
+{
+    GtkWidget* w = GTK_WIDGET(gobj());
+    gtk_widget_set_realized(w, TRUE);
+    GtkAllocation a;
+    gtk_widget_get_allocation(w, &a);
+    GdkWindowAttr attr = {};
+    attr.x = a.x;
+    attr.y = a.y;
+    attr.width = a.width;
+    attr.height = a.height;
+    attr.window_type = GDK_WINDOW_CHILD;
+    attr.wclass = GDK_INPUT_OUTPUT;
+    attr.visual = gtk_widget_get_visual(w);
+    attr.colormap = gtk_widget_get_colormap(w);
+    attr.event_mask = gtk_widget_get_events(w) | GDK_EXPOSURE_MASK;
+    GdkWindow* win = gdk_window_new(gtk_widget_get_parent_window(w), &attr,
+                                    GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL | GDK_WA_COLORMAP);
+    gtk_widget_set_window(w, win);
+    gdk_window_set_user_data(win, w);
+    w->style = gtk_style_attach(w->style, win);
+    gtk_style_set_background(w->style, win, GTK_STATE_NORMAL);
+}
+
+void MeasurementsTable::on_size_allocate(Gtk::Allocation& allocation)
+{
+    // The cells live in the table's own window, so they are laid out from
+    // its origin; the window itself goes where the parent placed the table.
+    Gtk::Allocation inside(0, 0, allocation.get_width(), allocation.get_height());
+    {
+        WindowHeld held(*this);
+        Gtk::Table::on_size_allocate(inside);
+    }
+    set_allocation(allocation);
+    if (get_realized())
+        get_window()->move_resize(allocation.get_x(), allocation.get_y(), allocation.get_width(),
+                                  allocation.get_height());
+}
+
+int MeasurementsTable::get_no_alts() const { return no_alts; }
+
+int MeasurementsTable::get_no_crit() const { return no_crit; }
+
+void MeasurementsTable::attach(Gtk::Widget& w, int column, int row)
+{
+    Gtk::Table::attach(w, column, column + 1, row, row + 1, Gtk::SHRINK, Gtk::SHRINK, 5, 5);
+}
+
+void MeasurementsTable::set_alternative_name(int index, Glib::ustring name)
+{
+    assert(index >= 0);
+    assert(index < get_no_alts());
+    if (!alt_labels[index]) {
+        alt_labels[index] = new Gtk::Label;
+        attach(*alt_labels[index], 0, index + 1);
+        alt_labels[index]->show();
+    }
+    alt_labels[index]->set_text(name);
+}
+
+void MeasurementsTable::set_criterion_name(int index, Glib::ustring name)
+{
+    assert(index >= 0);
+    assert(index < get_no_crit());
+    if (!crit_labels[index]) {
+        crit_labels[index] = new Gtk::Label;
+        attach(*crit_labels[index], index + 1, 0);
+        crit_labels[index]->show();
+    }
+    crit_labels[index]->set_text(name);
+}
+
+Glib::ustring MeasurementsTable::get_alternative_name(int index) const
+{
+    assert(index >= 0);
+    assert(index < get_no_alts());
+    return alt_labels[index] ? alt_labels[index]->get_text() : Glib::ustring();
+}
+
+Glib::ustring MeasurementsTable::get_criterion_name(int index) const
+{
+    assert(index >= 0);
+    assert(index < get_no_crit());
+    return crit_labels[index] ? crit_labels[index]->get_text() : Glib::ustring();
+}
+
+int MeasurementsTable::get_column_type(int index) const
+{
+    assert(index >= 0);
+    assert(index < get_no_crit());
+    return types[index];
+}
+
+NumberEntry* MeasurementsTable::create_entry(int column, int row, bool discrete)
+{
+    NumberEntry* e = new NumberEntry("0.0", true);
+    // Floor before connecting: a new cell is not an edit.
+    e->set_discrete(discrete);
+    e->signal_changed().connect(sigc::mem_fun(*this, &MeasurementsTable::set_changed));
+    attach(*e, column + 1, row + 1);
+    e->show();
+    return e;
+}
+
+// Builds the widgets of a column that holds none, for a recorded type.
+void MeasurementsTable::create_column(int index, int type)
+{
+    if (type == 3) {
+        if (no_rank_boxes)
+            return;
+        RankComboBoxSet* set = new RankComboBoxSet(no_alts, unique_ranks, true, keep_ranks_consistent);
+        rank_sets[index] = set;
+        for (int r = 0; r < no_alts; ++r) {
+            Gtk::ComboBoxText* box = set->get_box(r);
+            attach(*box, index + 1, r + 1);
+            box->signal_changed().connect(sigc::mem_fun(*this, &MeasurementsTable::set_changed));
+            box->show();
+        }
+    } else if (is_cardinal(type)) {
+        std::vector<NumberEntry*>& column = n_entries[index];
+        column.reserve(no_alts);
+        for (int r = 0; r < no_alts; ++r)
+            column.push_back(create_entry(index, r, type == 1));
+    } else {
+        assert(0);
+    }
+}
+
+// Takes every cell widget of a column out of the grid and deletes it.
+void MeasurementsTable::destroy_column_widgets(int index)
+{
+    if (RankComboBoxSet* set = rank_sets[index]) {
+        for (int r = 0; r < set->get_num_boxes(); ++r)
+            remove(*set->get_box(r));
+        delete set;
+        rank_sets[index] = nullptr;
+    }
+    auto iter = n_entries.find(index);
+    if (iter != n_entries.end()) {
+        for (NumberEntry* e : iter->second) {
+            remove(*e);
+            delete e;
+        }
+        n_entries.erase(iter);
+    }
+}
+
+void MeasurementsTable::set_criterion_type(int index, crittype type)
+{
+    assert(index >= 0);
+    assert(index < get_no_crit());
+    const int old = types[index];
+    const int t = type;
+    if (old == t)
+        return;
+
+    if (t == 1 && (old == 0 || old == 2)) {
+        for (NumberEntry* e : n_entries[index])
+            e->set_discrete(true);
+        types[index] = 1;
+        return;
+    }
+    if (t == 0 && old == 1) {
+        for (NumberEntry* e : n_entries[index])
+            e->set_discrete(false);
+        types[index] = 0;
+        return;
+    }
+    // Between the cardinal types nothing else changes: a Gaussian column keeps
+    // the entries (and their integer mode) that its earlier type left.
+    if (is_cardinal(old) && is_cardinal(t))
+        return;
+
+    WindowHeld held(*this);
+    destroy_column_widgets(index);
+    types[index] = t;
+    create_column(index, t);
+}
+
+void MeasurementsTable::resize(int no_crit, int no_alts)
+{
+    assert(no_crit >= 1);
+    assert(no_alts >= 1);
+    const int old_crit = this->no_crit;
+    const int old_alts = this->no_alts;
+    const int kept_crit = std::min(old_crit, no_crit);
+    // Shrinking an ordinal column moves ranks; that is not an edit.
+    const bool was_changed = has_changed();
+    WindowHeld held(*this);
+    this->no_crit = no_crit;
+    this->no_alts = no_alts;
+
+    // Rows removed. Columns about to go are dropped whole below.
+    for (int r = old_alts - 1; r >= no_alts; --r) {
+        delete alt_labels[r];
+        alt_labels[r] = nullptr;
+        for (int c = 0; c < kept_crit; ++c) {
+            if (RankComboBoxSet* set = rank_sets[c]) {
+                remove(*set->get_box(set->get_num_boxes() - 1));
+                set->remove_last_box();
+            }
+            auto iter = n_entries.find(c);
+            if (iter != n_entries.end()) {
+                NumberEntry* e = iter->second.back();
+                iter->second.pop_back();
+                remove(*e);
+                delete e;
+            }
+        }
+    }
+    alt_labels.resize(no_alts, nullptr);
+
+    // Columns removed.
+    for (int c = old_crit - 1; c >= no_crit; --c) {
+        delete crit_labels[c];
+        destroy_column_widgets(c);
+    }
+    crit_labels.resize(no_crit, nullptr);
+    rank_sets.resize(no_crit, nullptr);
+    types.resize(no_crit, -1);
+
+    // Rows added to the columns kept.
+    for (int c = 0; c < kept_crit; ++c) {
+        const int type = types[c];
+        if (is_cardinal(type)) {
+            auto iter = n_entries.find(c);
+            assert(iter != n_entries.end());
+            for (int r = old_alts; r < no_alts; ++r)
+                iter->second.push_back(create_entry(c, r, type == 1));
+        } else if (type == 3) {
+            RankComboBoxSet* set = rank_sets[c];
+            if (!set)
+                continue;
+            for (int r = old_alts; r < no_alts; ++r) {
+                Gtk::ComboBoxText* box = set->add_box();
+                attach(*box, c + 1, r + 1);
+                box->signal_changed().connect(sigc::mem_fun(*this, &MeasurementsTable::set_changed));
+                box->show();
+            }
+        } else if (old_alts < no_alts) {
+            assert(0);
+        }
+    }
+
+    // Columns added, as real measurements.
+    for (int c = old_crit; c < no_crit; ++c)
+        set_criterion_type(c, static_cast<crittype>(0));
+
+    if (!was_changed)
+        clear_changed();
+}
+
+void MeasurementsTable::set_measurement(double x, int altind, int critind)
+{
+    assert(altind >= 0);
+    assert(critind >= 0);
+    assert(altind < no_alts);
+    assert(critind < no_crit);
+    if (types[critind] == 3) {
+        if (no_rank_boxes)
+            return;
+        // Anything that is not a rank of this column (including NaN) leaves
+        // the selector without a rank rather than passing GTK a bad row.
+        int row = -1;
+        if (x >= 1.0 && x < no_alts + 1.0)
+            row = static_cast<int>(x) - 1;
+        rank_sets[critind]->get_box(altind)->set_active(row);
+        return;
+    }
+    auto iter = n_entries.find(critind);
+    assert(iter != n_entries.end());
+    iter->second[altind]->set_value(x);
+}
+
+double MeasurementsTable::get_measurement(int altind, int critind) const
+{
+    assert(altind >= 0);
+    assert(critind >= 0);
+    assert(altind < no_alts);
+    assert(critind < no_crit);
+    if (types[critind] == 3) {
+        if (no_rank_boxes)
+            return 0.0;
+        const Glib::ustring rank = rank_sets[critind]->get_box(altind)->get_active_text();
+        return rank.empty() ? 0.0 : std::atof(rank.c_str());
+    }
+    auto iter = n_entries.find(critind);
+    assert(iter != n_entries.end());
+    return iter->second[altind]->get_value();
+}
+
+void MeasurementsTable::set_flags(bool unique, bool no_boxes, bool keep_consistent)
+{
+    if (unique == unique_ranks && no_boxes == no_rank_boxes &&
+        keep_consistent == keep_ranks_consistent)
+        return;
+    // The ordinal columns are built for the flags: rebuild them.
+    WindowHeld held(*this);
+    for (int c = 0; c < no_crit; ++c)
+        if (types[c] == 3)
+            destroy_column_widgets(c);
+    unique_ranks = unique;
+    no_rank_boxes = no_boxes;
+    keep_ranks_consistent = keep_consistent;
+    for (int c = 0; c < no_crit; ++c)
+        if (types[c] == 3)
+            create_column(c, 3);
+}
+
+MeasurementsBlock MeasurementsTable::get_block() const
+{
+    MeasurementsBlock b;
+    b.unique_ranks = unique_ranks;
+    b.no_rank_boxes = no_rank_boxes;
+    b.keep_ranks_consistent = keep_ranks_consistent;
+    b.resize(no_alts, no_crit);
+    for (int c = 0; c < no_crit; ++c) {
+        // A column is typed as soon as the window exists; an untyped one
+        // holds nothing and is stored as an empty real column.
+        b.types[c] = types[c] < 0 ? CRIT_UNIF_REAL : types[c];
+        b.column_names[c] = get_criterion_name(c).raw();
+    }
+    for (int a = 0; a < no_alts; ++a) {
+        b.row_names[a] = get_alternative_name(a).raw();
+        for (int c = 0; c < no_crit; ++c)
+            b.at(a, c) = types[c] < 0 ? 0.0 : get_measurement(a, c);
+    }
+    return b;
+}
+
+void MeasurementsTable::set_block(const MeasurementsBlock& b, bool cells_outside_file)
+{
+    WindowHeld held(*this);
+    set_flags(b.unique_ranks, b.no_rank_boxes, b.keep_ranks_consistent);
+    resize(b.columns(), b.rows());
+    for (int c = 0; c < no_crit; ++c)
+        set_criterion_type(c, static_cast<crittype>(b.types[c]));
+    for (int a = 0; a < no_alts; ++a)
+        set_alternative_name(a, b.row_names[a]);
+    for (int c = 0; c < no_crit; ++c)
+        set_criterion_name(c, b.column_names[c]);
+    for (int c = 0; c < no_crit; ++c) {
+        if (!cells_outside_file && !b.column_in_file(c))
+            continue;
+        // A column's ranks are set as a whole: adjusting after each one
+        // would let a tied ranking rewrite the ranks set before it.
+        RankComboBoxSet* set = types[c] == 3 ? rank_sets[c] : nullptr;
+        if (set)
+            set->disable_actionlisteners();
+        for (int a = 0; a < no_alts; ++a)
+            set_measurement(b.at(a, c), a, c);
+        if (set)
+            set->enable_actionlisteners();
+    }
+}
+
+std::ofstream& operator<<(std::ofstream& out, MeasurementsTable& table)
+{
+    write_block(out, table.get_block());
+    return out;
+}
+
+std::ifstream& operator>>(std::ifstream& in, MeasurementsTable& table)
+{
+    MeasurementsBlock b;
+    read_block(in, b);
+    table.set_block(b, false);
+    return in;
+}
+
+std::ostream& operator<<(std::ostream& out, const MeasurementsTable& table)
+{
+    const int nc = table.get_no_crit();
+    const int na = table.get_no_alts();
+    out << "MeasurementsTable\n";
+    out << "Unique ranks: " << (table.unique_ranks ? "on" : "off") << "\n";
+    out << "Number of alternatives: " << na << ", number of criteria: " << nc << "\n";
+    out << "Criterion\tType\n";
+    for (int c = 0; c < nc; ++c)
+        out << table.get_criterion_name(c) << "\t" << type_name(table.types[c]) << "\n";
+    out << "Alternative";
+    for (int c = 0; c < nc; ++c)
+        out << "\t" << table.get_criterion_name(c);
+    out << "\n";
+    for (int a = 0; a < na; ++a) {
+        out << table.get_alternative_name(a);
+        for (int c = 0; c < nc; ++c) {
+            out << "\t";
+            // A column that never had a type holds nothing to read.
+            if (table.types[c] < 0)
+                out << "-";
+            else
+                out << table.get_measurement(a, c);
+        }
+        out << "\n";
+    }
+    return out;
+}

@@ -1,0 +1,115 @@
+#!/bin/sh
+# Runs tavok-batch on the example models and on broken input:
+#   - each example: exit 0, the method's headings in the text output, and in
+#     the --csv output every table well formed, acceptability rows summing to
+#     100 and pair-wise diagonals 0;
+#   - names with commas and quotes are quoted as RFC 4180 says;
+#   - unreadable or unrunnable models exit 1 with the file and the problem
+#     on standard error; wrong usage exits 2 with the usage text.
+# usage: check.sh TAVOK_BATCH EXAMPLES_DIR WORK_DIR
+set -u
+batch=$1 examples=$2 work=$3
+failures=0
+rm -rf "$work" && mkdir -p "$work"
+
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# expect STATUS STDERR_TEXT ARGS...: exit status and a text on standard error.
+expect() {
+    want_status=$1 want_text=$2
+    shift 2
+    "$batch" "$@" >"$work/out" 2>"$work/err"
+    status=$?
+    [ "$status" -eq "$want_status" ] || fail "tavok-batch $*: exit $status, expected $want_status"
+    grep -qF -- "$want_text" "$work/err" || fail "tavok-batch $*: no \"$want_text\" on stderr: $(cat "$work/err")"
+}
+
+# Checks the CSV on standard input: [key] lines, headers, equal field counts,
+# numbers, rows of acceptability tables summing to 100, zero diagonals.
+check_csv() {
+    awk -v keys="$1" '
+        function fields(line,   n) {          # splits after the (quoted) name
+            if (line ~ /^"/) { sub(/^"([^"]|"")*"/, "", line) } else { sub(/^[^,]*/, "", line) }
+            n = split(substr(line, 2), f, ",")
+            return n
+        }
+        function bad(msg) { print "FAIL: " msg ": " $0 > "/dev/stderr"; errors++ }
+        /^\[.*\]$/ { key = substr($0, 2, length($0) - 2); seen = seen key " "; state = "header"; next }
+        /^$/ { state = "gap"; next }
+        state == "header" {
+            if ($0 !~ /^alternative,/) bad("header of " key)
+            ncol = fields($0); row = 0; state = "rows"; next
+        }
+        state == "rows" {
+            n = fields($0); sum = 0
+            if (n != ncol) bad(key ": " n " values, " ncol " columns")
+            for (i = 1; i <= n; i++) {
+                if (f[i] !~ /^-?[0-9]+(\.[0-9]+)?(e[-+][0-9]+)?$/) bad(key ": not a number " f[i])
+                if (f[i] < 0 || f[i] > 100) bad(key ": out of 0..100: " f[i])
+                sum += f[i]
+            }
+            if (key ~ /rank|cat_accept/ && (sum < 100 - 1e-9 || sum > 100 + 1e-9)) bad(key ": row sums to " sum)
+            if (key ~ /pairwise|incomp/ && f[row + 1] != 0) bad(key ": diagonal " f[row + 1])
+            row++; next
+        }
+        { bad("stray line") }
+        END {
+            if (seen != keys " ") { print "FAIL: tables [" seen "], expected [" keys " ]" > "/dev/stderr"; errors++ }
+            exit errors > 0
+        }'
+}
+
+run_example() {
+    file=$examples/$1 keys=$2
+    shift 2
+    "$batch" "$file" --iterations 2000 >"$work/text" 2>"$work/err" || fail "$file: exit $?: $(cat "$work/err")"
+    for heading in "$@"; do
+        grep -qxF "$heading" "$work/text" || fail "$file: no heading \"$heading\""
+    done
+    "$batch" --csv "$file" >"$work/csv" 2>"$work/err" || fail "$file --csv: exit $?: $(cat "$work/err")"
+    check_csv "$keys" <"$work/csv" || fail "$file --csv: malformed"
+}
+
+run_example smaa-iii-warehouse-site.tvk "iii_rank pairwise incomp" \
+    "Rank acceptability indices" "Pair-wise winning indices" "Incomparability indices"
+run_example smaa-3-software-vendor.tvk "smaa3_rank" "Rank acceptability indices"
+run_example smaa-tri-supplier-risk.tvk "cat_accept" "Category acceptability indices"
+
+# Percentages as whole numbers, right-aligned under their columns.
+"$batch" "$examples/smaa-tri-supplier-risk.tvk" --iterations=100 >"$work/text" 2>/dev/null
+grep -qE '^Alder Metals +[0-9]+ +[0-9]+ +[0-9]+ +[0-9]+$' "$work/text" || fail "text rows: $(cat "$work/text")"
+
+# RFC 4180 quoting of a name with a comma and quotes.
+sed 's/^Vendor B$/Vendor "B", Ltd/' "$examples/smaa-3-software-vendor.tvk" >"$work/quoted.tvk"
+"$batch" "$work/quoted.tvk" --csv --iterations 100 >"$work/csv" 2>"$work/err" || fail "quoted name: exit $?"
+grep -qF '"Vendor ""B"", Ltd",' "$work/csv" || fail "quoted name: $(cat "$work/csv")"
+check_csv "smaa3_rank" <"$work/csv" || fail "quoted name: malformed CSV"
+
+# Models that cannot be read or run.
+expect 1 "missing.tvk: error opening file for reading" "$work/missing.tvk"
+printf '4\n3\n3\n3\n' >"$work/method4.tvk"
+expect 1 "method4.tvk: unknown method" "$work/method4.tvk"
+head -n 40 "$examples/smaa-3-software-vendor.tvk" >"$work/truncated.tvk"
+expect 1 "truncated.tvk: read error" "$work/truncated.tvk"
+: >"$work/empty.tvk"
+expect 1 "empty.tvk: read error" "$work/empty.tvk"
+sed '1s/.*/0/' "$examples/smaa-3-software-vendor.tvk" >"$work/smaa2.tvk"
+expect 1 "smaa2.tvk: SMAA-2 models cannot be run" "$work/smaa2.tvk"
+# Lower weight bounds summing beyond 1: the Monte Carlo core refuses them.
+sed '/^Equity ratio (%)$/{n;/^1$/{n;s/^0\.2$/1.5/}}' "$examples/smaa-tri-supplier-risk.tvk" >"$work/bounds.tvk"
+expect 1 "bounds.tvk: lower weight bounds sum to" "$work/bounds.tvk"
+expect 1 "error opening file for reading" "$work"
+
+# Wrong usage.
+expect 2 "usage: tavok-batch MODEL.tvk"
+expect 2 "usage:" --csv
+expect 2 "unknown option --fast" "$examples/smaa-3-software-vendor.tvk" --fast
+expect 2 "positive multiple of 100" "$examples/smaa-3-software-vendor.tvk" --iterations 150
+expect 2 "positive multiple of 100" "$examples/smaa-3-software-vendor.tvk" --iterations 0
+expect 2 "positive multiple of 100" "$examples/smaa-3-software-vendor.tvk" --iterations abc
+expect 2 "needs a value" "$examples/smaa-3-software-vendor.tvk" --iterations
+expect 2 "only one model file" "$examples/smaa-3-software-vendor.tvk" "$work/quoted.tvk"
+"$batch" --help >"$work/out" 2>&1 && grep -qF "usage:" "$work/out" || fail "--help"
+
+[ "$failures" -eq 0 ] && echo "all batch checks passed"
+exit "$failures"

@@ -1,0 +1,21 @@
+# Process-level checks of the real program and of the GUI test process.
+# Each starts its own virtual display; the -n offsets keep xvfb-run -a of
+# tests running at the same time from racing for one display number.
+if(TAVOK_GUI AND TARGET tavok)
+  add_test(NAME e2e_start_and_quit
+    COMMAND xvfb-run -a -n 150 -s "-screen 0 1024x768x24"
+            bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/start_and_quit.sh
+            $<TARGET_FILE:tavok> ${CMAKE_CURRENT_BINARY_DIR}/e2e-screenshots)
+  set_tests_properties(e2e_start_and_quit PROPERTIES
+    TIMEOUT 60 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()
+
+# The GUI test process started under a decimal-comma locale: the process
+# preparation must still leave numbers in the classic format.
+if(TAVOK_GUI AND TARGET gui_tests)
+  add_test(NAME gui_tests_comma_locale
+    COMMAND xvfb-run -a -n 170 -s "-screen 0 1280x1024x24"
+            $<TARGET_FILE:gui_tests> --gtest_filter=Startup.*:NumberEntry.*)
+  set_tests_properties(gui_tests_comma_locale PROPERTIES
+    ENVIRONMENT "LC_ALL=de_DE.UTF-8;ASAN_OPTIONS=detect_leaks=0")
+endif()

@@ -6,10 +6,12 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtkmm-2.4-dev            # the window: gtkmm 2.4 / GTK+ 2
+  libcairo2-dev               # charts (image and SVG surfaces)
   libgtest-dev googletest     # unit and GUI tests
   libbenchmark-dev            # benchmarks
   clang libclang-rt-14-dev    # libFuzzer target for the model file reader
   xvfb xauth xdotool x11-utils imagemagick   # GUI tests and screenshots under a virtual display
+  libxml2-utils               # xmllint: SVG charts are well-formed XML
   locales                     # a comma-decimal locale for the locale test
   desktop-file-utils shared-mime-info        # desktop entry validation
 )

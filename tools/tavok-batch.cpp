@@ -1,12 +1,16 @@
 // tavok-batch: runs a ".tvk" model through the Monte Carlo core without the
 // window and prints the method's result tables, for a person (whole
-// percentages under the window's headings) or, with --csv, for programs
-// (exact values). Progress goes to standard error when it is a terminal.
+// percentages under the window's headings, then how precise they are) or,
+// with --csv, for programs (exact values); with --chart it also draws the
+// acceptability chart into a PNG or SVG file. Progress goes to standard
+// error when it is a terminal.
 //
 // Exit status: 0 done; 1 the model cannot be read or run (the message names
 // the file and the problem); 2 wrong usage; 130 interrupted.
+#include "acceptability_chart.h"
 #include "model_snapshot.h"
 #include "modelfile.h"
+#include "results_text.h"
 #include "simulation.h"
 
 #include <algorithm>
@@ -25,7 +29,7 @@
 namespace {
 
 const char* const USAGE =
-    "usage: tavok-batch MODEL.tvk [--iterations N] [--csv]\n"
+    "usage: tavok-batch MODEL.tvk [--iterations N] [--csv] [--chart FILE.png|FILE.svg]\n"
     "\n"
     "Runs the model's method (SMAA-III, SMAA-3 or SMAA-TRI) and prints its result tables.\n"
     "\n"
@@ -34,6 +38,8 @@ const char* const USAGE =
     "  --csv           print exact values as comma-separated tables, each after a line\n"
     "                  with its key: [iii_rank], [pairwise], [incomp], [smaa3_rank],\n"
     "                  [cat_accept]\n"
+    "  --chart FILE    after the run, draw the rank or category acceptability chart\n"
+    "                  into FILE, a PNG image or an SVG drawing by its extension\n"
     "  --help          show this text\n";
 
 // Everything the command line sets; new options add a field and a branch
@@ -42,6 +48,7 @@ struct Options {
     std::string model_path;
     int iterations = 0; // 0: the model's own count
     bool csv = false;
+    std::string chart_path; // empty: no chart
     bool help = false;
 };
 
@@ -84,6 +91,10 @@ Options parse_options(int argc, char** argv)
             only_paths = true;
         } else if (is("--iterations")) {
             o.iterations = parse_iterations(value("--iterations"));
+        } else if (is("--chart")) {
+            o.chart_path = value("--chart");
+            if (o.chart_path.empty())
+                throw UsageError{"--chart needs a file name"};
         } else if (arg == "--csv") {
             o.csv = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -95,152 +106,6 @@ Options parse_options(int argc, char** argv)
     if (!o.help && o.model_path.empty())
         throw UsageError{"no model file given"};
     return o;
-}
-
-// ------------------------------------------------------------- tables
-
-// One result table as the window shows it.
-struct Table {
-    const char* key;     // the --csv key
-    const char* heading; // the window's heading
-    std::string corner;
-    std::vector<std::string> columns;
-    std::vector<std::string> rows;
-    std::vector<double> values; // row-major
-};
-
-std::vector<std::string> rank_headings(int n)
-{
-    std::vector<std::string> h;
-    for (int i = 1; i <= n; ++i)
-        h.push_back(std::to_string(i));
-    return h;
-}
-
-std::vector<Table> result_tables(const Model& m, const SimulationTables& t)
-{
-    std::vector<Table> out;
-    const auto& alts = m.alt_names;
-    switch (m.method) {
-    case SMAA_III:
-        out.push_back({"iii_rank", "Rank acceptability indices", "Rank", rank_headings(t.no_alts), alts,
-                       t.rank_acceptability});
-        out.push_back({"pairwise", "Pair-wise winning indices", "", alts, alts, t.pairwise_winning});
-        out.push_back({"incomp", "Incomparability indices", "", alts, alts, t.incomparability});
-        break;
-    case SMAA_3:
-        out.push_back({"smaa3_rank", "Rank acceptability indices", "Rank", rank_headings(t.no_alts), alts,
-                       t.rank_acceptability});
-        break;
-    case SMAA_TRI:
-        out.push_back({"cat_accept", "Category acceptability indices", "", m.cat_names, alts,
-                       t.category_acceptability});
-        break;
-    }
-    return out;
-}
-
-// Width on a terminal: UTF-8 continuation bytes take no column.
-std::size_t display_width(const std::string& s)
-{
-    std::size_t w = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80)
-            ++w;
-    return w;
-}
-
-std::string pad_left(const std::string& s, std::size_t width)
-{
-    const std::size_t w = display_width(s);
-    return w >= width ? s : std::string(width - w, ' ') + s;
-}
-
-std::string pad_right(const std::string& s, std::size_t width)
-{
-    const std::size_t w = display_width(s);
-    return w >= width ? s : s + std::string(width - w, ' ');
-}
-
-// A percentage as a cell shows it: to the nearest whole number, halves
-// away from zero.
-std::string whole_percent(double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f", std::round(v));
-    return buf;
-}
-
-void print_text(std::ostream& out, const std::vector<Table>& tables)
-{
-    bool first = true;
-    for (const Table& t : tables) {
-        if (!first)
-            out << '\n';
-        first = false;
-        out << t.heading << '\n';
-        const std::size_t ncol = t.columns.size();
-        std::size_t name_width = display_width(t.corner);
-        for (const std::string& r : t.rows)
-            name_width = std::max(name_width, display_width(r));
-        std::vector<std::string> cells(t.values.size());
-        std::vector<std::size_t> widths(ncol);
-        for (std::size_t c = 0; c < ncol; ++c)
-            widths[c] = display_width(t.columns[c]);
-        for (std::size_t i = 0; i < t.values.size(); ++i) {
-            cells[i] = whole_percent(t.values[i]);
-            widths[i % ncol] = std::max(widths[i % ncol], cells[i].size());
-        }
-        std::string line = pad_right(t.corner, name_width);
-        for (std::size_t c = 0; c < ncol; ++c)
-            line += "  " + pad_left(t.columns[c], widths[c]);
-        out << line << '\n';
-        for (std::size_t r = 0; r < t.rows.size(); ++r) {
-            line = pad_right(t.rows[r], name_width);
-            for (std::size_t c = 0; c < ncol; ++c)
-                line += "  " + pad_left(cells[r * ncol + c], widths[c]);
-            out << line << '\n';
-        }
-    }
-}
-
-// A CSV field, quoted when it holds a comma, a quote, a line break or
-// leading or trailing blanks.
-std::string csv_field(const std::string& s)
-{
-    const bool quote = s.find_first_of(",\"\r\n") != std::string::npos ||
-                       (!s.empty() && (s.front() == ' ' || s.back() == ' '));
-    if (!quote)
-        return s;
-    std::string q = "\"";
-    for (char c : s) {
-        if (c == '"')
-            q += '"';
-        q += c;
-    }
-    return q + '"';
-}
-
-void print_csv(std::ostream& out, const std::vector<Table>& tables)
-{
-    bool first = true;
-    for (const Table& t : tables) {
-        if (!first)
-            out << '\n';
-        first = false;
-        out << '[' << t.key << "]\n";
-        out << "alternative";
-        for (const std::string& c : t.columns)
-            out << ',' << csv_field(c);
-        out << '\n';
-        const std::size_t ncol = t.columns.size();
-        for (std::size_t r = 0; r < t.rows.size(); ++r) {
-            out << csv_field(t.rows[r]);
-            for (std::size_t c = 0; c < ncol; ++c)
-                out << ',' << format_real(t.values[r * ncol + c]);
-            out << '\n';
-        }
-    }
 }
 
 // ------------------------------------------------------------- the run
@@ -317,6 +182,10 @@ int main(int argc, char** argv)
     if (model.method == SMAA_2)
         return fail(options.model_path, "SMAA-2 models cannot be run");
 
+    // A chart file name that cannot work fails before a long run, not after.
+    if (!options.chart_path.empty() && chart_file_type(options.chart_path) == ChartFileType::unknown)
+        return fail(options.chart_path, "unknown chart file type; the name must end in .png or .svg");
+
     SimulationSnapshot snapshot = make_simulation_snapshot(model);
     if (options.iterations > 0)
         snapshot.iterations_target = options.iterations;
@@ -342,13 +211,24 @@ int main(int argc, char** argv)
         return fail(options.model_path, outcome.message);
     }
 
-    const std::vector<Table> tables = result_tables(model, outcome.tables);
+    const std::vector<ResultTable> tables = make_result_tables(outcome.tables, model.alt_names, model.cat_names);
     if (options.csv)
-        print_csv(std::cout, tables);
+        std::cout << format_results_csv(tables);
     else
-        print_text(std::cout, tables);
+        std::cout << format_results_text(tables) << '\n' << precision_line(outcome.tables.iterations_done) << '\n';
     std::cout.flush();
     if (!std::cout)
         return fail("standard output", "write error");
+
+    if (!options.chart_path.empty()) {
+        const ResultTable* chart_table = find_acceptability_table(tables);
+        if (!chart_table)
+            return fail(options.model_path, "the method has no acceptability table to chart");
+        try {
+            save_acceptability_chart(options.chart_path, *chart_table);
+        } catch (const std::string& e) {
+            return fail(options.chart_path, e);
+        }
+    }
     return 0;
 }

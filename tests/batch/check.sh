@@ -3,6 +3,9 @@
 #   - each example: exit 0, the method's headings in the text output, and in
 #     the --csv output every table well formed, acceptability rows summing to
 #     100 and pair-wise diagonals 0;
+#   - the text output ends with the precision of its percentages;
+#   - --chart writes a PNG or SVG file by the extension, readable by the
+#     image tools where they are installed, and leaves the CSV unchanged;
 #   - names with commas and quotes are quoted as RFC 4180 says;
 #   - unreadable or unrunnable models exit 1 with the file and the problem
 #     on standard error; wrong usage exits 2 with the usage text.
@@ -66,6 +69,8 @@ run_example() {
     for heading in "$@"; do
         grep -qxF "$heading" "$work/text" || fail "$file: no heading \"$heading\""
     done
+    [ "$(tail -n 1 "$work/text")" = "With 2000 iterations each percentage is within ±2.2 points of its exact value (95 % confidence)" ] ||
+        fail "$file: no precision line at the end: $(tail -n 1 "$work/text")"
     "$batch" --csv "$file" >"$work/csv" 2>"$work/err" || fail "$file --csv: exit $?: $(cat "$work/err")"
     check_csv "$keys" <"$work/csv" || fail "$file --csv: malformed"
 }
@@ -78,6 +83,28 @@ run_example smaa-tri-supplier-risk.tvk "cat_accept" "Category acceptability indi
 # Percentages as whole numbers, right-aligned under their columns.
 "$batch" "$examples/smaa-tri-supplier-risk.tvk" --iterations=100 >"$work/text" 2>/dev/null
 grep -qE '^Alder Metals +[0-9]+ +[0-9]+ +[0-9]+ +[0-9]+$' "$work/text" || fail "text rows: $(cat "$work/text")"
+
+# Charts by extension; --chart does not change what goes to standard output.
+tri=$examples/smaa-tri-supplier-risk.tvk
+"$batch" "$tri" --iterations 500 --csv >"$work/plain.csv" 2>/dev/null
+"$batch" "$tri" --iterations 500 --csv --chart "$work/tri.png" >"$work/chart.csv" 2>"$work/err" ||
+    fail "--chart png: exit $?: $(cat "$work/err")"
+cmp -s "$work/plain.csv" "$work/chart.csv" || fail "--chart changed the CSV"
+printf '\211PNG\r\n\032\n' >"$work/png-signature"
+head -c 8 "$work/tri.png" | cmp -s - "$work/png-signature" || fail "--chart png: no PNG signature"
+if command -v identify >/dev/null 2>&1; then
+    [ "$(identify -format '%m %w' "$work/tri.png" 2>&1)" = "PNG 800" ] || fail "identify: $(identify "$work/tri.png" 2>&1)"
+fi
+"$batch" "$examples/smaa-iii-warehouse-site.tvk" --iterations 500 --chart="$work/iii.SVG" >/dev/null 2>"$work/err" ||
+    fail "--chart svg: exit $?: $(cat "$work/err")"
+[ "$(head -c 5 "$work/iii.SVG")" = "<?xml" ] && grep -q "<svg" "$work/iii.SVG" || fail "--chart svg: not SVG"
+if command -v xmllint >/dev/null 2>&1; then
+    xmllint --noout "$work/iii.SVG" || fail "--chart svg: not well-formed XML"
+fi
+expect 1 "chart.jpg: unknown chart file type" "$tri" --iterations 100 --chart "$work/chart.jpg"
+[ -e "$work/chart.jpg" ] && fail "--chart jpg: file written"
+expect 1 "nodir/chart.png: error opening file for writing" "$tri" --iterations 100 --chart "$work/nodir/chart.png"
+expect 2 "--chart needs a value" "$tri" --chart
 
 # RFC 4180 quoting of a name with a comma and quotes.
 sed 's/^Vendor B$/Vendor "B", Ltd/' "$examples/smaa-3-software-vendor.tvk" >"$work/quoted.tvk"

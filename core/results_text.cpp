@@ -1,0 +1,245 @@
+#include "results_text.h"
+
+#include "model.h"
+#include "modelfile.h"
+#include "simulation.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+std::vector<std::string> rank_headings(int n)
+{
+    std::vector<std::string> h;
+    for (int i = 1; i <= n; ++i)
+        h.push_back(std::to_string(i));
+    return h;
+}
+
+// Width on a terminal: UTF-8 continuation bytes take no column.
+std::size_t display_width(const std::string& s)
+{
+    std::size_t w = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80)
+            ++w;
+    return w;
+}
+
+std::string pad_left(const std::string& s, std::size_t width)
+{
+    const std::size_t w = display_width(s);
+    return w >= width ? s : std::string(width - w, ' ') + s;
+}
+
+std::string pad_right(const std::string& s, std::size_t width)
+{
+    const std::size_t w = display_width(s);
+    return w >= width ? s : s + std::string(width - w, ' ');
+}
+
+// A percentage as a cell shows it: to the nearest whole number, halves
+// away from zero.
+std::string whole_percent(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.0f", std::round(v));
+    return buf;
+}
+
+// A CSV field, quoted when it holds a comma, a quote, a line break or
+// leading or trailing blanks.
+std::string csv_field(const std::string& s)
+{
+    const bool quote = s.find_first_of(",\"\r\n") != std::string::npos ||
+                       (!s.empty() && (s.front() == ' ' || s.back() == ' '));
+    if (!quote)
+        return s;
+    std::string q = "\"";
+    for (char c : s) {
+        if (c == '"')
+            q += '"';
+        q += c;
+    }
+    return q + '"';
+}
+
+std::string tsv_field(std::string s)
+{
+    std::replace_if(s.begin(), s.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    return s;
+}
+
+} // namespace
+
+bool ResultTable::is_acceptability() const
+{
+    return key == "iii_rank" || key == "smaa3_rank" || key == "cat_accept";
+}
+
+std::vector<ResultTable> make_result_tables(const SimulationTables& t, const std::vector<std::string>& alt_names,
+                                            const std::vector<std::string>& cat_names)
+{
+    assert(static_cast<int>(alt_names.size()) == t.no_alts);
+    std::vector<ResultTable> out;
+    switch (t.method) {
+    case SMAA_III:
+        out.push_back({"iii_rank", "Rank acceptability indices", "Rank", rank_headings(t.no_alts), alt_names,
+                       t.rank_acceptability});
+        out.push_back({"pairwise", "Pair-wise winning indices", "", alt_names, alt_names, t.pairwise_winning});
+        out.push_back({"incomp", "Incomparability indices", "", alt_names, alt_names, t.incomparability});
+        break;
+    case SMAA_3:
+        out.push_back({"smaa3_rank", "Rank acceptability indices", "Rank", rank_headings(t.no_alts), alt_names,
+                       t.rank_acceptability});
+        break;
+    case SMAA_TRI:
+        assert(static_cast<int>(cat_names.size()) == t.no_cats);
+        out.push_back({"cat_accept", "Category acceptability indices", "", cat_names, alt_names,
+                       t.category_acceptability});
+        break;
+    default:
+        break;
+    }
+    for (const ResultTable& r : out)
+        assert(r.values.size() == r.rows.size() * r.columns.size());
+    return out;
+}
+
+const ResultTable* find_acceptability_table(const std::vector<ResultTable>& tables)
+{
+    for (const ResultTable& t : tables)
+        if (t.is_acceptability())
+            return &t;
+    return nullptr;
+}
+
+std::string format_results_csv(const std::vector<ResultTable>& tables)
+{
+    std::string out;
+    bool first = true;
+    for (const ResultTable& t : tables) {
+        if (!first)
+            out += '\n';
+        first = false;
+        out += '[' + t.key + "]\n";
+        out += "alternative";
+        for (const std::string& c : t.columns)
+            out += ',' + csv_field(c);
+        out += '\n';
+        const std::size_t ncol = t.columns.size();
+        for (std::size_t r = 0; r < t.rows.size(); ++r) {
+            out += csv_field(t.rows[r]);
+            for (std::size_t c = 0; c < ncol; ++c)
+                out += ',' + format_real(t.values[r * ncol + c]);
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+void save_results_csv(const std::string& path, const std::vector<ResultTable>& tables)
+{
+    const std::string text = format_results_csv(tables);
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        throw std::string("error opening file for writing: ") + std::strerror(errno ? errno : EIO);
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const int write_error = errno;
+    errno = 0;
+    const bool closed = std::fclose(file) == 0;
+    const int close_error = errno;
+    if (written && closed)
+        return;
+    // Never leave half a table behind; devices and pipes are left alone.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        std::remove(path.c_str());
+    const int error = !written && write_error ? write_error : close_error ? close_error : EIO;
+    throw std::string("error writing file: ") + std::strerror(error);
+}
+
+std::string format_results_tsv(const std::vector<ResultTable>& tables)
+{
+    std::string out;
+    bool first = true;
+    for (const ResultTable& t : tables) {
+        if (!first)
+            out += '\n';
+        first = false;
+        out += tsv_field(t.title) + '\n';
+        out += "alternative";
+        for (const std::string& c : t.columns)
+            out += '\t' + tsv_field(c);
+        out += '\n';
+        const std::size_t ncol = t.columns.size();
+        for (std::size_t r = 0; r < t.rows.size(); ++r) {
+            out += tsv_field(t.rows[r]);
+            for (std::size_t c = 0; c < ncol; ++c)
+                out += '\t' + format_real(t.values[r * ncol + c]);
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+std::string format_results_text(const std::vector<ResultTable>& tables)
+{
+    std::string out;
+    bool first = true;
+    for (const ResultTable& t : tables) {
+        if (!first)
+            out += '\n';
+        first = false;
+        out += t.title + '\n';
+        const std::size_t ncol = t.columns.size();
+        std::size_t name_width = display_width(t.corner);
+        for (const std::string& r : t.rows)
+            name_width = std::max(name_width, display_width(r));
+        std::vector<std::string> cells(t.values.size());
+        std::vector<std::size_t> widths(ncol);
+        for (std::size_t c = 0; c < ncol; ++c)
+            widths[c] = display_width(t.columns[c]);
+        for (std::size_t i = 0; i < t.values.size(); ++i) {
+            cells[i] = whole_percent(t.values[i]);
+            widths[i % ncol] = std::max(widths[i % ncol], cells[i].size());
+        }
+        std::string line = pad_right(t.corner, name_width);
+        for (std::size_t c = 0; c < ncol; ++c)
+            line += "  " + pad_left(t.columns[c], widths[c]);
+        out += line + '\n';
+        for (std::size_t r = 0; r < t.rows.size(); ++r) {
+            line = pad_right(t.rows[r], name_width);
+            for (std::size_t c = 0; c < ncol; ++c)
+                line += "  " + pad_left(cells[r * ncol + c], widths[c]);
+            out += line + '\n';
+        }
+    }
+    return out;
+}
+
+double precision_points(int iterations)
+{
+    assert(iterations > 0);
+    return 1.96 * std::sqrt(0.25 / iterations) * 100.0;
+}
+
+std::string precision_line(int iterations)
+{
+    if (iterations <= 0)
+        return std::string();
+    // Tenths as an integer: no decimal point from the C library, whatever
+    // the locale.
+    const long tenths = std::lround(precision_points(iterations) * 10.0);
+    return "With " + std::to_string(iterations) + " iterations each percentage is within \xC2\xB1" +
+           std::to_string(tenths / 10) + '.' + std::to_string(tenths % 10) +
+           " points of its exact value (95 % confidence)";
+}

@@ -1,0 +1,81 @@
+// The result tables of a run as plain values and as text: comma-separated
+// for files (tavok-batch --csv and the window's export), tab-separated for
+// the clipboard (pastes into a spreadsheet as cells), and whole percentages
+// in aligned columns for people. Also the line that states how precise the
+// percentages of a run are.
+//
+// Plain functions of plain values: usable from any thread; the window calls
+// them on the GUI thread with a copy of the last publication.
+#ifndef TAVOK_CORE_RESULTS_TEXT_H
+#define TAVOK_CORE_RESULTS_TEXT_H
+
+#include <string>
+#include <vector>
+
+struct SimulationTables;
+
+// One result table as the window shows it: rows are alternatives, values
+// are percentages (0 to 100, not rounded), row-major.
+struct ResultTable
+{
+    std::string key;                   // CSV key: "iii_rank", "pairwise", "incomp", "smaa3_rank", "cat_accept"
+    std::string title;                 // the window's heading, e.g. "Rank acceptability indices"
+    std::string corner;                // heading above the row names in the text layout ("Rank" or "")
+    std::vector<std::string> columns;  // rank numbers "1".."n", alternative names or category names
+    std::vector<std::string> rows;     // alternative names
+    std::vector<double> values;        // rows.size() x columns.size()
+
+    double value(std::size_t row, std::size_t column) const { return values[row * columns.size() + column]; }
+    // Rank acceptability (SMAA-III, SMAA-3) or category acceptability
+    // (SMAA-TRI): each row is a distribution over the columns.
+    bool is_acceptability() const;
+};
+
+// The tables of the method of `tables` (tables.method), in the window's
+// order: SMAA-III rank acceptability, pair-wise winning, incomparability;
+// SMAA-3 rank acceptability; SMAA-TRI category acceptability. alt_names
+// must hold tables.no_alts names; cat_names tables.no_cats names (SMAA-TRI
+// only, category 0 the worst). Any other method gives no tables.
+std::vector<ResultTable> make_result_tables(const SimulationTables& tables, const std::vector<std::string>& alt_names,
+                                            const std::vector<std::string>& cat_names);
+
+// The rank or category acceptability table among `tables`, the one a chart
+// draws; nullptr when there is none.
+const ResultTable* find_acceptability_table(const std::vector<ResultTable>& tables);
+
+// Each table after a line with its key in brackets, then a header line
+// "alternative,<columns>" and one line per row: the name, then the exact
+// values (shortest text that reads back to the same double). Tables are
+// separated by an empty line; names are quoted as RFC 4180 says when they
+// hold a comma, a quote, a line break or leading or trailing blanks.
+std::string format_results_csv(const std::vector<ResultTable>& tables);
+
+// Writes format_results_csv(tables) to the file at `path` (the window's
+// export). Throws a std::string message (without the path) when the file
+// cannot be opened or written; a regular file that could not be written
+// completely is removed.
+void save_results_csv(const std::string& path, const std::vector<ResultTable>& tables);
+
+// The same tables for the clipboard: the title on a line of its own, then
+// the header and the rows with tab-separated cells and exact values; an
+// empty line between tables. Tabs and line breaks inside names become
+// blanks (spreadsheets do not agree on quoting in pasted text).
+std::string format_results_tsv(const std::vector<ResultTable>& tables);
+
+// The tables for people: the title, then the corner heading and the column
+// headings, and each row's name and whole percentages (halves away from
+// zero) right-aligned under their headings; an empty line between tables.
+std::string format_results_text(const std::vector<ResultTable>& tables);
+
+// The half-width, in percentage points, of the 95 % confidence interval of
+// a percentage estimated from `iterations` independent iterations at its
+// widest (p = 0.5): 1.96 * sqrt(0.25 / iterations) * 100. iterations > 0.
+double precision_points(int iterations);
+
+// "With N iterations each percentage is within ±X points of its exact value
+// (95 % confidence)", X = precision_points(N) rounded to one decimal, halves
+// away from zero; N is the number of completed iterations the percentages
+// are of. Empty when iterations <= 0 (nothing computed yet).
+std::string precision_line(int iterations);
+
+#endif

@@ -1,0 +1,213 @@
+// Result tables as text: the tables each method gives, the exact CSV bytes
+// (quoting, shortest exact numbers, gaps between tables), the clipboard text
+// read back to the same numbers, the aligned text with its rounding, and the
+// precision line. Small hand-made tables, no run.
+#include "results_text.h"
+#include "simulation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+SimulationTables tables_of(int method, int alts, int cats)
+{
+    SimulationTables t;
+    t.reset(method, alts, cats);
+    t.iterations_done = t.iterations_target = 100;
+    return t;
+}
+
+} // namespace
+
+TEST(ResultTables, EachMethodGivesItsTablesInTheWindowsOrder)
+{
+    struct Case {
+        int method;
+        std::vector<std::string> keys;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        {SimulationSnapshot::SMAA_III,
+         {"iii_rank", "pairwise", "incomp"},
+         {"Rank acceptability indices", "Pair-wise winning indices", "Incomparability indices"}},
+        {SimulationSnapshot::SMAA_3, {"smaa3_rank"}, {"Rank acceptability indices"}},
+        {SimulationSnapshot::SMAA_TRI, {"cat_accept"}, {"Category acceptability indices"}},
+        {SimulationSnapshot::SMAA_2, {}, {}},
+    };
+    const std::vector<std::string> alts = {"A", "B", "C"};
+    const std::vector<std::string> cats = {"Bad", "Good"};
+    for (const Case& c : cases) {
+        const auto tables = make_result_tables(tables_of(c.method, 3, 2), alts, cats);
+        std::vector<std::string> keys, titles;
+        for (const ResultTable& t : tables) {
+            keys.push_back(t.key);
+            titles.push_back(t.title);
+            EXPECT_EQ(alts, t.rows) << t.key;
+            EXPECT_EQ(t.rows.size() * t.columns.size(), t.values.size()) << t.key;
+        }
+        EXPECT_EQ(c.keys, keys) << "method " << c.method;
+        EXPECT_EQ(c.titles, titles) << "method " << c.method;
+        const ResultTable* chart = find_acceptability_table(tables);
+        if (c.keys.empty())
+            EXPECT_EQ(nullptr, chart);
+        else
+            EXPECT_EQ(c.keys.front(), chart ? chart->key : "(none)");
+    }
+
+    SimulationTables tri = tables_of(SimulationSnapshot::SMAA_TRI, 3, 2);
+    tri.category_acceptability = {10, 90, 100, 0, 37.5, 62.5};
+    const auto t = make_result_tables(tri, alts, cats);
+    EXPECT_EQ(cats, t[0].columns);
+    EXPECT_EQ(62.5, t[0].value(2, 1));
+
+    const auto iii = make_result_tables(tables_of(SimulationSnapshot::SMAA_III, 3, 0), alts, {});
+    EXPECT_EQ((std::vector<std::string>{"1", "2", "3"}), iii[0].columns);
+    EXPECT_EQ("Rank", iii[0].corner);
+    EXPECT_EQ(alts, iii[1].columns);
+}
+
+// Two tables, names that need quoting, values that need every digit.
+std::vector<ResultTable> fixture()
+{
+    return {
+        {"smaa3_rank", "Rank acceptability indices", "Rank", {"1", "2"}, {"Plain", "Vendor \"B\", Ltd"},
+         {100.0 / 3, 200.0 / 3, 12.5, 87.5}},
+        {"pairwise", "Pair-wise winning indices", "", {"x,y", " padded"}, {"x,y", "tab\there"},
+         {0, 1e-5, 99.99, 0}},
+    };
+}
+
+TEST(ResultsCsv, ExactBytes)
+{
+    EXPECT_EQ("[smaa3_rank]\n"
+              "alternative,1,2\n"
+              "Plain,33.333333333333336,66.66666666666667\n"
+              "\"Vendor \"\"B\"\", Ltd\",12.5,87.5\n"
+              "\n"
+              "[pairwise]\n"
+              "alternative,\"x,y\",\" padded\"\n"
+              "\"x,y\",0,1e-05\n"
+              "tab\there,99.99,0\n",
+              format_results_csv(fixture()));
+    EXPECT_EQ("", format_results_csv({}));
+}
+
+TEST(ResultsCsv, SavedFileHoldsExactlyTheCsvOrTheErrorSaysWhy)
+{
+    char templ[] = "/tmp/tavok-results-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(templ));
+    const std::string dir = templ;
+    const auto tables = fixture();
+
+    const std::string path = dir + "/results.csv";
+    { std::ofstream old(path); old << "an older, longer file that the export replaces\n\n\n\n\n\n\n\n"; }
+    ASSERT_NO_THROW(save_results_csv(path, tables));
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(format_results_csv(tables), std::string(std::istreambuf_iterator<char>(in), {}));
+    std::remove(path.c_str());
+
+    struct Case {
+        std::string path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {dir + "/missing/results.csv", "error opening file for writing: No such file or directory"},
+        {dir, "error opening file for writing: Is a directory"},
+        {"/dev/full", "error writing file: No space left on device"},
+    };
+    for (const Case& c : cases) {
+        try {
+            save_results_csv(c.path, tables);
+            ADD_FAILURE() << c.path << ": no error";
+        } catch (const std::string& e) {
+            EXPECT_EQ(c.message, e) << c.path;
+        }
+    }
+    struct stat st;
+    EXPECT_EQ(0, ::stat("/dev/full", &st)) << "the device was removed";
+    ::rmdir(dir.c_str());
+}
+
+TEST(ResultsTsv, CellsReadBackToTheSameNumbers)
+{
+    const auto tables = fixture();
+    const std::string tsv = format_results_tsv(tables);
+    EXPECT_EQ("Rank acceptability indices\n"
+              "alternative\t1\t2\n"
+              "Plain\t33.333333333333336\t66.66666666666667\n"
+              "Vendor \"B\", Ltd\t12.5\t87.5\n"
+              "\n"
+              "Pair-wise winning indices\n"
+              "alternative\tx,y\t padded\n"
+              "x,y\t0\t1e-05\n"
+              "tab here\t99.99\t0\n",
+              tsv);
+
+    // Every row splits at tabs into its name and exactly its values.
+    std::istringstream in(tsv);
+    std::string line;
+    for (const ResultTable& t : tables) {
+        std::getline(in, line); // title
+        std::getline(in, line); // header
+        for (std::size_t r = 0; r < t.rows.size(); ++r) {
+            std::getline(in, line);
+            std::vector<std::string> cells;
+            std::istringstream row(line);
+            for (std::string cell; std::getline(row, cell, '\t');)
+                cells.push_back(cell);
+            ASSERT_EQ(t.columns.size() + 1, cells.size()) << line;
+            for (std::size_t c = 0; c < t.columns.size(); ++c)
+                EXPECT_EQ(t.value(r, c), std::strtod(cells[c + 1].c_str(), nullptr)) << line;
+        }
+        std::getline(in, line); // gap
+    }
+}
+
+TEST(ResultsText, WholePercentagesRightAlignedUnderTheirHeadings)
+{
+    const std::vector<ResultTable> tables = {
+        {"cat_accept", "Category acceptability indices", "", {"Low", "Very high"}, {"Ä", "Bee"},
+         {0.5, 99.5, 2.5, 97.49}},
+        {"smaa3_rank", "Rank acceptability indices", "Rank", {"1", "2"}, {"A", "B"}, {100, 0, 0, 100}},
+    };
+    // Halves round away from zero; "Ä" takes one column although it is two bytes.
+    EXPECT_EQ("Category acceptability indices\n"
+              "     Low  Very high\n"
+              "Ä      1        100\n"
+              "Bee    3         97\n"
+              "\n"
+              "Rank acceptability indices\n"
+              "Rank    1    2\n"
+              "A     100    0\n"
+              "B       0  100\n",
+              format_results_text(tables));
+}
+
+TEST(PrecisionLine, HalfWidthAtTheWidestCaseToOneDecimal)
+{
+    struct Case {
+        int iterations;
+        const char* points;
+    };
+    const Case cases[] = {
+        {10000, "1.0"}, // 0.98
+        {50000, "0.4"}, // 0.438
+        {20000, "0.7"}, // 0.693
+        {100, "9.8"},
+        {2000000000, "0.0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ("With " + std::to_string(c.iterations) + " iterations each percentage is within \xC2\xB1" +
+                      c.points + " points of its exact value (95 % confidence)",
+                  precision_line(c.iterations));
+    EXPECT_NEAR(0.98, precision_points(10000), 1e-12);
+    EXPECT_EQ("", precision_line(0));
+}

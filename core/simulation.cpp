@@ -4,7 +4,10 @@
 #include <cassert>
 #include <cmath>
 #include <locale>
+#include <condition_variable>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "electre.h"
 
@@ -480,8 +483,212 @@ void SimulationAnalyzer::count(SimulationCounts& counts)
 
 // -------------------------------------------------------------------- run
 
+int simulation_threads(const SimulationSnapshot& s, int requested)
+{
+    assert(requested >= 0);
+    if (requested > 0)
+        return std::min(requested, MAX_SIMULATION_THREADS);
+    const int cores = static_cast<int>(std::min<unsigned>(std::thread::hardware_concurrency(), MAX_SIMULATION_THREADS));
+    if (cores <= 1)
+        return 1;
+    // Comparisons of one iteration on one criterion: ELECTRE III compares
+    // every ordered pair of alternatives, ELECTRE TRI every alternative with
+    // every profile both ways (at most).
+    const double alts = std::max(s.no_alts, 0);
+    const double comparisons = s.method == SimulationSnapshot::SMAA_TRI
+        ? 2.0 * alts * std::max(s.no_profiles(), 0) : alts * alts;
+    if (comparisons * std::max(s.no_crit, 0) < PARALLEL_MIN_COMPARISONS)
+        return 1;
+    return cores;
+}
+
+namespace {
+
+const int PUBLICATION_INTERVAL = 100;
+
+std::string no_usable_weights_message()
+{
+    return "the cardinal weight bounds leave no usable weights: "
+        + std::to_string(SimulationSampler::MAX_WEIGHT_ATTEMPTS) + " weight vectors in a row broke an upper bound";
+}
+
+// Consecutive iterations drawn ahead of their analysis.
+struct DrawBlock
+{
+    std::vector<IterationDraw> draws;  // prepared buffers, one per iteration
+    int size = 0;                      // iterations drawn
+    // drawn: the block is whole; otherwise what stopped the draw after
+    // `size` iterations.
+    SimulationSampler::Status status = SimulationSampler::drawn;
+
+    void draw(SimulationSampler& sampler, int wanted, const std::atomic<bool>& running)
+    {
+        assert(wanted <= static_cast<int>(draws.size()));
+        size = 0;
+        status = SimulationSampler::drawn;
+        while (size < wanted) {
+            status = sampler.draw(draws[size], running);
+            if (status != SimulationSampler::drawn)
+                return;
+            ++size;
+        }
+    }
+};
+
+// The analysts of a parallel run: the coordinating thread (member 0) and
+// threads - 1 worker threads, each with an engine and counts of its own.
+// The coordinator hands them one block at a time (start), joins the
+// analysis (finish) and collects the counts; the members take the block's
+// iterations one by one from a shared index, so a slow member holds up no
+// other. A member that finds the cancel flag cleared stops taking
+// iterations and marks the block abandoned. The destructor ends and joins
+// every worker, also when the run leaves by an exception.
+//
+// Threads: start, finish, take_counts, discard_counts and the destructor
+// on the coordinating thread only. The block, the analyzers' and counts'
+// hand-over are ordered by the mutex (start publishes, the last member's
+// report under the mutex returns them).
+class AnalysisTeam
+{
+public:
+    AnalysisTeam(const SimulationSnapshot& s, int threads, const std::atomic<bool>& running_flag)
+        : running(running_flag)
+    {
+        for (int t = 0; t < threads; ++t) {
+            analyzers.emplace_back(new SimulationAnalyzer(s));
+            counts.emplace_back();
+            counts.back().reset(s.method, s.no_alts, s.no_cats);
+        }
+        try {
+            for (int t = 1; t < threads; ++t)
+                workers.emplace_back(&AnalysisTeam::work, this, t);
+        } catch (const std::system_error&) {
+            // Fewer threads than asked for: the members there are share the work.
+        }
+    }
+
+    ~AnalysisTeam()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            quit = true;
+        }
+        wake.notify_all();
+        for (std::thread& t : workers)
+            t.join();
+    }
+
+    AnalysisTeam(const AnalysisTeam&) = delete;
+    AnalysisTeam& operator=(const AnalysisTeam&) = delete;
+
+    // Hands the block to the workers. The block must stay untouched until
+    // finish returns.
+    void start(const DrawBlock& b)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            block = &b;
+            next.store(0, std::memory_order_relaxed);
+            abandoned = false;
+            busy = static_cast<int>(workers.size());
+            ++generation;
+        }
+        wake.notify_all();
+    }
+
+    // Analyses with the workers until the block is done; true when every
+    // iteration of it was analysed and counted.
+    bool finish()
+    {
+        analyse(0);
+        std::unique_lock<std::mutex> lock(mutex);
+        idle.wait(lock, [this] { return busy == 0; });
+        return !abandoned.load(std::memory_order_relaxed);
+    }
+
+    // Adds the members' counts of the finished block to total and zeroes them.
+    void take_counts(SimulationCounts& total)
+    {
+        for (SimulationCounts& c : counts) {
+            total.add(c);
+            zero(c);
+        }
+    }
+
+    void discard_counts()
+    {
+        for (SimulationCounts& c : counts)
+            zero(c);
+    }
+
+private:
+    static void zero(SimulationCounts& c)
+    {
+        for (std::vector<int>* v : { &c.rank_counts, &c.win_counts, &c.incomp_counts, &c.cat_counts })
+            std::fill(v->begin(), v->end(), 0);
+    }
+
+    // A worker thread: one block per generation until quit.
+    void work(int member)
+    {
+        unsigned long seen = 0;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [&] { return quit || generation != seen; });
+                if (quit)
+                    return;
+                seen = generation;
+            }
+            analyse(member);
+            bool last;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                last = --busy == 0;
+            }
+            if (last)
+                idle.notify_one();
+        }
+    }
+
+    void analyse(int member)
+    {
+        SimulationAnalyzer& analyzer = *analyzers[member];
+        SimulationCounts& c = counts[member];
+        for (;;) {
+            const int i = next.fetch_add(1, std::memory_order_relaxed);
+            if (i >= block->size)
+                return;
+            // The same iteration boundary as the single-thread loop's test.
+            if (!running.load()) {
+                abandoned.store(true, std::memory_order_relaxed);
+                return;
+            }
+            analyzer.analyze(block->draws[i]);
+            analyzer.count(c);
+        }
+    }
+
+    const std::atomic<bool>& running;
+    std::vector<std::unique_ptr<SimulationAnalyzer>> analyzers;  // [member]
+    std::vector<SimulationCounts> counts;                        // [member], of the current block
+    std::vector<std::thread> workers;                            // members 1..
+
+    std::mutex mutex;
+    std::condition_variable wake;  // a new block or quit, to the workers
+    std::condition_variable idle;  // the last worker is done, to the coordinator
+    unsigned long generation = 0;  // blocks started
+    int busy = 0;                  // workers still on the current block
+    bool quit = false;
+    const DrawBlock* block = nullptr;
+    std::atomic<int> next{ 0 };        // the block's next iteration to take
+    std::atomic<bool> abandoned{ false };
+};
+
+} // namespace
+
 SimulationOutcome run_simulation(const SimulationSnapshot& s, const std::atomic<bool>& running,
-                                 SimulationObserver& observer)
+                                 SimulationObserver& observer, int threads)
 {
     SimulationOutcome outcome;
     outcome.message = check_simulation_snapshot(s);
@@ -490,51 +697,101 @@ SimulationOutcome run_simulation(const SimulationSnapshot& s, const std::atomic<
         observer.stopped(outcome);
         return outcome;
     }
+    threads = simulation_threads(s, threads);
 
     // Set-up: everything the loop uses is made here.
     SimulationSampler sampler(s);
-    SimulationAnalyzer analyzer(s);
-    IterationDraw draw;
-    sampler.prepare(draw);
     SimulationCounts counts;
     counts.reset(s.method, s.no_alts, s.no_cats);
     SimulationTables& tables = outcome.tables;
     tables.reset(s.method, s.no_alts, s.no_cats);
     tables.iterations_target = s.iterations_target;
 
+    // What follows each completed iteration, in both loops: the observer
+    // hears of it, every 100th (and the last) publishes the counts, then
+    // the run completes or tests the cancel flag.
+    enum Step { go_on, completed, cancelled };
     int done = 0;
-    for (;;) {
-        const SimulationSampler::Status drawn = sampler.draw(draw, running);
-        if (drawn == SimulationSampler::cancelled) {
-            outcome.status = SimulationStatus::cancelled;
-            break;
-        }
-        if (drawn == SimulationSampler::no_usable_weights) {
-            outcome.status = SimulationStatus::failed;
-            outcome.message = "the cardinal weight bounds leave no usable weights: "
-                + std::to_string(SimulationSampler::MAX_WEIGHT_ATTEMPTS)
-                + " weight vectors in a row broke an upper bound";
-            break;
-        }
-        analyzer.analyze(draw);
-        analyzer.count(counts);
+    auto complete_iteration = [&]() {
         ++done;
         observer.iteration_completed(done);
-        if (done % 100 == 0 || done == s.iterations_target) {
+        if (done % PUBLICATION_INTERVAL == 0 || done == s.iterations_target) {
             tables.set_from(counts, done);
             observer.publish(tables);
         }
-        if (done == s.iterations_target) {
-            outcome.status = SimulationStatus::completed;
-            outcome.iterations_done = done;
-            return outcome;
+        if (done == s.iterations_target)
+            return completed;
+        return running.load() ? go_on : cancelled;
+    };
+    auto stop = [&](SimulationStatus status, SimulationSampler::Status drawn) {
+        outcome.status = status;
+        if (drawn == SimulationSampler::no_usable_weights) {
+            outcome.status = SimulationStatus::failed;
+            outcome.message = no_usable_weights_message();
         }
-        if (!running.load()) {
-            outcome.status = SimulationStatus::cancelled;
-            break;
+        outcome.iterations_done = done;
+        if (outcome.status != SimulationStatus::completed)
+            observer.stopped(outcome);
+        return outcome;
+    };
+
+    if (threads == 1) {
+        SimulationAnalyzer analyzer(s);
+        IterationDraw draw;
+        sampler.prepare(draw);
+        for (;;) {
+            const SimulationSampler::Status drawn = sampler.draw(draw, running);
+            if (drawn != SimulationSampler::drawn)
+                return stop(SimulationStatus::cancelled, drawn);
+            analyzer.analyze(draw);
+            analyzer.count(counts);
+            const Step step = complete_iteration();
+            if (step == completed)
+                return stop(SimulationStatus::completed, drawn);
+            if (step == cancelled)
+                return stop(SimulationStatus::cancelled, drawn);
         }
     }
-    outcome.iterations_done = done;
-    observer.stopped(outcome);
-    return outcome;
+
+    // Several threads: the draws stay on this thread in the run's order, a
+    // block of iterations up to the next publication at a time; the team
+    // analyses a block while this thread draws the next one, then joins
+    // it. The counts of a whole block are added (integer sums, so the order
+    // of the analyses does not matter) and its iterations completed in
+    // order, as the single-thread loop does one by one. A block the cancel
+    // flag cut short is dropped: the tables stay those of the last
+    // publication.
+    AnalysisTeam team(s, threads, running);
+    const int block_capacity = std::min(PUBLICATION_INTERVAL, s.iterations_target);
+    DrawBlock blocks[2];
+    for (DrawBlock& b : blocks) {
+        b.draws.resize(block_capacity);
+        for (IterationDraw& d : b.draws)
+            sampler.prepare(d);
+    }
+    auto block_size = [&](int start) { return std::min(PUBLICATION_INTERVAL, s.iterations_target - start); };
+    DrawBlock* current = &blocks[0];
+    DrawBlock* ahead = &blocks[1];
+    current->draw(sampler, block_size(0), running);
+    for (;;) {
+        team.start(*current);
+        const int end = done + current->size;
+        if (current->status == SimulationSampler::drawn && end < s.iterations_target)
+            ahead->draw(sampler, block_size(end), running);
+        if (!team.finish()) {
+            team.discard_counts();
+            return stop(SimulationStatus::cancelled, SimulationSampler::cancelled);
+        }
+        team.take_counts(counts);
+        for (int i = 0; i < current->size; ++i) {
+            const Step step = complete_iteration();
+            if (step == completed)
+                return stop(SimulationStatus::completed, SimulationSampler::drawn);
+            if (step == cancelled)
+                return stop(SimulationStatus::cancelled, SimulationSampler::cancelled);
+        }
+        if (current->status != SimulationSampler::drawn)
+            return stop(SimulationStatus::cancelled, current->status);
+        std::swap(current, ahead);
+    }
 }

@@ -12,8 +12,12 @@
 // arrays and the tables are made in the set-up and reused.
 //
 // Threads: run_simulation and every observer call run on the caller's
-// thread (the worker). The only value shared with another thread is the
-// cancel flag, an atomic the other thread clears and the run reads.
+// thread (the window's worker, the coordinator of the run). With more than
+// one thread the run starts threads - 1 analysis threads of its own and
+// joins them before it returns; they draw nothing and call no observer, so
+// every publication is bit-for-bit the one of the single-thread run. The
+// only value shared with the caller's other threads is the cancel flag, an
+// atomic another thread clears and the run reads.
 #ifndef TAVOK_CORE_SIMULATION_H
 #define TAVOK_CORE_SIMULATION_H
 
@@ -178,9 +182,9 @@ public:
 };
 
 // Building blocks of run_simulation. A run draws with one sampler and
-// analyses with one analyzer; a parallel run could draw a block of
-// iterations with the one sampler (the draw order is the run's), analyse the
-// block with one analyzer per thread and add up the threads' counts.
+// analyses with one analyzer per thread; a parallel run draws a block of
+// iterations with the one sampler (the draw order is the run's), analyses
+// the block with one analyzer per thread and adds up the threads' counts.
 
 // The drawn inputs of one iteration.
 struct IterationDraw
@@ -258,6 +262,20 @@ private:
     std::vector<int> ranks, up_ranks, down_ranks;    // per alternative, last analysis
 };
 
+// Most threads a run starts.
+constexpr int MAX_SIMULATION_THREADS = 64;
+// Below this many partial concordances per iteration (alternatives squared
+// times criteria for ELECTRE III, twice alternatives times profiles times
+// criteria for ELECTRE TRI) a second thread costs more in hand-over than it
+// saves in analysis, so a run left to choose takes one thread.
+constexpr double PARALLEL_MIN_COMPARISONS = 2000;
+
+// The threads a run of the snapshot uses when asked for `requested`:
+// requested itself (at most MAX_SIMULATION_THREADS) when positive; for 0,
+// one per core, or 1 on a single core or for a model below
+// PARALLEL_MIN_COMPARISONS.
+int simulation_threads(const SimulationSnapshot& snapshot, int requested);
+
 // Checks a snapshot before a run. Returns an empty string when it can run,
 // otherwise a message naming the value and the rule it breaks.
 std::string check_simulation_snapshot(const SimulationSnapshot& snapshot);
@@ -266,7 +284,19 @@ std::string check_simulation_snapshot(const SimulationSnapshot& snapshot);
 // done or `running` is found false (tested once per iteration and at every
 // attempt of the cardinal weight draw). Refuses snapshots that
 // check_simulation_snapshot refuses, without drawing.
+//
+// `threads` as simulation_threads takes it: 0 (the default) picks one per
+// core, 1 runs on the caller's thread alone. Every thread count gives the
+// same publications and the same outcome of a completed or failed run. With
+// several threads the caller's thread draws the iterations of the next
+// publication while the others analyse those of the current one; the
+// observer hears of a block's iterations (iteration_completed) when the
+// whole block is analysed, just before its publication. A cancel that
+// reaches the analysis of a block drops the block, so the outcome's
+// iterations_done may then be that of the last publication rather than the
+// iteration where the single-thread run would have stopped; the tables are
+// those of the last publication either way.
 SimulationOutcome run_simulation(const SimulationSnapshot& snapshot, const std::atomic<bool>& running,
-                                 SimulationObserver& observer);
+                                 SimulationObserver& observer, int threads = 0);
 
 #endif

@@ -36,6 +36,141 @@ inline double select(bool cond, double a, double b)
     return out;
 }
 
+// The matrix rows of one criterion, four pairs at a time: GCC's generic
+// vectors, so the default build runs them as pairs of SSE2 instructions (the
+// x86-64 baseline) and the AVX2 clone as single 256-bit ones. Each lane
+// performs exactly the scalar operations, in the scalar order, and IEEE
+// arithmetic rounds a lane as it rounds a scalar, so both clones and the
+// scalar tail give the same bits. Compared lanes are all-ones or all-zeros
+// masks, and the selections are bitwise, as in select().
+// (No helper functions: passing these vectors by value would depend on the
+// instruction set, and GCC warns about that.)
+typedef double vec4 __attribute__((vector_size(32)));
+typedef long long mask4 __attribute__((vector_size(32)));
+
+// C(a, b) += w * c_j(a, b) for every pair, the oriented measurements g given.
+// c_j is 1 when d = g[b] - g[a] <= q, 0 when d > p, else ((g[a] + p) - g[b]) /
+// range.
+inline __attribute__((always_inline)) void add_concordances(double* C, const double* g, const double* lower, const double* upper,
+                      const double* range_of, int n, double w)
+{
+    const mask4 one = (mask4)(vec4{1.0, 1.0, 1.0, 1.0});
+    const vec4 weight = {w, w, w, w};
+    for (int a = 0; a < n; a++) {
+        double* const row = C + static_cast<size_t>(a) * n;
+        const double ga = g[a], q = lower[a], p = upper[a], range = range_of[a];
+        const vec4 vga = {ga, ga, ga, ga}, vq = {q, q, q, q}, vp = {p, p, p, p};
+        const vec4 vrange = {range, range, range, range};
+        const double gap = ga + p;
+        const vec4 vgap = {gap, gap, gap, gap};
+        int b = 0;
+        for (; b + 4 <= n; b += 4) {
+            vec4 gb, sum;
+            std::memcpy(&gb, g + b, sizeof gb);
+            std::memcpy(&sum, row + b, sizeof sum);
+            const vec4 d = gb - vga;
+            const vec4 linear = (vgap - gb) / vrange;
+            // d <= q: 1; otherwise d > p: 0 (all bits clear); otherwise linear.
+            const mask4 le = d <= vq, gt = d > vp;
+            const mask4 rest = (mask4)linear & ~gt;
+            const vec4 ci = (vec4)((one & le) | (rest & ~le));
+            sum = sum + weight * ci;
+            std::memcpy(row + b, &sum, sizeof sum);
+        }
+        for (; b < n; b++) {
+            const double gb = g[b];
+            const double d = gb - ga;
+            const double linear = ((ga + p) - gb) / range;
+            const double ci = select(d <= q, 1.0, select(d > p, 0.0, linear));
+            row[b] += w * ci;
+        }
+    }
+}
+
+// D_j(a, b) for every pair: 1 when d = g[b] - g[a] >= v, 0 when d < p, else
+// (d - p) / range; the diagonal 0.
+inline __attribute__((always_inline)) void set_discordances(double* D, const double* g, const double* lower, const double* upper,
+                      const double* range_of, int n)
+{
+    const mask4 one = (mask4)(vec4{1.0, 1.0, 1.0, 1.0});
+    for (int a = 0; a < n; a++) {
+        double* const row = D + static_cast<size_t>(a) * n;
+        const double ga = g[a], p = lower[a], v = upper[a], range = range_of[a];
+        const vec4 vga = {ga, ga, ga, ga}, vp = {p, p, p, p}, vv = {v, v, v, v};
+        const vec4 vrange = {range, range, range, range};
+        int b = 0;
+        for (; b + 4 <= n; b += 4) {
+            vec4 gb;
+            std::memcpy(&gb, g + b, sizeof gb);
+            const vec4 d = gb - vga;
+            const vec4 linear = (d - vp) / vrange;
+            // d >= v: 1; otherwise d < p: 0; otherwise linear.
+            const mask4 ge = d >= vv, lt = d < vp;
+            const mask4 rest = (mask4)linear & ~lt;
+            const vec4 di = (vec4)((one & ge) | (rest & ~ge));
+            std::memcpy(row + b, &di, sizeof di);
+        }
+        for (; b < n; b++) {
+            const double d = g[b] - ga;
+            const double linear = (d - p) / range;
+            row[b] = select(d >= v, 1.0, select(d < p, 0.0, linear));
+        }
+        row[a] = 0.0;
+    }
+}
+
+// The two kernels compiled for the baseline and, on x86, once more for
+// AVX2, chosen once per process by what the processor has. (A dispatch of
+// our own rather than GCC's target_clones: its resolvers run before the
+// sanitizers' run-time is up.)
+struct MatrixKernels
+{
+    void (*add_concordances)(double*, const double*, const double*, const double*, const double*, int,
+                             double);
+    void (*set_discordances)(double*, const double*, const double*, const double*, const double*, int);
+};
+
+void add_concordances_baseline(double* C, const double* g, const double* lower, const double* upper,
+                               const double* range_of, int n, double w)
+{
+    add_concordances(C, g, lower, upper, range_of, n, w);
+}
+
+void set_discordances_baseline(double* D, const double* g, const double* lower, const double* upper,
+                               const double* range_of, int n)
+{
+    set_discordances(D, g, lower, upper, range_of, n);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void add_concordances_avx2(double* C, const double* g,
+                                                           const double* lower, const double* upper,
+                                                           const double* range_of, int n, double w)
+{
+    add_concordances(C, g, lower, upper, range_of, n, w);
+}
+
+__attribute__((target("avx2"))) void set_discordances_avx2(double* D, const double* g,
+                                                           const double* lower, const double* upper,
+                                                           const double* range_of, int n)
+{
+    set_discordances(D, g, lower, upper, range_of, n);
+}
+#endif
+
+const MatrixKernels& matrix_kernels()
+{
+    static const MatrixKernels kernels = [] {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx2"))
+            return MatrixKernels{add_concordances_avx2, set_discordances_avx2};
+#endif
+        return MatrixKernels{add_concordances_baseline, set_discordances_baseline};
+    }();
+    return kernels;
+}
+
 // Partial concordance c(a, b) on criterion c, given the raw measurements of a
 // and b. The thresholds follow a's raw value; the orientation comes after.
 inline double partial_concordance(const electre_criterion* c, double ga, double gb)
@@ -289,7 +424,9 @@ electre::electre(int noa, int noc, double _s_slope, double _s_intercept)
         d = new double[n * n]();
     column.resize(n);
     pair_scratch.resize(n * n);
-    row_thresholds.resize(n);
+    row_lower.resize(n);
+    row_upper.resize(n);
+    row_range.resize(n);
     discordance_zero.assign(noc, 1);
     remaining.resize(n);
     distillate_set.resize(n);
@@ -358,6 +495,7 @@ void electre::calculate_concordance_matrix()
     // cases selected without branches (random data mispredicts them); the
     // diagonal is computed too and overwritten below.
     double* const oriented = column.data();
+    const MatrixKernels& kernels = matrix_kernels();
     for (int j = 0; j < m; j++) {
         const electre_criterion* c = criteria[j];
         const double w = c->weight;
@@ -370,24 +508,15 @@ void electre::calculate_concordance_matrix()
             const double p = c->pref_th_pros * raw + c->pref_th_direct;
             // Only used when q < d <= p, that is when p > q.
             const double range = p > q ? p - q : 1.0;
-            row_thresholds[a] = {q, p, range};
+            row_lower[a] = q;
+            row_upper[a] = p;
+            row_range[a] = range;
         }
         if (!c->ascending)
             for (int b = 0; b < n; b++)
                 oriented[b] = -oriented[b];
-        for (int a = 0; a < n; a++) {
-            double* row = C + static_cast<size_t>(a) * n;
-            const double ga = oriented[a];
-            const double q = row_thresholds[a].q, p = row_thresholds[a].p;
-            const double range = row_thresholds[a].range;
-            for (int b = 0; b < n; b++) {
-                const double gb = oriented[b];
-                const double d = gb - ga;
-                const double linear = ((ga + p) - gb) / range;
-                const double ci = select(d <= q, 1.0, select(d > p, 0.0, linear));
-                row[b] += w * ci;
-            }
-        }
+        kernels.add_concordances(C, oriented, row_lower.data(), row_upper.data(), row_range.data(), n,
+                                 w);
     }
 
     for (int a = 0; a < n; a++) {
@@ -411,6 +540,7 @@ void electre::calculate_discordance_matrices()
     const int n = get_no_alts();
     const int m = get_no_crit();
     const size_t nn = static_cast<size_t>(n) * n;
+    const MatrixKernels& kernels = matrix_kernels();
     for (int j = 0; j < m; j++) {
         const electre_criterion* c = criteria[j];
         double* D = discordance_matrices[j];
@@ -434,23 +564,14 @@ void electre::calculate_discordance_matrices()
             const double v = c->veto_th_pros * raw + c->veto_th_direct;
             // Only used when p <= d < v, that is when v > p.
             const double range = v > p ? v - p : 1.0;
-            row_thresholds[a] = {p, v, range};
+            row_lower[a] = p;
+            row_upper[a] = v;
+            row_range[a] = range;
         }
         if (!c->ascending)
             for (int b = 0; b < n; b++)
                 oriented[b] = -oriented[b];
-        for (int a = 0; a < n; a++) {
-            double* row = D + static_cast<size_t>(a) * n;
-            const double ga = oriented[a];
-            const double p = row_thresholds[a].q, v = row_thresholds[a].p;
-            const double range = row_thresholds[a].range;
-            for (int b = 0; b < n; b++) {
-                const double d = oriented[b] - ga;
-                const double linear = (d - p) / range;
-                row[b] = select(d >= v, 1.0, select(d < p, 0.0, linear));
-            }
-            row[a] = 0.0;
-        }
+        kernels.set_discordances(D, oriented, row_lower.data(), row_upper.data(), row_range.data(), n);
     }
 }
 

@@ -181,11 +181,10 @@ public:
 private:
     // Working storage of the analysis, sized once by the constructor.
     std::vector<double> column;          // measurements on one criterion
-    struct Thresholds
-    {
-        double q, p, range; // lower and upper threshold, their distance
-    };
-    std::vector<Thresholds> row_thresholds; // per first alternative
+    // Per first alternative of the criterion at hand: the lower and upper
+    // threshold at its raw value (q and p, or p and v) and the divisor of
+    // the linear part.
+    std::vector<double> row_lower, row_upper, row_range;
     std::vector<int> pair_scratch;       // n * n pair indices
     std::vector<char> discordance_zero;  // discordance_matrices[j] known all 0.0
     std::vector<int> remaining;          // members not yet extracted

@@ -29,12 +29,14 @@
 namespace {
 
 const char* const USAGE =
-    "usage: tavok-batch MODEL.tvk [--iterations N] [--csv] [--chart FILE.png|FILE.svg]\n"
+    "usage: tavok-batch MODEL.tvk [--iterations N] [--threads N] [--csv] [--chart FILE.png|FILE.svg]\n"
     "\n"
     "Runs the model's method (SMAA-III, SMAA-3 or SMAA-TRI) and prints its result tables.\n"
     "\n"
     "  --iterations N  run N iterations (a positive multiple of 100) instead of the\n"
     "                  model's own count\n"
+    "  --threads N     analyse on N threads (1 to 64); the default is one per core,\n"
+    "                  or one for a small model. The results do not depend on N\n"
     "  --csv           print exact values as comma-separated tables, each after a line\n"
     "                  with its key: [iii_rank], [pairwise], [incomp], [smaa3_rank],\n"
     "                  [cat_accept]\n"
@@ -47,6 +49,7 @@ const char* const USAGE =
 struct Options {
     std::string model_path;
     int iterations = 0; // 0: the model's own count
+    int threads = 0;    // 0: the core's choice
     bool csv = false;
     std::string chart_path; // empty: no chart
     bool help = false;
@@ -63,6 +66,17 @@ int parse_iterations(const std::string& text)
     const long n = std::strtol(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0' || errno != 0 || n <= 0 || n % 100 != 0 || n > 2000000000L)
         throw UsageError{"--iterations takes a positive multiple of 100, not \"" + text + "\""};
+    return static_cast<int>(n);
+}
+
+int parse_threads(const std::string& text)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || n < 1 || n > MAX_SIMULATION_THREADS)
+        throw UsageError{"--threads takes a number from 1 to " + std::to_string(MAX_SIMULATION_THREADS) + ", not \""
+                         + text + "\""};
     return static_cast<int>(n);
 }
 
@@ -97,6 +111,8 @@ Options parse_options(int argc, char** argv)
                 throw UsageError{"--chart needs a file name"};
         } else if (arg == "--csv") {
             o.csv = true;
+        } else if (is("--threads")) {
+            o.threads = parse_threads(value("--threads"));
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else {
@@ -196,7 +212,7 @@ int main(int argc, char** argv)
     std::signal(SIGINT, on_interrupt);
     std::signal(SIGTERM, on_interrupt);
     ProgressBar progress(::isatty(STDERR_FILENO) == 1);
-    const SimulationOutcome outcome = run_simulation(snapshot, running, progress);
+    const SimulationOutcome outcome = run_simulation(snapshot, running, progress, options.threads);
     progress.finish();
 
     switch (outcome.status) {

@@ -13,6 +13,7 @@
 #include <new>
 #include <numeric>
 #include <set>
+#include <thread>
 
 #include "electre.h"
 #include "random.h"
@@ -120,11 +121,11 @@ struct Recorder : SimulationObserver
     void stopped(const SimulationOutcome& o) override { stops.push_back(o); }
 };
 
-SimulationOutcome run(const SimulationSnapshot& s, Recorder& rec, bool start_running = true)
+SimulationOutcome run(const SimulationSnapshot& s, Recorder& rec, bool start_running = true, int threads = 1)
 {
     std::atomic<bool> running(start_running);
     rec.running = &running;
-    return run_simulation(s, running, rec);
+    return run_simulation(s, running, rec, threads);
 }
 
 // The generator's recurrence, written out independently of RandomGenerator.
@@ -332,6 +333,91 @@ TEST(SimulationRun, CancelAfter250LeavesTheTablesOf200)
     EXPECT_EQ(250, r250.publications.back().iterations_done);
 }
 
+TEST(SimulationRun, EveryThreadCountPublishesTheSameTables)
+{
+    // Each method and weight kind, Gaussian and discrete criteria (the
+    // varied model has every measurement type), cardinal bounds that reject
+    // about 80 weight vectors per iteration, and a target that ends in a
+    // short block.
+    struct Case { const char* name; int method, w, nc, cats; Prefs prefs; int target; };
+    const Case cases[] = {
+        { "SMAA-III, no weights", S::SMAA_III, 7, 5, 0, no_prefs, 500 },
+        { "SMAA-III, ordinal weights", S::SMAA_III, 6, 4, 0, ordinal_prefs, 350 },
+        { "SMAA-III, exact weights", S::SMAA_III, 5, 4, 0, exact_prefs, 300 },
+        { "SMAA-3, cardinal bounds", S::SMAA_3, 6, 4, 0, cardinal_prefs, 400 },
+        { "SMAA-TRI, narrow cardinal bounds", S::SMAA_TRI, 6, 4, 5, cardinal_prefs, 300 },
+        { "SMAA-TRI, ordinal weights, optimistic", S::SMAA_TRI, 5, 3, 4, ordinal_prefs, 250 },
+        { "SMAA-III, 60 iterations", S::SMAA_III, 4, 3, 0, no_prefs, 60 },
+    };
+    for (const Case& c : cases) {
+        SimulationSnapshot s = varied_model(c.method, c.w, c.nc, c.cats, c.prefs);
+        s.iterations_target = c.target;
+        s.optimistic = c.prefs == ordinal_prefs;
+        if (std::string(c.name).find("narrow") != std::string::npos) {
+            s.has_lower.assign(c.nc, false);
+            s.has_upper.assign(c.nc, true);
+            s.upper_bounds.assign(c.nc, 0.3);
+        }
+        Recorder one;
+        const SimulationOutcome reference = run(s, one);
+        ASSERT_EQ(SimulationStatus::completed, reference.status) << c.name;
+        for (int threads : { 2, 3 }) {
+            Recorder rec;
+            const SimulationOutcome o = run(s, rec, true, threads);
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(threads) + " threads");
+            EXPECT_EQ(SimulationStatus::completed, o.status);
+            EXPECT_EQ(c.target, o.iterations_done);
+            EXPECT_EQ(c.target, rec.last_iteration);
+            EXPECT_TRUE(rec.stops.empty());
+            ASSERT_EQ(one.publications.size(), rec.publications.size());
+            for (size_t p = 0; p < rec.publications.size(); ++p)
+                EXPECT_TRUE(tables_equal(one.publications[p], rec.publications[p])) << "publication " << p;
+            EXPECT_TRUE(tables_equal(reference.tables, o.tables));
+        }
+    }
+}
+
+TEST(SimulationRun, ThreadsEndLikeOneThread)
+{
+    // A cancel found after iteration 250 (the observer clears the flag, so
+    // the parallel run sees it where the single-thread run does), and bounds
+    // that leave no weights at all.
+    SimulationSnapshot zero = varied_model(S::SMAA_III, 3, 2, 0, cardinal_prefs);
+    zero.has_lower = { false, false };
+    zero.has_upper = { true, true };
+    zero.upper_bounds = { 0.5, 0.5 };
+    for (int threads : { 1, 2, 3 }) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        Recorder rec;
+        rec.cancel_at = 250;
+        const SimulationOutcome o = run(varied_model(S::SMAA_III, 6, 4, 0, no_prefs), rec, true, threads);
+        EXPECT_EQ(SimulationStatus::cancelled, o.status);
+        EXPECT_EQ(250, o.iterations_done);
+        EXPECT_EQ(250, rec.last_iteration);
+        ASSERT_EQ(2u, rec.publications.size());
+        EXPECT_EQ(200, o.tables.iterations_done);
+        EXPECT_EQ(1u, rec.stops.size());
+
+        Recorder failing;
+        const SimulationOutcome f = run(zero, failing, true, threads);
+        EXPECT_EQ(SimulationStatus::failed, f.status);
+        EXPECT_EQ(0, f.iterations_done);
+        EXPECT_NE(std::string::npos, f.message.find("leave no usable weights"));
+        EXPECT_EQ(1u, failing.stops.size());
+    }
+}
+
+TEST(SimulationRun, ThreadCountFollowsTheModelSize)
+{
+    const SimulationSnapshot small = varied_model(S::SMAA_III, 3, 2, 0, no_prefs);
+    const SimulationSnapshot large = varied_model(S::SMAA_III, 50, 20, 0, no_prefs);
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    EXPECT_EQ(1, simulation_threads(small, 0));
+    EXPECT_EQ(std::min(cores, MAX_SIMULATION_THREADS), simulation_threads(large, 0));
+    EXPECT_EQ(3, simulation_threads(small, 3)) << "an explicit count is taken as given";
+    EXPECT_EQ(MAX_SIMULATION_THREADS, simulation_threads(small, 1000));
+}
+
 TEST(SimulationRun, CancelIsTestedAtEveryWeightAttempt)
 {
     // Without cardinal bounds the flag is tested after each iteration, so a
@@ -516,18 +602,21 @@ TEST(SimulationRun, TheLoopAllocatesNothing)
 {
     // The ELECTRE TRI analysis allocates nothing either, so a SMAA-TRI run of
     // 1000 iterations makes exactly the allocations of a run of 100.
+    // The same holds for a run on two threads.
     SimulationSnapshot s = varied_model(S::SMAA_TRI, 5, 3, 4, cardinal_prefs);
     SimulationObserver quiet;
     std::atomic<bool> running(true);
-    long made[2];
-    for (int k = 0; k < 2; ++k) {
-        s.iterations_target = k == 0 ? 100 : 1000;
-        const long before = allocations.load();
-        const SimulationOutcome o = run_simulation(s, running, quiet);
-        made[k] = allocations.load() - before;
-        ASSERT_EQ(SimulationStatus::completed, o.status);
+    for (int threads : { 1, 2 }) {
+        long made[2];
+        for (int k = 0; k < 2; ++k) {
+            s.iterations_target = k == 0 ? 100 : 1000;
+            const long before = allocations.load();
+            const SimulationOutcome o = run_simulation(s, running, quiet, threads);
+            made[k] = allocations.load() - before;
+            ASSERT_EQ(SimulationStatus::completed, o.status);
+        }
+        EXPECT_EQ(made[0], made[1]) << threads << " threads";
     }
-    EXPECT_EQ(made[0], made[1]);
 
     // With ELECTRE III, the run's own parts: draws, loading, counting, publishing.
     const SimulationSnapshot iii = varied_model(S::SMAA_III, 6, 5, 0, ordinal_prefs);

@@ -1,12 +1,16 @@
 // The simulation run on a worker thread, cancelled from another thread, the
 // way the window drives it: the observer stores each publication's values in
 // atomic cells, then the iteration count, and the controlling thread reads
-// the count first and the cells after it. Built with ThreadSanitizer, this
-// shows the protocol free of data races; in every build it checks that a
-// cancelled run ends with the tables of its last publication.
+// the count first and the cells after it. The run goes on one thread and on
+// several (the worker then coordinates analysis threads of its own). Built
+// with ThreadSanitizer, this shows the protocol and the parallel run free of
+// data races; in every build it checks that a cancelled run ends with the
+// tables of its last publication and leaves no thread behind.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -57,14 +61,32 @@ public:
     void stopped(const SimulationOutcome&) override { stops.fetch_add(1); }
 };
 
-// Runs the snapshot on a worker, cancels once `cancel_after` iterations are
-// published, and joins.
-SimulationOutcome run_and_cancel(const SimulationSnapshot& s, int cancel_after, CellsObserver& observer,
-                                 double* row_sum_seen)
+// Threads of this process, from the kernel's account. A thread started and
+// joined first lets a sanitizer start its own helper thread beforehand.
+int process_threads()
+{
+    static const bool warmed_up = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)warmed_up;
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    int n = -1;
+    while (status >> key)
+        if (key == "Threads:" && status >> n)
+            break;
+    return n;
+}
+
+// Runs the snapshot on a worker with `threads` threads, cancels once
+// `cancel_after` iterations are published, and joins.
+SimulationOutcome run_and_cancel(const SimulationSnapshot& s, int threads, int cancel_after,
+                                 CellsObserver& observer, double* row_sum_seen)
 {
     std::atomic<bool> running(true);
     SimulationOutcome outcome;
-    std::thread worker([&] { outcome = run_simulation(s, running, observer); });
+    std::thread worker([&] { outcome = run_simulation(s, running, observer, threads); });
     int seen = 0;
     while ((seen = observer.iterations_done.load(std::memory_order_acquire)) < cancel_after)
         std::this_thread::yield();
@@ -97,12 +119,17 @@ void expect_tables_of_last_publication(const SimulationSnapshot& s, const Simula
 TEST(SimulationThreads, CancelFromAnotherThreadKeepsTheLastPublication)
 {
     const SimulationSnapshot s = model(6, 4);
-    CellsObserver observer(s.no_alts * s.no_alts);
-    double row_sum = 0;
-    const SimulationOutcome o = run_and_cancel(s, 300, observer, &row_sum);
-    EXPECT_NEAR(100.0, row_sum, 1e-9) << "the first row as the controlling thread saw it";
-    EXPECT_EQ(1, observer.stops.load());
-    expect_tables_of_last_publication(s, o);
+    const int threads_before = process_threads();
+    for (int threads : { 1, 2, 3 }) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        CellsObserver observer(s.no_alts * s.no_alts);
+        double row_sum = 0;
+        const SimulationOutcome o = run_and_cancel(s, threads, 300, observer, &row_sum);
+        EXPECT_NEAR(100.0, row_sum, 1e-9) << "the first row as the controlling thread saw it";
+        EXPECT_EQ(1, observer.stops.load());
+        EXPECT_EQ(threads_before, process_threads()) << "every thread of the run is joined";
+        expect_tables_of_last_publication(s, o);
+    }
 }
 
 TEST(SimulationThreads, CancelReachesTheCardinalWeightRejection)
@@ -114,9 +141,32 @@ TEST(SimulationThreads, CancelReachesTheCardinalWeightRejection)
     s.has_upper = { true, true };
     s.upper_bounds = { 0.5002, 0.5 };
     ASSERT_EQ("", check_simulation_snapshot(s));
-    CellsObserver observer(s.no_alts * s.no_alts);
-    double row_sum = 0;
-    const SimulationOutcome o = run_and_cancel(s, 100, observer, &row_sum);
-    EXPECT_EQ(1, observer.stops.load());
-    expect_tables_of_last_publication(s, o);
+    const int threads_before = process_threads();
+    for (int threads : { 1, 2 }) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        CellsObserver observer(s.no_alts * s.no_alts);
+        double row_sum = 0;
+        const SimulationOutcome o = run_and_cancel(s, threads, 100, observer, &row_sum);
+        EXPECT_EQ(1, observer.stops.load());
+        EXPECT_EQ(threads_before, process_threads());
+        expect_tables_of_last_publication(s, o);
+    }
+}
+
+TEST(SimulationThreads, ParallelRunMatchesOneThread)
+{
+    // Under ThreadSanitizer this is the check of the analysis team itself:
+    // blocks handed over, counts collected, threads joined.
+    SimulationSnapshot s = model(8, 5);
+    s.iterations_target = 1000;
+    std::atomic<bool> running(true);
+    SimulationObserver quiet;
+    const SimulationOutcome one = run_simulation(s, running, quiet, 1);
+    for (int threads : { 2, 3 }) {
+        const SimulationOutcome o = run_simulation(s, running, quiet, threads);
+        EXPECT_EQ(SimulationStatus::completed, o.status);
+        EXPECT_EQ(one.tables.rank_acceptability, o.tables.rank_acceptability) << threads << " threads";
+        EXPECT_EQ(one.tables.pairwise_winning, o.tables.pairwise_winning) << threads << " threads";
+        EXPECT_EQ(one.tables.incomparability, o.tables.incomparability) << threads << " threads";
+    }
 }

@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gdk/gdk.h>
@@ -130,16 +131,19 @@ struct ResultView {
         }
     }
 
-    // Stores values as the worker does (no toolkit call), varied per round
-    // so every colour and text occurs.
+    // Stores the values on another thread, as the run's worker does, varied
+    // per round so every colour and text occurs.
     void publish(int round)
     {
-        for (Table* t : tables) {
-            const int n = t->get_no_alts();
-            for (int a = 0; a < n; ++a)
-                for (int k = 0; k < n; ++k)
-                    t->set_value(a, k, ((a * 7 + k * 13 + round * 17) % 1001) / 10.0);
-        }
+        std::thread worker([this, round] {
+            for (Table* t : tables) {
+                const int n = t->get_no_alts();
+                for (int a = 0; a < n; ++a)
+                    for (int k = 0; k < n; ++k)
+                        t->set_value(a, k, ((a * 7 + k * 13 + round * 17) % 1001) / 10.0);
+            }
+        });
+        worker.join();
     }
 };
 

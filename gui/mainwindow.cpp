@@ -37,13 +37,38 @@ GtkDialogs& real_dialogs()
 
 MainWindow::MainWindow() : MainWindow(real_dialogs()) {}
 
+// Every table starts at the initial problem size, 3 alternatives, 3
+// criteria and 3 categories (2 profiles); the profile uncertainty table is
+// brought from 3 rows to 2 while its page is built.
 MainWindow::MainWindow(Dialogs& dialogs_)
-    : dialogs(dialogs_), nos_table(2, 3)
+    : dialogs(dialogs_),
+      nos_table(2, 3),
+      criteria_table(3, 3, false),
+      profiles_table(3, 2, false, false, true),
+      meas_table(3, 3, false, false, false),
+      uncert_table(3, 3, false, true, true),
+      puncert_table(3, 3, false, true, true),
+      prefs_table(1, 1),
+      card_prefs_table(3),
+      ord_prefs_table(3),
+      ex_prefs_table(3),
+      cat_accept_table(3, 3),
+      lambda_min_entry(true),
+      lambda_max_entry(true),
+      smaa3_rank_table(3, 3),
+      iii_rank_table(3, 3),
+      pairwise_table(3, 3),
+      incomp_table(3, 3)
 {
     // 1. Window settings (the state members start at their initial values).
     set_title(window_title);
     set_border_width(5);
     set_default_size(600, 400);
+    for (Gtk::ScrolledWindow* scroll :
+         {&altnames_scroll, &catnames_scroll, &criteria_scroll, &profiles_scroll, &meas_scroll,
+          &uncert_scroll, &puncert_scroll, &prefs_scroll, &tri_results_scroll,
+          &iii_results_scroll, &smaa3_results_scroll})
+        scroll->set_shadow_type(Gtk::SHADOW_NONE);
 
     // 2. Closing from the title bar runs the quit logic; the worker wakes
     //    this thread through the dispatcher.
@@ -55,16 +80,19 @@ MainWindow::MainWindow(Dialogs& dialogs_)
     // 3. Menu bar.
     main_box.pack_start(*build_menu_bar(ui_description), Gtk::PACK_SHRINK, 0);
 
-    // 4. Notebook.
+    // 4. Notebook; the progress bar idles until the first run.
     notebook.set_border_width(5);
     main_box.pack_start(notebook, Gtk::PACK_EXPAND_WIDGET, 0);
+    progress_bar.set_text("Inactive");
+    progress_bar.set_fraction(0.0);
 
     // 5., 6. The method page and the problem-size page.
     build_method_page();
     build_size_page();
 
-    // 7. The model pages, the Execute page and the result views belong here,
-    //    after the size page and before the method page is appended.
+    // 7. The model pages, the Execute page and the result views; the method
+    //    activations put them into the notebook.
+    build_model_pages();
 
     // 8. Only the method page is in the notebook until a method is chosen.
     notebook.append_page(method_frame, "Select method");

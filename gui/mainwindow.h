@@ -13,14 +13,26 @@
 // through `dispatcher`.
 //
 // The implementation is split by concern: mainwindow.cpp (construction,
-// menu, destruction), mainwindow_pages.cpp (building the pages),
-// mainwindow_flow.cpp (method activation, page flow, problem size),
+// menu, destruction), mainwindow_pages.cpp (building the pages, one function
+// per page), mainwindow_flow.cpp (method activation, page flow, problem
+// size, names, preference kinds, uncertainty portions, change marks),
 // mainwindow_file.cpp (file commands, quit, message boxes),
-// mainwindow_run.cpp (run control).
+// mainwindow_model.cpp (the pages as the plain model), mainwindow_run.cpp
+// (run control).
 #ifndef TAVOK_GUI_MAINWINDOW_H
 #define TAVOK_GUI_MAINWINDOW_H
 
+#include "cardinalpreferencestable.h"
+#include "changetrackable.h"
 #include "dialogs.h"
+#include "exactpreferencestable.h"
+#include "inputcriteriontable.h"
+#include "measurementstable.h"
+#include "method_pages.h"
+#include "model.h" // SmaaMethod, crittype
+#include "numberentry.h"
+#include "ordinalpreferencestable.h"
+#include "resultstable.h"
 
 #include <glibmm/dispatcher.h>
 #include <gtkmm/actiongroup.h>
@@ -31,7 +43,9 @@
 #include <gtkmm/frame.h>
 #include <gtkmm/label.h>
 #include <gtkmm/notebook.h>
+#include <gtkmm/progressbar.h>
 #include <gtkmm/radiobutton.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/table.h>
 #include <gtkmm/uimanager.h>
 #include <gtkmm/window.h>
@@ -40,15 +54,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-// The active method, the order of the method buttons.
-enum SmaaMethod
-{
-    SMAA_2 = 0,
-    SMAA_TRI = 1,
-    SMAA_III = 2,
-    SMAA_3 = 3,
-};
 
 class MainWindow : public Gtk::Window
 {
@@ -85,17 +90,76 @@ protected:
     Gtk::Widget* build_menu_bar(const Glib::ustring& ui);
     void build_method_page();
     void build_size_page();
+    // The model pages, the Execute page and the result views, in the order
+    // below; none of them is put into the notebook here.
+    void build_model_pages();
+    void build_altnames_page();
+    void build_catnames_page();
+    void build_criteria_page();
+    void build_measurement_pages();  // "Prof meas" and "Measurements"
+    void build_uncertainty_pages();  // "Uncertainties" and "Prof uncert"
+    void build_preferences_page();
+    void build_execute_page();
+    void build_result_views();
     void build_navigation();
+    // A new name entry as every name page holds it, connected to `on_changed`
+    // before its text is set (so setting it runs the handler), packed into
+    // `box` and shown. Owned by the caller's vector.
+    Gtk::Entry* create_name_entry(Gtk::VBox& box, const Glib::ustring& name,
+                                  void (MainWindow::*on_changed)());
 
     // ---- method activation and page flow (mainwindow_flow.cpp)
     void activate_method_smaa2();
     void activate_method_smaaTRI();
     void activate_method_smaaIII();
     void activate_method_smaa3();
+    // The steps the four activations share; the method's own differences
+    // come from its page set and the Execute-page contents.
+    void activate_method(int new_method);
+    void show_category_selector(bool shown);
+    void place_execute_contents(int for_method);
+    Gtk::Widget& page_widget(Page page);
     void on_switch_page(GtkNotebookPage* page, guint page_num);
+    // What leaving `page` does: push names or criteria into the other
+    // tables, or mark the model changed when one of its tables changed.
+    void leave_page(Page page);
     void on_forw_button_clicked();
     void on_back_button_clicked();
+
+    // ---- problem size (mainwindow_flow.cpp)
     void update_nos();
+    void resize_alternatives(int noa);
+    void resize_criteria(int noc);
+    void resize_categories(int noca);
+
+    // ---- names and criteria carried between pages (mainwindow_flow.cpp)
+    void on_altname_changed();
+    void on_catname_changed();
+    void update_altnames();
+    void update_catnames();
+    void update_criteriainfo();
+    // Criterion `index`'s name and type into the four measurement tables,
+    // its name into the three preference tables.
+    void pass_criterion(int index);
+
+    // ---- preference kinds and uncertainty portions (mainwindow_flow.cpp)
+    void on_ip_card_button_clicked();
+    void on_ip_ord_button_clicked();
+    void on_ip_ex_button_clicked();
+    // Adds or removes `table`, the kind behind `button`; while one kind is in
+    // the page, the buttons of the two others are insensitive.
+    void toggle_preferences(Gtk::Widget& table, bool& active, Gtk::Button& button,
+                            const char* add_label, const char* remove_label,
+                            Gtk::Button& other1, Gtk::Button& other2);
+    void on_iuc_but_clicked(double portion);
+    void on_ipuc_but_clicked(double portion);
+
+    // ---- change marks and run-time sensitivity (mainwindow_flow.cpp)
+    // `changed` = false and every model table's change flag cleared; names
+    // flags and title untouched. Run by save and open after success.
+    void clear_changed_info();
+    // The contents of every page but "Execute"; the tabs stay clickable.
+    void sensitivize_tabs(bool sensitive);
 
     // ---- file commands and quit (mainwindow_file.cpp)
     void on_menu_open();
@@ -106,7 +170,13 @@ protected:
     void on_menu_about();
     void info_dialog(std::string message);
 
+    // ---- the pages as the plain model (mainwindow_model.cpp)
+    // What the pages hold now: names, every table, the preference kinds and
+    // the run settings. Saving writes it; a run takes its snapshot from it.
+    Model to_model();
+
     // ---- run control (mainwindow_run.cpp)
+    void on_but_execute_clicked();
     void update_runstatus();
     // Clears `running` and joins the worker if there is one. GUI thread.
     void stop_run();
@@ -148,11 +218,89 @@ protected:
     Gtk::ComboBoxText noa_combo, noc_combo, noca_combo;
     Gtk::Label noa_label, noc_label, noca_label;
 
-    // ---- model pages, Execute page and result views
+    // ---- "Alternative names" and "Category names" pages
     // Name entries are the window's only heap widgets: created with new,
     // deleted when the count shrinks and in the destructor.
+    Gtk::Frame altnames_frame;
+    Gtk::VBox altnames_box;
+    Gtk::ScrolledWindow altnames_scroll;
     std::vector<Gtk::Entry*> altname_entries;
+    Gtk::Frame catnames_frame;
+    Gtk::VBox catnames_box;
+    Gtk::Label catnames_label;
+    Gtk::ScrolledWindow catnames_scroll;
     std::vector<Gtk::Entry*> catname_entries;
+
+    // ---- "Criteria" page
+    Gtk::Frame criteria_frame;
+    InputCriterionTable criteria_table;
+    Gtk::ScrolledWindow criteria_scroll;
+
+    // ---- "Prof meas" and "Measurements" pages
+    Gtk::Label profiles_label;
+    Gtk::VBox profiles_box;
+    Gtk::Frame profiles_frame;
+    MeasurementsTable profiles_table; // rows: profiles (categories - 1)
+    Gtk::ScrolledWindow profiles_scroll;
+    Gtk::Label meas_label;
+    Gtk::VBox meas_box;
+    Gtk::Frame meas_frame;
+    MeasurementsTable meas_table; // rows: alternatives
+    Gtk::ScrolledWindow meas_scroll;
+
+    // ---- "Uncertainties" and "Prof uncert" pages, with their portion buttons
+    Gtk::Frame uncert_frame;
+    Gtk::Label uncert_label;
+    Gtk::VBox uncert_box;
+    MeasurementsTable uncert_table;
+    Gtk::ScrolledWindow uncert_scroll;
+    Gtk::HBox iuc_box;
+    Gtk::Label iuc_label;
+    Gtk::Button iuc_reset_button, iuc_5_button, iuc_10_button, iuc_20_button;
+    Gtk::Frame puncert_frame;
+    Gtk::Label puncert_label;
+    Gtk::VBox puncert_box;
+    MeasurementsTable puncert_table;
+    Gtk::ScrolledWindow puncert_scroll;
+    Gtk::HBox ipuc_box;
+    Gtk::Label ipuc_label;
+    Gtk::Button ipuc_reset_button, ipuc_5_button, ipuc_10_button, ipuc_20_button;
+
+    // ---- "Preferences" page: three kinds, at most one in the page
+    Gtk::ScrolledWindow prefs_scroll;
+    Gtk::Frame prefs_frame;
+    Gtk::Table prefs_table;
+    Gtk::Button ip_card_button, ip_ord_button, ip_ex_button;
+    CardinalPreferencesTable card_prefs_table;
+    OrdinalPreferencesTable ord_prefs_table;
+    ExactPreferencesTable ex_prefs_table;
+
+    // ---- "Execute" page: run settings, Execute button, progress
+    Gtk::Frame exec_frame;
+    Gtk::HBox exec_box; // iterations, Execute button, progress bar
+    Gtk::Label iterations_label;
+    Gtk::ComboBoxText iterations_combo;
+    Gtk::VBox exec_vbox; // exec_box, the method's settings and result view
+    ResultsTable cat_accept_table;
+    Gtk::Button but_execute;
+    Gtk::ProgressBar progress_bar;
+    Gtk::HBox rule_box; // SMAA-TRI only
+    Gtk::Label rule_label;
+    Gtk::ComboBoxText rule_combo;
+    Gtk::HBox lambda_row; // SMAA-TRI only
+    Gtk::Label lambda_min_label, lambda_max_label;
+    NumberEntry lambda_min_entry, lambda_max_entry;
+
+    // ---- result views; a method activation places its own on "Execute"
+    Gtk::ScrolledWindow tri_results_scroll, iii_results_scroll, smaa3_results_scroll;
+    Gtk::Label smaa3_rank_label, cat_accept_label;
+    Gtk::VBox tri_results_box, iii_results_box, smaa3_results_box;
+    Gtk::Label iii_rank_label;
+    ResultsTable smaa3_rank_table, iii_rank_table;
+    Gtk::Label pairwise_label;
+    ResultsTable pairwise_table;
+    Gtk::Label incomp_label;
+    ResultsTable incomp_table;
 
     // ---- run state, shared with the worker thread
     std::thread sim_thread;

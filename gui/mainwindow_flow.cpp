@@ -1,44 +1,156 @@
-// MainWindow: method activation, moving between pages, the problem size.
+// MainWindow: method activation, moving between pages, the problem size,
+// names and criteria carried between pages, the preference kinds, the
+// uncertainty portions and the change marks.
 #include "mainwindow.h"
 
 #include <cassert>
+#include <string>
 
 namespace {
-// Index of the "Execute" page, the last page of a runnable method; SMAA-2 has
-// no Execute page and so none.
-int execute_page(int method)
+void mark_if_changed(const ChangeTrackable& table, bool& changed)
 {
-    switch (method) {
-    case SMAA_TRI:
-        return 10;
-    case SMAA_III:
-    case SMAA_3:
-        return 7;
-    default:
-        return -1;
-    }
+    if (table.has_changed())
+        changed = true;
 }
 } // namespace
 
+// ---- method activation
+
 void MainWindow::activate_method_smaa2()
 {
-    method = SMAA_2;
+    activate_method(SMAA_2);
 }
 
 void MainWindow::activate_method_smaaTRI()
 {
-    method = SMAA_TRI;
+    activate_method(SMAA_TRI);
 }
 
 void MainWindow::activate_method_smaaIII()
 {
-    method = SMAA_III;
+    activate_method(SMAA_III);
 }
 
 void MainWindow::activate_method_smaa3()
 {
-    method = SMAA_3;
+    activate_method(SMAA_3);
 }
+
+// Rebuilds the page set of `new_method`. No table is cleared or resized and
+// the model is not marked changed: only the pages shown change.
+void MainWindow::activate_method(int new_method)
+{
+    method = new_method;
+    show_category_selector(method == SMAA_TRI);
+    if (method == SMAA_2)
+        criteria_table.disable_thresholds();
+    else {
+        criteria_table.enable_thresholds();
+        place_execute_contents(method);
+    }
+
+    while (notebook.get_n_pages() > 1)
+        notebook.remove_page(notebook.get_n_pages() - 1);
+    for (Page page : method_pages(method))
+        if (page != Page::select_method)
+            notebook.append_page(page_widget(page), page_title(page));
+
+    if (method == SMAA_TRI) {
+        // The measurement tables treat an ordinal criterion as "UNIF, real"
+        // before the criteria table stops offering "Ordinal".
+        for (int i = 0; i < no_crit; ++i)
+            if (criteria_table.get_type(i) == CRIT_ORDINAL)
+                for (MeasurementsTable* table :
+                     {&uncert_table, &meas_table, &profiles_table, &puncert_table})
+                    table->set_criterion_type(i, CRIT_UNIF_REAL);
+    }
+    criteria_table.set_only_cardinal(method == SMAA_TRI);
+
+    // Every method's pages are shown, SMAA-2's included: a model loaded as
+    // SMAA-2 before any other method was chosen would otherwise get pages
+    // whose tabs the notebook does not show.
+    notebook.show_all_children();
+    back_button.hide();
+
+    // Leave every page once in the new page order, so that names, types and
+    // change marks are carried over, and end on "Select method". SMAA-2,
+    // which cannot run, stays where it is.
+    if (method != SMAA_2) {
+        for (int page = 1; page < notebook.get_n_pages(); ++page)
+            notebook.set_current_page(page);
+        notebook.set_current_page(0);
+    }
+}
+
+// Only SMAA-TRI has categories. Child-invisible, the selector stays hidden
+// when the notebook shows all its children.
+void MainWindow::show_category_selector(bool shown)
+{
+    for (Gtk::Widget* w : {static_cast<Gtk::Widget*>(&noca_label), static_cast<Gtk::Widget*>(&noca_combo)}) {
+        w->set_child_visible(shown);
+        if (shown)
+            w->show();
+        else
+            w->hide();
+    }
+}
+
+// Below the iterations row: SMAA-TRI's assignment rule and lambda range, then
+// the method's result view.
+void MainWindow::place_execute_contents(int for_method)
+{
+    const auto in_page = [this](Gtk::Widget& w) { return w.get_parent() == &exec_vbox; };
+    if (for_method == SMAA_TRI) {
+        if (!rule_box.get_parent())
+            exec_vbox.pack_start(rule_box, Gtk::PACK_SHRINK, 5);
+        if (!lambda_row.get_parent())
+            exec_vbox.pack_start(lambda_row, Gtk::PACK_SHRINK, 5);
+    } else {
+        for (Gtk::Widget* w : {static_cast<Gtk::Widget*>(&rule_box), static_cast<Gtk::Widget*>(&lambda_row)})
+            if (in_page(*w))
+                exec_vbox.remove(*w);
+    }
+    Gtk::ScrolledWindow* view = for_method == SMAA_TRI ? &tri_results_scroll
+                                : for_method == SMAA_III ? &iii_results_scroll
+                                                         : &smaa3_results_scroll;
+    for (Gtk::ScrolledWindow* other : {&tri_results_scroll, &iii_results_scroll, &smaa3_results_scroll})
+        if (other != view && in_page(*other))
+            exec_vbox.remove(*other);
+    if (!in_page(*view))
+        exec_vbox.pack_start(*view, Gtk::PACK_EXPAND_WIDGET, 0);
+}
+
+Gtk::Widget& MainWindow::page_widget(Page page)
+{
+    switch (page) {
+    case Page::select_method:
+        return method_frame;
+    case Page::select_size:
+        return nos_frame;
+    case Page::alternative_names:
+        return altnames_frame;
+    case Page::category_names:
+        return catnames_frame;
+    case Page::criteria:
+        return criteria_frame;
+    case Page::measurements:
+        return meas_frame;
+    case Page::uncertainties:
+        return uncert_frame;
+    case Page::profile_measurements:
+        return profiles_frame;
+    case Page::profile_uncertainties:
+        return puncert_frame;
+    case Page::preferences:
+        return prefs_frame;
+    case Page::execute:
+        return exec_frame;
+    }
+    assert(false && "unknown page");
+    return method_frame;
+}
+
+// ---- page flow
 
 // Runs for every switch, and from quit and save with the current page (then
 // `page_num` equals `previous_page` and only the leave processing runs).
@@ -49,18 +161,59 @@ void MainWindow::on_switch_page(GtkNotebookPage*, guint page_num)
         back_button.hide();
     else
         back_button.show();
-    // "Continue ->" goes away on the Execute page; SMAA-2 keeps it as it is.
+    // "Continue ->" goes away on the Execute page; SMAA-2 has none and keeps
+    // the button as it is.
     if (method != SMAA_2) {
-        if (page == execute_page(method))
+        if (page == page_index(method, Page::execute))
             forw_button.hide();
         else
             forw_button.show();
     }
+    if (std::optional<Page> left = page_at(method, previous_page))
+        leave_page(*left);
 
     if (changed && page != previous_page)
         set_title(Glib::ustring(window_title) + " " + filename + " * ");
     previous_page = page;
     queue_draw();
+}
+
+// The same for every method: SMAA-2 models are saved too, so edits of their
+// measurement, uncertainty and preference tables must count as changes.
+void MainWindow::leave_page(Page page)
+{
+    switch (page) {
+    case Page::alternative_names:
+        update_altnames();
+        break;
+    case Page::category_names:
+        update_catnames();
+        break;
+    case Page::criteria:
+        update_criteriainfo();
+        break;
+    case Page::measurements:
+        mark_if_changed(meas_table, changed);
+        break;
+    case Page::uncertainties:
+        mark_if_changed(uncert_table, changed);
+        break;
+    case Page::profile_measurements:
+        mark_if_changed(profiles_table, changed);
+        break;
+    case Page::profile_uncertainties:
+        mark_if_changed(puncert_table, changed);
+        break;
+    case Page::preferences:
+        mark_if_changed(ord_prefs_table, changed);
+        mark_if_changed(card_prefs_table, changed);
+        mark_if_changed(ex_prefs_table, changed);
+        break;
+    case Page::select_method:
+    case Page::select_size:
+    case Page::execute:
+        break;
+    }
 }
 
 void MainWindow::on_forw_button_clicked()
@@ -73,6 +226,8 @@ void MainWindow::on_back_button_clicked()
     notebook.prev_page(); // nothing on page 0
 }
 
+// ---- problem size
+
 void MainWindow::update_nos()
 {
     const int noa = noa_combo.get_active_row_number() + 1;
@@ -83,9 +238,253 @@ void MainWindow::update_nos()
     assert(noc > 0);
     assert(noca > 0);
 
-    if (noa != no_alts || noc != no_crit || noca != no_cats)
-        changed = true;
+    if (noa != no_alts || noca != no_cats)
+        cat_accept_table.resize(noa, noca);
+    if (noc != no_crit || noca != no_cats) {
+        profiles_table.resize(noc, noca - 1);
+        puncert_table.resize(noc, noca - 1);
+    }
+    if (noa != no_alts || noc != no_crit) {
+        meas_table.resize(noc, noa);
+        uncert_table.resize(noc, noa);
+    }
+    if (noa != no_alts)
+        resize_alternatives(noa);
+    if (noc != no_crit)
+        resize_criteria(noc);
+    if (noca != no_cats)
+        resize_categories(noca);
+}
+
+// The result tables, the criteria table's alternative count and the name
+// entries; new alternatives get their default names everywhere.
+void MainWindow::resize_alternatives(int noa)
+{
+    for (ResultsTable* table : {&iii_rank_table, &smaa3_rank_table, &pairwise_table, &incomp_table})
+        table->resize(noa, noa);
+    criteria_table.set_no_alts(noa);
+    changed = true;
+
+    if (noa > no_alts) {
+        altname_entries.resize(noa);
+        for (int f = no_alts; f < noa; ++f) {
+            const Glib::ustring name = default_alternative_name(f);
+            altname_entries[f] =
+                create_name_entry(altnames_box, name, &MainWindow::on_altname_changed);
+            meas_table.set_alternative_name(f, name);
+            uncert_table.set_alternative_name(f, name);
+            for (ResultsTable* table : {&cat_accept_table, &iii_rank_table, &smaa3_rank_table,
+                                        &pairwise_table, &incomp_table})
+                table->set_alternative_name(f, name);
+            pairwise_table.set_category_name(f, name);
+            incomp_table.set_category_name(f, name);
+            iii_rank_table.set_category_name(f, std::to_string(f + 1));
+            smaa3_rank_table.set_category_name(f, std::to_string(f + 1));
+        }
+    } else {
+        for (int f = no_alts - 1; f >= noa; --f) {
+            altnames_box.remove(*altname_entries[f]);
+            delete altname_entries[f];
+        }
+        altname_entries.resize(noa);
+    }
     no_alts = noa;
+}
+
+void MainWindow::resize_criteria(int noc)
+{
+    changed = true;
+    card_prefs_table.resize(noc);
+    ord_prefs_table.resize(noc);
+    ex_prefs_table.resize(noc);
+    criteria_table.resize(noc);
+    for (int i = no_crit; i < noc; ++i)
+        pass_criterion(i);
     no_crit = noc;
+}
+
+// The name entries and the profile row headings; the tables were resized by
+// update_nos.
+void MainWindow::resize_categories(int noca)
+{
+    changed = true;
+    if (noca > no_cats) {
+        catname_entries.resize(noca);
+        for (int f = no_cats; f < noca; ++f) {
+            const Glib::ustring name = default_category_name(f);
+            catname_entries[f] =
+                create_name_entry(catnames_box, name, &MainWindow::on_catname_changed);
+            cat_accept_table.set_category_name(f, name);
+            if (f > 0) {
+                profiles_table.set_alternative_name(f - 1, default_profile_name(f - 1));
+                puncert_table.set_alternative_name(f - 1, default_profile_name(f - 1));
+            }
+        }
+    } else {
+        for (int f = no_cats - 1; f >= noca; --f) {
+            catnames_box.remove(*catname_entries[f]);
+            delete catname_entries[f];
+        }
+        catname_entries.resize(noca);
+    }
     no_cats = noca;
+}
+
+// ---- names and criteria carried between pages
+
+void MainWindow::on_altname_changed()
+{
+    changed = true;
+    altnames_changed = true;
+}
+
+void MainWindow::on_catname_changed()
+{
+    changed = true;
+    catnames_changed = true;
+}
+
+void MainWindow::update_altnames()
+{
+    if (!altnames_changed)
+        return;
+    for (int i = 0; i < no_alts; ++i) {
+        const Glib::ustring name = altname_entries[i]->get_text();
+        for (ResultsTable* table : {&cat_accept_table, &iii_rank_table, &smaa3_rank_table,
+                                    &pairwise_table, &incomp_table})
+            table->set_alternative_name(i, name);
+        pairwise_table.set_category_name(i, name);
+        incomp_table.set_category_name(i, name);
+        meas_table.set_alternative_name(i, name);
+        uncert_table.set_alternative_name(i, name);
+    }
+    altnames_changed = false;
+}
+
+void MainWindow::update_catnames()
+{
+    if (!catnames_changed)
+        return;
+    for (int i = 0; i < no_cats; ++i)
+        cat_accept_table.set_category_name(i, catname_entries[i]->get_text());
+    catnames_changed = false;
+}
+
+void MainWindow::update_criteriainfo()
+{
+    if (!criteria_table.has_changed())
+        return;
+    for (int i = 0; i < no_crit; ++i)
+        pass_criterion(i);
+    criteria_table.clear_changed();
+    changed = true;
+}
+
+void MainWindow::pass_criterion(int index)
+{
+    const Glib::ustring name = criteria_table.get_name(index);
+    const auto type = static_cast<crittype>(criteria_table.get_type(index));
+    ord_prefs_table.set_criterion_name(index, name);
+    card_prefs_table.set_criterion_name(index, name);
+    ex_prefs_table.set_criterion_name(index, name);
+    for (MeasurementsTable* table : {&meas_table, &uncert_table, &profiles_table, &puncert_table}) {
+        table->set_criterion_name(index, name);
+        table->set_criterion_type(index, type);
+    }
+}
+
+// ---- preference kinds
+
+void MainWindow::on_ip_card_button_clicked()
+{
+    toggle_preferences(card_prefs_table, card_prefs_active, ip_card_button,
+                       "Add cardinal (upper and lower bound) preferences",
+                       "Remove cardinal preferences", ip_ord_button, ip_ex_button);
+}
+
+void MainWindow::on_ip_ord_button_clicked()
+{
+    toggle_preferences(ord_prefs_table, ord_prefs_active, ip_ord_button,
+                       "Add ordinal (ranking) preferences", "Remove ordinal preferences",
+                       ip_card_button, ip_ex_button);
+}
+
+void MainWindow::on_ip_ex_button_clicked()
+{
+    toggle_preferences(ex_prefs_table, ex_prefs_active, ip_ex_button, "Add exact preferences",
+                       "Remove exact preferences", ip_ord_button, ip_card_button);
+}
+
+// A removed table keeps its values; adding it again shows them.
+void MainWindow::toggle_preferences(Gtk::Widget& table, bool& active, Gtk::Button& button,
+                                    const char* add_label, const char* remove_label,
+                                    Gtk::Button& other1, Gtk::Button& other2)
+{
+    if (active) {
+        prefs_table.remove(table);
+        button.set_label(add_label);
+        active = false;
+        other1.set_sensitive(true);
+        other2.set_sensitive(true);
+    } else {
+        prefs_table.attach(table, 0, 3, 1, 2, Gtk::SHRINK, Gtk::SHRINK, 5, 5);
+        active = true;
+        button.set_label(remove_label);
+        other1.set_sensitive(false);
+        other2.set_sensitive(false);
+        table.show();
+    }
+    changed = true;
+}
+
+// ---- uncertainty portions
+
+namespace {
+// uncertainty = portion x measurement for the real and Gaussian criteria of
+// `rows` rows; the product is used as it is (a negative measurement gives a
+// negative uncertainty). The tables record the change themselves.
+void fill_portions(const InputCriterionTable& criteria, const MeasurementsTable& from,
+                   MeasurementsTable& to, int rows, double portion)
+{
+    for (int k = 0; k < criteria.get_no_crit(); ++k) {
+        const int type = criteria.get_type(k);
+        if (type == CRIT_ORDINAL || type == CRIT_UNIF_DISCRETE)
+            continue;
+        for (int a = 0; a < rows; ++a)
+            to.set_measurement(from.get_measurement(a, k) * portion, a, k);
+    }
+}
+} // namespace
+
+void MainWindow::on_iuc_but_clicked(double portion)
+{
+    fill_portions(criteria_table, meas_table, uncert_table, no_alts, portion);
+}
+
+void MainWindow::on_ipuc_but_clicked(double portion)
+{
+    fill_portions(criteria_table, profiles_table, puncert_table, no_cats - 1, portion);
+}
+
+// ---- change marks and run-time sensitivity
+
+void MainWindow::clear_changed_info()
+{
+    changed = false;
+    meas_table.clear_changed();
+    uncert_table.clear_changed();
+    criteria_table.clear_changed();
+    profiles_table.clear_changed();
+    puncert_table.clear_changed();
+    ord_prefs_table.clear_changed();
+    card_prefs_table.clear_changed();
+    ex_prefs_table.clear_changed();
+}
+
+void MainWindow::sensitivize_tabs(bool sensitive)
+{
+    for (Gtk::Frame* page : {&method_frame, &nos_frame, &catnames_frame, &criteria_frame,
+                             &profiles_frame, &altnames_frame, &meas_frame, &uncert_frame,
+                             &prefs_frame, &puncert_frame})
+        page->set_sensitive(sensitive);
 }

@@ -89,3 +89,266 @@ void MainWindow::build_navigation()
         sigc::mem_fun(*this, &MainWindow::activate_method_smaaIII));
     smaa3_button.signal_clicked().connect(sigc::mem_fun(*this, &MainWindow::activate_method_smaa3));
 }
+
+// ---- the model pages, the Execute page and the result views
+
+namespace {
+// The page labels of the measurement and uncertainty tables.
+const char* const profiles_text =
+    "Input measurements for the profiles.\n"
+    "For uniform distributed cardinal real: mean of the interval.\n"
+    "For uniform distributed cardinal discrete: minimum value.\n"
+    "For Gaussian distributed: the mean.";
+const char* const meas_text =
+    "Input measurements for the alternatives.\n"
+    "For ordinal criteria: the rank.\n"
+    "For uniform distributed cardinal real: mean of the interval.\n"
+    "For uniform distributed cardinal discrete: minimum value.\n"
+    "For Gaussian distributed: the mean.";
+const char* const uncert_text =
+    "Input alternatives criteria uncertainties.\n"
+    "For uniform distributed cardinal real: +- around the mean.\n"
+    "For uniform distributed cardinal discrete: maximum value.\n"
+    "For Gaussian distributed: standard deviation around the mean.";
+const char* const puncert_text =
+    "Input profiles criteria uncertainties.\n"
+    "For uniform distributed cardinal real: +- around the mean.\n"
+    "For uniform distributed discrete: maximum value.\n"
+    "For Gaussian distributed: standard deviation around the mean.";
+const char* const portions_text = "Set uncertainties to portions of measurements:";
+
+// A page's frame holding `content` in a scrolled window with automatic
+// scroll bars.
+void frame_scrolled(Gtk::Frame& frame, Gtk::ScrolledWindow& scroll, Gtk::Widget& content)
+{
+    frame.set_border_width(5);
+    scroll.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
+    scroll.add(content);
+    frame.add(scroll);
+}
+} // namespace
+
+void MainWindow::build_model_pages()
+{
+    meas_table.resize(no_crit, no_alts);
+    uncert_table.resize(no_crit, no_alts);
+    puncert_table.resize(no_crit, no_cats - 1);
+
+    build_altnames_page();
+    build_catnames_page();
+    build_criteria_page();
+    for (int i = 0; i < no_cats - 1; ++i) {
+        profiles_table.set_alternative_name(i, default_profile_name(i));
+        puncert_table.set_alternative_name(i, default_profile_name(i));
+    }
+    build_measurement_pages();
+    build_uncertainty_pages();
+    build_preferences_page();
+    build_execute_page();
+    build_result_views();
+}
+
+Gtk::Entry* MainWindow::create_name_entry(Gtk::VBox& box, const Glib::ustring& name,
+                                          void (MainWindow::*on_changed)())
+{
+    auto* entry = new Gtk::Entry();
+    entry->set_width_chars(20);
+    // Connected before the text is set: the default name counts as an edit,
+    // so the names are pushed into the tables when the page is first left.
+    entry->signal_changed().connect(sigc::mem_fun(*this, on_changed));
+    entry->set_max_length(30);
+    entry->set_text(name);
+    box.pack_start(*entry, Gtk::PACK_SHRINK, 5);
+    entry->show();
+    return entry;
+}
+
+void MainWindow::build_altnames_page()
+{
+    altnames_frame.set_border_width(5);
+    altname_entries.resize(no_alts);
+    for (int i = 0; i < no_alts; ++i) {
+        const Glib::ustring name = default_alternative_name(i);
+        altname_entries[i] = create_name_entry(altnames_box, name, &MainWindow::on_altname_changed);
+        meas_table.set_alternative_name(i, name);
+        uncert_table.set_alternative_name(i, name);
+        for (ResultsTable* table :
+             {&cat_accept_table, &iii_rank_table, &smaa3_rank_table, &pairwise_table, &incomp_table})
+            table->set_alternative_name(i, name);
+        pairwise_table.set_category_name(i, name);
+        incomp_table.set_category_name(i, name);
+        iii_rank_table.set_category_name(i, number_text(i + 1));
+        smaa3_rank_table.set_category_name(i, number_text(i + 1));
+    }
+    frame_scrolled(altnames_frame, altnames_scroll, altnames_box);
+}
+
+void MainWindow::build_catnames_page()
+{
+    catnames_label.set_text(
+        "Input category names in ascending order, e.g. FIRST category is the WORST one.");
+    catnames_frame.set_border_width(5);
+    catname_entries.resize(no_cats);
+    catnames_box.pack_start(catnames_label, Gtk::PACK_SHRINK, 5);
+    for (int i = 0; i < no_cats; ++i) {
+        const Glib::ustring name = default_category_name(i);
+        catname_entries[i] = create_name_entry(catnames_box, name, &MainWindow::on_catname_changed);
+        cat_accept_table.set_category_name(i, name);
+    }
+    frame_scrolled(catnames_frame, catnames_scroll, catnames_box);
+}
+
+void MainWindow::build_criteria_page()
+{
+    frame_scrolled(criteria_frame, criteria_scroll, criteria_table);
+    for (int i = 0; i < no_crit; ++i)
+        pass_criterion(i);
+}
+
+void MainWindow::build_measurement_pages()
+{
+    profiles_label.set_text(profiles_text);
+    profiles_box.pack_start(profiles_label, Gtk::PACK_SHRINK, 5);
+    profiles_box.pack_start(profiles_table, Gtk::PACK_SHRINK, 5);
+    frame_scrolled(profiles_frame, profiles_scroll, profiles_box);
+
+    meas_label.set_text(meas_text);
+    meas_box.pack_start(meas_label, Gtk::PACK_SHRINK, 5);
+    meas_box.pack_start(meas_table, Gtk::PACK_SHRINK, 5);
+    frame_scrolled(meas_frame, meas_scroll, meas_box);
+}
+
+void MainWindow::build_uncertainty_pages()
+{
+    struct PortionRow
+    {
+        Gtk::Frame& frame;
+        Gtk::Label& label;
+        Gtk::VBox& box;
+        MeasurementsTable& table;
+        Gtk::ScrolledWindow& scroll;
+        Gtk::HBox& buttons_box;
+        Gtk::Label& buttons_label;
+        Gtk::Button &b5, &b10, &b20, &reset;
+        void (MainWindow::*handler)(double);
+        const char* text;
+    };
+    const PortionRow pages[] = {
+        {uncert_frame, uncert_label, uncert_box, uncert_table, uncert_scroll, iuc_box, iuc_label,
+         iuc_5_button, iuc_10_button, iuc_20_button, iuc_reset_button,
+         &MainWindow::on_iuc_but_clicked, uncert_text},
+        {puncert_frame, puncert_label, puncert_box, puncert_table, puncert_scroll, ipuc_box,
+         ipuc_label, ipuc_5_button, ipuc_10_button, ipuc_20_button, ipuc_reset_button,
+         &MainWindow::on_ipuc_but_clicked, puncert_text},
+    };
+    for (const PortionRow& p : pages) {
+        p.label.set_text(p.text);
+        p.buttons_label.set_text(portions_text);
+        p.buttons_box.pack_start(p.buttons_label, Gtk::PACK_SHRINK, 5);
+        const std::pair<Gtk::Button*, double> buttons[] = {
+            {&p.b5, 0.05}, {&p.b10, 0.1}, {&p.b20, 0.2}, {&p.reset, 0.0}};
+        const char* const labels[] = {"5%", "10%", "20%", "Reset all zero"};
+        for (int b = 0; b < 4; ++b) {
+            Gtk::Button& button = *buttons[b].first;
+            button.set_label(labels[b]);
+            button.signal_clicked().connect(
+                sigc::bind(sigc::mem_fun(*this, p.handler), buttons[b].second));
+            p.buttons_box.pack_start(button, Gtk::PACK_SHRINK, 5);
+        }
+        p.box.pack_start(p.label, Gtk::PACK_SHRINK, 5);
+        p.box.pack_start(p.buttons_box, Gtk::PACK_SHRINK, 5);
+        p.box.pack_start(p.table, Gtk::PACK_SHRINK, 5);
+        frame_scrolled(p.frame, p.scroll, p.box);
+    }
+}
+
+void MainWindow::build_preferences_page()
+{
+    prefs_table.resize(3, 2);
+    ip_ex_button.set_label("Add exact preferences");
+    ip_card_button.set_label("Add cardinal (upper and lower bound) preferences");
+    ip_ord_button.set_label("Add ordinal (ranking) preferences");
+    ip_card_button.signal_clicked().connect(
+        sigc::mem_fun(*this, &MainWindow::on_ip_card_button_clicked));
+    ip_ord_button.signal_clicked().connect(
+        sigc::mem_fun(*this, &MainWindow::on_ip_ord_button_clicked));
+    ip_ex_button.signal_clicked().connect(sigc::mem_fun(*this, &MainWindow::on_ip_ex_button_clicked));
+    frame_scrolled(prefs_frame, prefs_scroll, prefs_table);
+    // Row 1 receives the preference table in use, if any.
+    prefs_table.attach(ip_ex_button, 0, 1, 0, 1, Gtk::SHRINK, Gtk::SHRINK, 5, 5);
+    prefs_table.attach(ip_card_button, 1, 2, 0, 1, Gtk::SHRINK, Gtk::SHRINK, 5, 5);
+    prefs_table.attach(ip_ord_button, 2, 3, 0, 1, Gtk::SHRINK, Gtk::SHRINK, 5, 5);
+}
+
+void MainWindow::build_execute_page()
+{
+    for (Gtk::ScrolledWindow* scroll :
+         {&tri_results_scroll, &iii_results_scroll, &smaa3_results_scroll})
+        scroll->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
+    but_execute.set_label("Execute");
+    but_execute.signal_clicked().connect(sigc::mem_fun(*this, &MainWindow::on_but_execute_clicked));
+    exec_frame.set_border_width(5);
+
+    iterations_label.set_text("Select number of iterations");
+    for (const char* count : {"10000", "20000", "50000"})
+        iterations_combo.append(count);
+    iterations_combo.set_active(0);
+    iterations_combo.signal_changed().connect(sigc::mem_fun(*this, &MainWindow::set_changed));
+    exec_box.pack_start(iterations_label, Gtk::PACK_SHRINK, 5);
+    exec_box.pack_start(iterations_combo, Gtk::PACK_SHRINK, 5);
+    exec_box.pack_start(but_execute, Gtk::PACK_SHRINK, 5);
+    exec_box.pack_start(progress_bar, Gtk::PACK_SHRINK, 20);
+
+    rule_label.set_text("Assignment rule");
+    rule_combo.append("Pessimistic");
+    rule_combo.append("Optimistic");
+    rule_combo.set_active(0);
+    rule_combo.signal_changed().connect(sigc::mem_fun(*this, &MainWindow::set_changed));
+    rule_box.pack_start(rule_label, Gtk::PACK_SHRINK, 5);
+    rule_box.pack_start(rule_combo, Gtk::PACK_SHRINK, 5);
+
+    // The defaults are written before connecting: they are no change.
+    lambda_min_label.set_text("Lambda MIN");
+    lambda_max_label.set_text("Lambda MAX");
+    lambda_min_entry.set_value(0.5);
+    lambda_max_entry.set_value(1.0);
+    lambda_min_entry.signal_changed().connect(sigc::mem_fun(*this, &MainWindow::set_changed));
+    lambda_max_entry.signal_changed().connect(sigc::mem_fun(*this, &MainWindow::set_changed));
+    lambda_row.pack_start(lambda_min_label, Gtk::PACK_SHRINK, 5);
+    lambda_row.pack_start(lambda_min_entry, Gtk::PACK_SHRINK, 5);
+    lambda_row.pack_start(lambda_max_label, Gtk::PACK_SHRINK, 5);
+    lambda_row.pack_start(lambda_max_entry, Gtk::PACK_SHRINK, 5);
+
+    // The assignment rule, the lambda row and the result view follow as the
+    // method needs them.
+    exec_vbox.pack_start(exec_box, Gtk::PACK_SHRINK, 5);
+}
+
+void MainWindow::build_result_views()
+{
+    iii_results_scroll.add(iii_results_box);
+    smaa3_results_scroll.add(smaa3_results_box);
+    iii_rank_label.set_text("Rank acceptability indices");
+    smaa3_rank_label.set_text("Rank acceptability indices");
+    iii_rank_table.set_corner_name("Rank");
+    smaa3_rank_table.set_corner_name("Rank");
+
+    cat_accept_label.set_text("Category acceptability indices");
+    tri_results_box.pack_start(cat_accept_label, Gtk::PACK_SHRINK, 5);
+    tri_results_box.pack_start(cat_accept_table, Gtk::PACK_SHRINK, 5);
+
+    pairwise_label.set_text("Pair-wise winning indices");
+    incomp_label.set_text("Incomparability indices");
+    iii_results_box.pack_start(iii_rank_label, Gtk::PACK_SHRINK, 5);
+    iii_results_box.pack_start(iii_rank_table, Gtk::PACK_SHRINK, 5);
+    iii_results_box.pack_start(pairwise_label, Gtk::PACK_SHRINK, 5);
+    iii_results_box.pack_start(pairwise_table, Gtk::PACK_SHRINK, 5);
+    iii_results_box.pack_start(incomp_label, Gtk::PACK_SHRINK, 5);
+    iii_results_box.pack_start(incomp_table, Gtk::PACK_SHRINK, 5);
+
+    smaa3_results_box.pack_start(smaa3_rank_label, Gtk::PACK_SHRINK, 5);
+    smaa3_results_box.pack_start(smaa3_rank_table, Gtk::PACK_SHRINK, 5);
+
+    tri_results_scroll.add(tri_results_box);
+    exec_frame.add(exec_vbox);
+}

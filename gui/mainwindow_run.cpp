@@ -2,6 +2,9 @@
 // thread starts, cancels and joins it and shows its progress.
 #include "mainwindow.h"
 
+// GUI thread: "Execute" / "Cancel" / "Re-execute".
+void MainWindow::on_but_execute_clicked() {}
+
 // GUI thread, woken by the worker through `dispatcher`.
 void MainWindow::update_runstatus() {}
 

@@ -19,3 +19,14 @@ if(TAVOK_GUI AND TARGET gui_tests)
   set_tests_properties(gui_tests_comma_locale PROPERTIES
     ENVIRONMENT "LC_ALL=de_DE.UTF-8;ASAN_OPTIONS=detect_leaks=0")
 endif()
+
+# Choosing SMAA-III and walking through every page with "Continue ->"; the
+# screenshots of the pages stay in the build folder for a look.
+if(TAVOK_GUI AND TARGET tavok)
+  add_test(NAME e2e_smaa_iii_walkthrough
+    COMMAND xvfb-run -a -n 160 -s "-screen 0 1024x768x24"
+            bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/smaa_iii_walkthrough.sh
+            $<TARGET_FILE:tavok> ${CMAKE_CURRENT_BINARY_DIR}/e2e-walkthrough)
+  set_tests_properties(e2e_smaa_iii_walkthrough PROPERTIES
+    TIMEOUT 90 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()

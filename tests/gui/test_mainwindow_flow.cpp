@@ -1,0 +1,519 @@
+// The window between construction and the file commands: the page set of
+// each method and what it places on the Execute page, the page-leave
+// processing (names, criteria, change marks, SMAA-2 included), navigation
+// and title, the problem size, the preference kinds and the uncertainty
+// portions. Real window under Xvfb, driven through its widgets' signals;
+// dialogs are scripted.
+#include "window_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MainWindowFlow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.show();
+        drain();
+    }
+
+    ScriptedDialogs dialogs;
+    WindowProbe window{dialogs};
+};
+
+struct MethodCase
+{
+    int method;
+    std::vector<std::string> titles;
+    bool thresholds;
+    bool only_cardinal;
+};
+
+// SMAA-2 first: a model loaded as SMAA-2 at start activates it on a fresh
+// window, whose pages have never been shown.
+const MethodCase method_cases[] = {
+    {SMAA_2,
+     {"Select method", "Select #", "Alternative names", "Criteria", "Measurements",
+      "Uncertainties", "Preferences"},
+     false, false},
+    {SMAA_TRI,
+     {"Select method", "Select #", "Alternative names", "Category names", "Criteria",
+      "Measurements", "Uncertainties", "Prof meas", "Prof uncert", "Preferences", "Execute"},
+     true, true},
+    {SMAA_III,
+     {"Select method", "Select #", "Alternative names", "Criteria", "Measurements",
+      "Uncertainties", "Preferences", "Execute"},
+     true, false},
+    {SMAA_3,
+     {"Select method", "Select #", "Alternative names", "Criteria", "Measurements",
+      "Uncertainties", "Preferences", "Execute"},
+     true, false},
+};
+
+TEST_F(MainWindowFlow, EachMethodBuildsItsPagesAndLandsOnSelectMethod)
+{
+    for (const MethodCase& c : method_cases) {
+        SCOPED_TRACE(c.method);
+        window.choose(c.method);
+        drain();
+        EXPECT_EQ(c.method, window.method);
+        EXPECT_EQ(c.titles, window.tab_titles());
+        // Every page can be shown: the notebook refuses hidden pages.
+        for (int i = 0; i < window.notebook.get_n_pages(); ++i)
+            EXPECT_TRUE(window.notebook.get_nth_page(i)->is_visible()) << i;
+        // Child-invisible: showing the notebook's children does not map them.
+        EXPECT_EQ(c.method == SMAA_TRI, window.noca_label.get_child_visible());
+        EXPECT_EQ(c.method == SMAA_TRI, window.noca_combo.get_child_visible());
+        EXPECT_EQ(c.thresholds, window.criteria_table.thresholds_enabled());
+        EXPECT_EQ(c.only_cardinal, window.criteria_table.is_only_cardinal());
+        if (c.method == SMAA_2) {
+            window.go_to(Page::preferences);
+            EXPECT_EQ(6, window.notebook.get_current_page());
+        } else {
+            EXPECT_EQ(0, window.notebook.get_current_page());
+            EXPECT_FALSE(window.back_button.is_visible());
+            EXPECT_TRUE(window.forw_button.is_visible());
+        }
+        EXPECT_FALSE(window.changed);
+    }
+}
+
+TEST_F(MainWindowFlow, ExecutePageHoldsTheSettingsAndResultViewOfTheMethod)
+{
+    // From each method to each other: the Execute page never keeps what the
+    // previous method placed there.
+    for (int from : {SMAA_TRI, SMAA_III, SMAA_3}) {
+        for (int to : {SMAA_TRI, SMAA_III, SMAA_3}) {
+            SCOPED_TRACE(std::to_string(from) + " -> " + std::to_string(to));
+            window.choose(from);
+            window.choose(to);
+            std::vector<Gtk::Widget*> contents = window.execute_contents();
+            std::vector<Gtk::Widget*> expected;
+            if (to == SMAA_TRI)
+                expected = {contents[0], &window.rule_box, &window.lambda_row,
+                            &window.tri_results_scroll};
+            else if (to == SMAA_III)
+                expected = {contents[0], &window.iii_results_scroll};
+            else
+                expected = {contents[0], &window.smaa3_results_scroll};
+            EXPECT_EQ(expected, contents);
+        }
+    }
+}
+
+TEST_F(MainWindowFlow, ContinueWalksThePagesAndDisappearsOnExecute)
+{
+    for (int m : {SMAA_TRI, SMAA_III}) {
+        SCOPED_TRACE(m);
+        window.choose(m);
+        const int last = window.notebook.get_n_pages() - 1;
+        for (int page = 1; page <= last; ++page) {
+            window.forw_button.clicked();
+            EXPECT_EQ(page, window.notebook.get_current_page());
+            EXPECT_TRUE(window.back_button.is_visible());
+            EXPECT_EQ(page != last, window.forw_button.is_visible()) << page;
+        }
+        window.back_button.clicked();
+        EXPECT_EQ(last - 1, window.notebook.get_current_page());
+        EXPECT_TRUE(window.forw_button.is_visible());
+    }
+
+    // SMAA-2 has no Execute page: "Continue ->" stays, and does nothing on
+    // the last page.
+    window.activate_method_smaa2();
+    window.go_to(Page::preferences);
+    EXPECT_TRUE(window.forw_button.is_visible());
+    window.forw_button.clicked();
+    EXPECT_EQ(6, window.notebook.get_current_page());
+}
+
+TEST_F(MainWindowFlow, SwitchingMethodsKeepsEveryValue)
+{
+    window.choose(SMAA_TRI);
+    window.catname_entries[1]->set_text("Medium");
+    window.meas_table.set_measurement(7.5, 2, 1);
+    window.profiles_table.set_measurement(4.25, 1, 0);
+    window.puncert_table.set_measurement(0.5, 0, 2);
+    window.ex_prefs_table.set_weight(1, 0.3);
+    window.lambda_min_entry.set_value(0.7);
+
+    window.choose(SMAA_III);
+    window.choose(SMAA_TRI);
+    EXPECT_EQ("Medium", window.catname_entries[1]->get_text());
+    EXPECT_EQ("Medium", window.cat_accept_table.get_category_name(1));
+    EXPECT_EQ(7.5, window.meas_table.get_measurement(2, 1));
+    EXPECT_EQ(4.25, window.profiles_table.get_measurement(1, 0));
+    EXPECT_EQ(0.5, window.puncert_table.get_measurement(0, 2));
+    EXPECT_EQ(0.3, window.ex_prefs_table.get_weight(1));
+    EXPECT_EQ("0.7", window.lambda_min_entry.get_text());
+    EXPECT_EQ(3, window.get_no_cats());
+}
+
+TEST_F(MainWindowFlow, SmaaTriTreatsOrdinalCriteriaAsUniformReal)
+{
+    window.choose(SMAA_III);
+    CriteriaBlock block = window.criteria_table.get_block();
+    block.criteria[1].type = CRIT_ORDINAL;
+    window.criteria_table.set_block(block);
+    window.go_to(Page::criteria);
+    window.go_to(Page::measurements); // the type reaches the other tables
+    for (MeasurementsTable* t : {&window.meas_table, &window.profiles_table})
+        ASSERT_EQ(CRIT_ORDINAL, t->get_column_type(1));
+
+    window.choose(SMAA_TRI);
+    EXPECT_EQ(CRIT_UNIF_REAL, window.criteria_table.get_type(1));
+    for (MeasurementsTable* t : {&window.meas_table, &window.uncert_table,
+                                 &window.profiles_table, &window.puncert_table})
+        EXPECT_EQ(CRIT_UNIF_REAL, t->get_column_type(1));
+}
+
+// Every table-holding page: an edit counts as a change of the model once the
+// page is left, in every method (SMAA-2 models are saved too).
+TEST_F(MainWindowFlow, LeavingAPageWithAnEditedTableMarksTheModelChanged)
+{
+    struct Case
+    {
+        Page page;
+        const char* what;
+        // Edits the table to a value it does not hold yet (v counts up).
+        std::function<void(WindowProbe&, int v)> edit;
+    };
+    const Case cases[] = {
+        {Page::measurements, "measurement",
+         [](WindowProbe& w, int v) { w.meas_table.set_measurement(v, 0, 0); }},
+        {Page::uncertainties, "uncertainty",
+         [](WindowProbe& w, int v) { w.uncert_table.set_measurement(v, 1, 1); }},
+        {Page::profile_measurements, "profile",
+         [](WindowProbe& w, int v) { w.profiles_table.set_measurement(v, 0, 0); }},
+        {Page::profile_uncertainties, "profile uncertainty",
+         [](WindowProbe& w, int v) { w.puncert_table.set_measurement(v, 1, 0); }},
+        {Page::preferences, "exact weight",
+         [](WindowProbe& w, int v) { w.ex_prefs_table.set_weight(0, v / 100.0); }},
+        {Page::preferences, "weight bound",
+         [](WindowProbe& w, int v) { w.card_prefs_table.set_upper_bound(2, v / 100.0); }},
+        {Page::preferences, "criteria ranking",
+         [](WindowProbe& w, int v) {
+             std::vector<int> ranks = v % 2 ? std::vector<int>{2, 1, 3} : std::vector<int>{1, 3, 2};
+             w.ord_prefs_table.set_criterion_ranks(ranks);
+         }},
+    };
+    int v = 1;
+    for (int m : {SMAA_2, SMAA_TRI, SMAA_III, SMAA_3}) {
+        for (const Case& c : cases) {
+            window.choose(m);
+            if (window.page_of(c.page) < 0)
+                continue;
+            SCOPED_TRACE(std::to_string(m) + " " + c.what);
+            window.go_to(c.page);
+            window.clear_changed_info();
+            c.edit(window, ++v);
+            EXPECT_FALSE(window.changed) << "before the page is left";
+            window.go_to(Page::select_size);
+            EXPECT_TRUE(window.changed);
+
+            // Quitting on the page folds in its edits as leaving it would,
+            // so the question is asked.
+            window.go_to(c.page);
+            window.clear_changed_info();
+            c.edit(window, ++v);
+            const size_t shown = dialogs.messages.size();
+            window.on_menu_quit();
+            EXPECT_TRUE(window.changed);
+            ASSERT_EQ(shown + 1, dialogs.messages.size());
+            EXPECT_EQ("Model changed", dialogs.messages.back().primary);
+            EXPECT_TRUE(window.is_visible()); // the box was closed: no quit
+        }
+    }
+}
+
+TEST_F(MainWindowFlow, RenamedAlternativesReachTheTablesWhenTheNamesPageIsLeft)
+{
+    window.choose(SMAA_III);
+    window.go_to(Page::alternative_names);
+    window.altname_entries[1]->set_text("Bridge");
+    EXPECT_TRUE(window.altnames_changed);
+    EXPECT_EQ("Alternative 2", window.meas_table.get_alternative_name(1));
+
+    window.go_to(Page::criteria);
+    EXPECT_FALSE(window.altnames_changed);
+    for (MeasurementsTable* t : {&window.meas_table, &window.uncert_table})
+        EXPECT_EQ("Bridge", t->get_alternative_name(1));
+    for (ResultsTable* t : {&window.cat_accept_table, &window.iii_rank_table,
+                            &window.smaa3_rank_table, &window.pairwise_table, &window.incomp_table})
+        EXPECT_EQ("Bridge", t->get_alternative_name(1));
+    EXPECT_EQ("Bridge", window.pairwise_table.get_category_name(1));
+    EXPECT_EQ("Bridge", window.incomp_table.get_category_name(1));
+    EXPECT_EQ("2", window.iii_rank_table.get_category_name(1));
+}
+
+TEST_F(MainWindowFlow, RenamedCriteriaReachTheOtherTablesWhenTheCriteriaPageIsLeft)
+{
+    window.choose(SMAA_III);
+    window.go_to(Page::criteria);
+    window.clear_changed_info();
+    CriteriaBlock block = window.criteria_table.get_block();
+    block.criteria[2].name = "Cost";
+    block.criteria[2].type = CRIT_UNIF_DISCRETE;
+    window.criteria_table.set_block(block);
+    EXPECT_EQ("Criterion 3", window.meas_table.get_criterion_name(2));
+
+    window.go_to(Page::measurements);
+    EXPECT_TRUE(window.changed);
+    EXPECT_FALSE(window.criteria_table.has_changed());
+    for (MeasurementsTable* t : {&window.meas_table, &window.uncert_table,
+                                 &window.profiles_table, &window.puncert_table}) {
+        EXPECT_EQ("Cost", t->get_criterion_name(2));
+        EXPECT_EQ(CRIT_UNIF_DISCRETE, t->get_column_type(2));
+    }
+    EXPECT_EQ("Cost", window.card_prefs_table.get_criterion_name(2));
+    EXPECT_EQ("Cost", window.ord_prefs_table.get_criterion_name(2));
+    EXPECT_EQ("Cost", window.ex_prefs_table.get_criterion_name(2));
+}
+
+TEST_F(MainWindowFlow, CategoriesGrowWithDefaultNamesAndProfilesAndShrinkByDeleting)
+{
+    window.choose(SMAA_TRI);
+    window.changed = false;
+    window.noca_combo.set_active(5 - 2);
+    EXPECT_TRUE(window.changed);
+    ASSERT_EQ(5u, window.catname_entries.size());
+    EXPECT_EQ("Category 4", window.catname_entries[3]->get_text());
+    EXPECT_EQ("Category 5", window.catname_entries[4]->get_text());
+    std::vector<Gtk::Widget*> in_page = window.catnames_box.get_children();
+    EXPECT_EQ(window.catname_entries[4], in_page.back());
+    EXPECT_TRUE(window.catname_entries[4]->is_visible());
+    EXPECT_EQ("Category 5", window.cat_accept_table.get_category_name(4));
+    EXPECT_EQ(5, window.cat_accept_table.get_no_cats());
+    for (MeasurementsTable* t : {&window.profiles_table, &window.puncert_table}) {
+        EXPECT_EQ(4, t->get_no_alts());
+        EXPECT_EQ("Profile 3", t->get_alternative_name(2));
+        EXPECT_EQ("Profile 4", t->get_alternative_name(3));
+    }
+
+    window.noca_combo.set_active(2 - 2);
+    ASSERT_EQ(2u, window.catname_entries.size());
+    EXPECT_EQ(3u, window.catnames_box.get_children().size()); // label and two entries
+    EXPECT_EQ(1, window.profiles_table.get_no_alts());
+    EXPECT_EQ(2, window.cat_accept_table.get_no_cats());
+    EXPECT_EQ(2, window.get_no_cats());
+}
+
+TEST_F(MainWindowFlow, AlternativesResizeEveryTableAndKeepTheNamesThatRemain)
+{
+    window.choose(SMAA_III);
+    window.altname_entries[0]->set_text("Tunnel");
+    window.noa_combo.set_active(5 - 1);
+    EXPECT_EQ(5, window.meas_table.get_no_alts());
+    EXPECT_EQ(5, window.uncert_table.get_no_alts());
+    EXPECT_EQ(5, window.criteria_table.get_no_alts());
+    EXPECT_EQ(5, window.cat_accept_table.get_no_alts());
+    for (ResultsTable* t : {&window.iii_rank_table, &window.smaa3_rank_table,
+                            &window.pairwise_table, &window.incomp_table}) {
+        EXPECT_EQ(5, t->get_no_alts());
+        EXPECT_EQ(5, t->get_no_cats());
+        EXPECT_EQ("Alternative 5", t->get_alternative_name(4));
+    }
+    EXPECT_EQ("5", window.iii_rank_table.get_category_name(4));
+    EXPECT_EQ("Alternative 5", window.incomp_table.get_category_name(4));
+    EXPECT_EQ("Alternative 5", window.meas_table.get_alternative_name(4));
+    EXPECT_EQ(5u, window.altnames_box.get_children().size());
+    EXPECT_EQ(5u, window.altname_entries.size());
+
+    window.noa_combo.set_active(3 - 1);
+    ASSERT_EQ(3u, window.altname_entries.size());
+    EXPECT_EQ(3u, window.altnames_box.get_children().size());
+    EXPECT_EQ("Tunnel", window.altname_entries[0]->get_text());
+    EXPECT_EQ("Alternative 3", window.altname_entries[2]->get_text());
+    EXPECT_EQ(3, window.pairwise_table.get_no_cats());
+}
+
+TEST_F(MainWindowFlow, NewCriteriaReachEveryTable)
+{
+    window.choose(SMAA_III);
+    window.changed = false;
+    window.noc_combo.set_active(5 - 1);
+    EXPECT_TRUE(window.changed);
+    EXPECT_EQ(5, window.criteria_table.get_no_crit());
+    for (MeasurementsTable* t : {&window.meas_table, &window.uncert_table,
+                                 &window.profiles_table, &window.puncert_table}) {
+        EXPECT_EQ(5, t->get_no_crit());
+        EXPECT_EQ("Criterion 5", t->get_criterion_name(4));
+    }
+    EXPECT_EQ("Criterion 5", window.card_prefs_table.get_criterion_name(4));
+    EXPECT_EQ("Criterion 5", window.ord_prefs_table.get_criterion_name(4));
+    EXPECT_EQ(5, window.ex_prefs_table.get_no_crit());
+    EXPECT_EQ("Criterion 5", window.ex_prefs_table.get_criterion_name(4));
+}
+
+TEST_F(MainWindowFlow, OnePreferenceKindAtATime)
+{
+    struct Kind
+    {
+        Gtk::Button& button;
+        Gtk::Widget& table;
+        bool& active;
+        const char* add;
+        const char* remove;
+    };
+    Kind kinds[] = {
+        {window.ip_card_button, window.card_prefs_table, window.card_prefs_active,
+         "Add cardinal (upper and lower bound) preferences", "Remove cardinal preferences"},
+        {window.ip_ord_button, window.ord_prefs_table, window.ord_prefs_active,
+         "Add ordinal (ranking) preferences", "Remove ordinal preferences"},
+        {window.ip_ex_button, window.ex_prefs_table, window.ex_prefs_active,
+         "Add exact preferences", "Remove exact preferences"},
+    };
+    window.choose(SMAA_III);
+    window.go_to(Page::preferences);
+    for (Kind& k : kinds) {
+        SCOPED_TRACE(k.add);
+        window.changed = false;
+        k.button.clicked();
+        EXPECT_TRUE(k.active);
+        EXPECT_TRUE(window.changed);
+        EXPECT_EQ(k.remove, k.button.get_label());
+        EXPECT_EQ(&window.prefs_table, k.table.get_parent());
+        EXPECT_TRUE(k.table.is_visible());
+        for (Kind& other : kinds)
+            EXPECT_EQ(&other == &k, other.button.is_sensitive()) << other.add;
+
+        window.changed = false;
+        k.button.clicked();
+        EXPECT_FALSE(k.active);
+        EXPECT_TRUE(window.changed);
+        EXPECT_EQ(k.add, k.button.get_label());
+        EXPECT_EQ(nullptr, k.table.get_parent());
+        for (Kind& other : kinds)
+            EXPECT_TRUE(other.button.is_sensitive()) << other.add;
+    }
+
+    // A removed table keeps its values.
+    window.ip_ex_button.clicked();
+    window.ex_prefs_table.set_weight(2, 0.25);
+    window.ip_ex_button.clicked();
+    window.ip_ex_button.clicked();
+    EXPECT_EQ(0.25, window.ex_prefs_table.get_weight(2));
+}
+
+TEST_F(MainWindowFlow, PortionButtonsFillUncertaintiesOfRealAndGaussianCriteriaOnly)
+{
+    window.choose(SMAA_TRI);
+    CriteriaBlock block = window.criteria_table.get_block();
+    block.criteria[0].type = CRIT_UNIF_REAL;
+    block.criteria[1].type = CRIT_UNIF_DISCRETE;
+    block.criteria[2].type = CRIT_GAUSSIAN;
+    window.criteria_table.set_block(block);
+    window.go_to(Page::criteria);
+    window.go_to(Page::measurements);
+    for (int k = 0; k < 3; ++k) {
+        window.meas_table.set_measurement(10, 0, k);
+        window.meas_table.set_measurement(-4, 2, k);
+        window.uncert_table.set_measurement(7, 0, k);
+        window.profiles_table.set_measurement(10, 1, k);
+        window.puncert_table.set_measurement(7, 1, k);
+    }
+
+    struct Case
+    {
+        Gtk::Button& button;
+        double real_row0;
+        double real_row2; // a negative measurement gives a negative uncertainty
+    };
+    const Case cases[] = {
+        {window.iuc_20_button, 2, -0.8},
+        {window.iuc_10_button, 1, -0.4},
+        {window.iuc_5_button, 0.5, -0.2},
+        {window.iuc_reset_button, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button.get_label());
+        c.button.clicked();
+        EXPECT_DOUBLE_EQ(c.real_row0, window.uncert_table.get_measurement(0, 0));
+        EXPECT_DOUBLE_EQ(c.real_row0, window.uncert_table.get_measurement(0, 2));
+        EXPECT_DOUBLE_EQ(c.real_row2, window.uncert_table.get_measurement(2, 0));
+        EXPECT_EQ(7, window.uncert_table.get_measurement(0, 1)); // discrete: untouched
+    }
+
+    // The profile page does the same from the profile measurements.
+    window.ipuc_20_button.clicked();
+    EXPECT_DOUBLE_EQ(2, window.puncert_table.get_measurement(1, 0));
+    EXPECT_EQ(7, window.puncert_table.get_measurement(1, 1));
+    EXPECT_DOUBLE_EQ(2, window.puncert_table.get_measurement(1, 2));
+}
+
+TEST_F(MainWindowFlow, PortionButtonsLeaveOrdinalCriteriaAlone)
+{
+    window.choose(SMAA_III);
+    CriteriaBlock block = window.criteria_table.get_block();
+    block.criteria[0].type = CRIT_ORDINAL;
+    window.criteria_table.set_block(block);
+    window.go_to(Page::uncertainties);
+    window.meas_table.set_measurement(2, 0, 0); // a rank
+    window.iuc_20_button.clicked();
+    EXPECT_EQ(0, window.uncert_table.get_measurement(0, 0));
+}
+
+TEST_F(MainWindowFlow, TitleShowsTheChangeAtTheNextPageSwitch)
+{
+    window.choose(SMAA_III);
+    window.go_to(Page::alternative_names);
+    window.altname_entries[0]->set_text("Dam");
+    EXPECT_EQ("Tavok v1.0", window.get_title());
+    window.go_to(Page::criteria);
+    EXPECT_EQ("Tavok v1.0  * ", window.get_title());
+
+    // With a file name, and not from the quit path's call with the current page.
+    window.filename = "/tmp/model.tvk";
+    window.set_title("Tavok v1.0 /tmp/model.tvk");
+    window.on_switch_page(nullptr, window.notebook.get_current_page());
+    EXPECT_EQ("Tavok v1.0 /tmp/model.tvk", window.get_title());
+    window.go_to(Page::measurements);
+    EXPECT_EQ("Tavok v1.0 /tmp/model.tvk * ", window.get_title());
+}
+
+TEST_F(MainWindowFlow, ClearingChangeInfoResetsEveryTableButNotTheNames)
+{
+    window.choose(SMAA_TRI);
+    window.altname_entries[0]->set_text("A");
+    window.meas_table.set_measurement(1, 0, 0);
+    window.uncert_table.set_measurement(1, 0, 0);
+    window.profiles_table.set_measurement(1, 0, 0);
+    window.puncert_table.set_measurement(1, 0, 0);
+    window.ex_prefs_table.set_weight(0, 0.5);
+    window.card_prefs_table.set_lower_bound(0, 0.1);
+    std::vector<int> ranks{3, 2, 1};
+    window.ord_prefs_table.set_criterion_ranks(ranks);
+    CriteriaBlock block = window.criteria_table.get_block();
+    block.criteria[0].name = "Noise";
+    window.criteria_table.set_block(block);
+
+    window.clear_changed_info();
+    EXPECT_FALSE(window.changed);
+    for (ChangeTrackable* t : std::initializer_list<ChangeTrackable*>{
+             &window.meas_table, &window.uncert_table, &window.profiles_table,
+             &window.puncert_table, &window.criteria_table, &window.ord_prefs_table,
+             &window.card_prefs_table, &window.ex_prefs_table})
+        EXPECT_FALSE(t->has_changed());
+    EXPECT_TRUE(window.altnames_changed);
+}
+
+TEST_F(MainWindowFlow, DuringARunOnlyTheExecutePageStaysSensitive)
+{
+    window.choose(SMAA_TRI);
+    window.sensitivize_tabs(false);
+    for (int i = 0; i < window.notebook.get_n_pages(); ++i) {
+        Gtk::Widget* page = window.notebook.get_nth_page(i);
+        EXPECT_EQ(page == &window.exec_frame, page->is_sensitive()) << i;
+    }
+    window.sensitivize_tabs(true);
+    for (int i = 0; i < window.notebook.get_n_pages(); ++i)
+        EXPECT_TRUE(window.notebook.get_nth_page(i)->is_sensitive()) << i;
+}
+
+} // namespace

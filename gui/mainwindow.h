@@ -17,7 +17,8 @@
 // per page), mainwindow_flow.cpp (method activation, page flow, problem
 // size, names, preference kinds, uncertainty portions, change marks),
 // mainwindow_file.cpp (file commands, quit, message boxes),
-// mainwindow_run.cpp (run control).
+// mainwindow_model.cpp (the pages as the plain model), mainwindow_run.cpp
+// (run control).
 #ifndef TAVOK_GUI_MAINWINDOW_H
 #define TAVOK_GUI_MAINWINDOW_H
 
@@ -168,6 +169,11 @@ protected:
     bool on_quit_proxy(void* event);
     void on_menu_about();
     void info_dialog(std::string message);
+
+    // ---- the pages as the plain model (mainwindow_model.cpp)
+    // What the pages hold now: names, every table, the preference kinds and
+    // the run settings. Saving writes it; a run takes its snapshot from it.
+    Model to_model();
 
     // ---- run control (mainwindow_run.cpp)
     void on_but_execute_clicked();

@@ -57,7 +57,7 @@ void CardinalPreferencesTable::add_components(int index)
     for (int b = 0; b < 2; ++b) {
         bound_entries[b][index] = new NumberEntry(true);
         bound_entries[b][index]->signal_changed().connect(
-            sigc::mem_fun(*this, &CardinalPreferencesTable::set_changed));
+            sigc::mem_fun(*this, &CardinalPreferencesTable::on_cell_changed));
     }
 
     crit_labels[index] = new Gtk::Label;
@@ -252,4 +252,11 @@ std::ostream& operator<<(std::ostream& out, const CardinalPreferencesTable& tabl
         out << "\n";
     }
     return out;
+}
+
+// Connected to the change signal of every cell; a slot of this class's own
+// member, so the call needs no adjustment to the ChangeTrackable base.
+void CardinalPreferencesTable::on_cell_changed()
+{
+    set_changed();
 }

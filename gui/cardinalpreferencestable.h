@@ -51,6 +51,7 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const CardinalPreferencesTable& table);
 
 private:
+    void on_cell_changed();
     enum { LOWER = 0, UPPER = 1 };
     void add_components(int index);
     void attach_cell(Gtk::Widget& w, int left, int right, int row);

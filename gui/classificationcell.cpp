@@ -76,26 +76,35 @@ const Gdk::Color& ClassificationCell::rgb_of(Colour colour)
     return white;
 }
 
+int ClassificationCell::text_x(int tw)
+{
+    return (width - tw) / 2 + 1;
+}
+
+int ClassificationCell::text_y(int th)
+{
+    return (height - th) / 2 + 1;
+}
+
 void ClassificationCell::draw(const Cairo::RefPtr<Cairo::Context>& cr,
                               const Glib::RefPtr<Pango::Layout>& layout, double v)
 {
-    set_source(cr, rgb_of(colour_of(v)));
+    // The one-pixel border is the black box showing around the inside:
+    // pixel-aligned fills, which are cheaper than a stroke and never blur.
+    cr->set_source_rgb(0, 0, 0);
     cr->rectangle(0, 0, width, height);
     cr->fill();
+    set_source(cr, rgb_of(colour_of(v)));
+    cr->rectangle(1, 1, width - 2, height - 2);
+    cr->fill();
 
-    // A one-pixel outline over the outermost pixels: cairo strokes centred
-    // on the path, hence the half-pixel offsets.
     cr->set_source_rgb(0, 0, 0);
-    cr->set_line_width(1);
-    cr->rectangle(0.5, 0.5, width - 1, height - 1);
-    cr->stroke();
-
     layout->set_text(text_of(v));
     layout->set_alignment(Pango::ALIGN_CENTER);
     int tw = 0;
     int th = 0;
     layout->get_pixel_size(tw, th);
-    cr->move_to((width - tw) / 2 + 1, (height - th) / 2 + 1);
+    cr->move_to(text_x(tw), text_y(th));
     layout->show_in_cairo_context(cr);
 }
 

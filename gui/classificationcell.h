@@ -44,9 +44,15 @@ public:
     static std::string text_of(double value);
     // The colour's RGB: the X11 colour of its name ("green", "light green", ...).
     static const Gdk::Color& rgb_of(Colour colour);
+    // Where a text of pixel size tw x th starts inside the cell (integer
+    // division on purpose: the text sits a pixel right of and below centre).
+    static int text_x(int tw);
+    static int text_y(int th);
     // Draws a cell for `value` with its top-left corner at the current
-    // origin of `cr`: background, border and centred text. `layout` is a
+    // origin of `cr`: a black 40 x 30 box whose inside (1, 1, 38, 28) takes
+    // the background colour, then the text at (text_x, text_y). `layout` is a
     // scratch layout of the widget being drawn (its text is replaced).
+    // ResultsTable paints its cells by these same steps, batched.
     static void draw(const Cairo::RefPtr<Cairo::Context>& cr,
                      const Glib::RefPtr<Pango::Layout>& layout, double value);
 

@@ -33,7 +33,7 @@ void ExactPreferencesTable::add_row(int index)
 {
     Gtk::Label* label = new Gtk::Label;
     NumberEntry* entry = new NumberEntry(true);
-    entry->signal_changed().connect(sigc::mem_fun(*this, &ExactPreferencesTable::set_changed));
+    entry->signal_changed().connect(sigc::mem_fun(*this, &ExactPreferencesTable::on_cell_changed));
     crit_labels.push_back(label);
     weight_entries.push_back(entry);
     attach_cell(*label, 0, index + 1);
@@ -120,4 +120,11 @@ std::ifstream& operator>>(std::ifstream& in, ExactPreferencesTable& table)
     read_block(in, b);
     table.set_block(b);
     return in;
+}
+
+// Connected to the change signal of every cell; a slot of this class's own
+// member, so the call needs no adjustment to the ChangeTrackable base.
+void ExactPreferencesTable::on_cell_changed()
+{
+    set_changed();
 }

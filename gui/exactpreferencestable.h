@@ -35,6 +35,7 @@ public:
     void set_block(const ExactPreferencesBlock& block);
 
 private:
+    void on_cell_changed();
     void attach_cell(Gtk::Widget& w, int column, int row);
     void add_row(int index);
 

@@ -16,9 +16,9 @@
 // menu, destruction), mainwindow_pages.cpp (building the pages, one function
 // per page), mainwindow_flow.cpp (method activation, page flow, problem
 // size, names, preference kinds, uncertainty portions, change marks),
-// mainwindow_model.cpp (the window as a plain model and back),
 // mainwindow_file.cpp (file commands, quit, message boxes),
-// mainwindow_run.cpp (run control).
+// mainwindow_model.cpp (the pages as the plain model and back), mainwindow_run.cpp
+// (run control).
 #ifndef TAVOK_GUI_MAINWINDOW_H
 #define TAVOK_GUI_MAINWINDOW_H
 
@@ -161,20 +161,6 @@ protected:
     // The contents of every page but "Execute"; the tabs stay clickable.
     void sensitivize_tabs(bool sensitive);
 
-    // ---- the window as a plain model, and back (mainwindow_model.cpp)
-    // Everything a model file holds, read from the widgets as they are (the
-    // caller folds the visible page's edits first where they must count).
-    Model to_model();
-    // Sets the window from `model` through the same operations a user's
-    // choices run: method button, sizes, names, criteria, measurement
-    // blocks, preference kinds, run settings. The result does not depend on
-    // what the window held before, except that with `with_hidden_cells`
-    // false the cells a plain model file leaves out (the standard
-    // deviations of Gaussian criteria) keep their values. Leaves the change
-    // marks, `filename` and the title to the caller. `model` must be valid
-    // (as read_model_file returns it).
-    void apply_model(const Model& model, bool with_hidden_cells = true);
-
     // ---- file commands and quit (mainwindow_file.cpp)
     // Folds the visible page's edits, writes the model to `path` (an
     // existing file is replaced whole or not at all), then clears the change
@@ -193,6 +179,20 @@ protected:
     bool on_quit_proxy(void* event);
     void on_menu_about();
     void info_dialog(std::string message);
+
+    // ---- the pages as the plain model, and back (mainwindow_model.cpp)
+    // What the pages hold now: names, every table, the preference kinds and
+    // the run settings. Saving writes it; a run takes its snapshot from it.
+    Model to_model();
+    // Sets the window from `model` through the same operations a user's
+    // choices run: method button, sizes, names, criteria, measurement
+    // blocks, preference kinds, run settings. The result does not depend on
+    // what the window held before, except that with `with_hidden_cells`
+    // false the cells a plain model file leaves out (the standard
+    // deviations of Gaussian criteria) keep their values. Leaves the change
+    // marks, `filename` and the title to the caller. `model` must be valid
+    // (as read_model_file returns it).
+    void apply_model(const Model& model, bool with_hidden_cells = true);
 
     // ---- run control (mainwindow_run.cpp)
     void on_but_execute_clicked();

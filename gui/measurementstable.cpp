@@ -67,6 +67,9 @@ MeasurementsTable::MeasurementsTable(int _no_crit, int _no_alts, bool unique_ran
 
 MeasurementsTable::~MeasurementsTable()
 {
+    // Removing the cells from a hidden window spares every sibling's clip.
+    if (get_realized())
+        get_window()->hide();
     for (int c = 0; c < no_crit; ++c)
         destroy_column_widgets(c);
     for (Gtk::Label* l : crit_labels)
@@ -173,7 +176,7 @@ NumberEntry* MeasurementsTable::create_entry(int column, int row, bool discrete)
     NumberEntry* e = new NumberEntry("0.0", true);
     // Floor before connecting: a new cell is not an edit.
     e->set_discrete(discrete);
-    e->signal_changed().connect(sigc::mem_fun(*this, &MeasurementsTable::set_changed));
+    e->signal_changed().connect(sigc::mem_fun(*this, &MeasurementsTable::on_cell_changed));
     attach(*e, column + 1, row + 1);
     e->show();
     return e;
@@ -190,7 +193,7 @@ void MeasurementsTable::create_column(int index, int type)
         for (int r = 0; r < no_alts; ++r) {
             Gtk::ComboBoxText* box = set->get_box(r);
             attach(*box, index + 1, r + 1);
-            box->signal_changed().connect(sigc::mem_fun(*this, &MeasurementsTable::set_changed));
+            box->signal_changed().connect(sigc::mem_fun(*this, &MeasurementsTable::on_cell_changed));
             box->show();
         }
     } else if (is_cardinal(type)) {
@@ -311,7 +314,7 @@ void MeasurementsTable::resize(int no_crit, int no_alts)
             for (int r = old_alts; r < no_alts; ++r) {
                 Gtk::ComboBoxText* box = set->add_box();
                 attach(*box, c + 1, r + 1);
-                box->signal_changed().connect(sigc::mem_fun(*this, &MeasurementsTable::set_changed));
+                box->signal_changed().connect(sigc::mem_fun(*this, &MeasurementsTable::on_cell_changed));
                 box->show();
             }
         } else if (old_alts < no_alts) {
@@ -472,4 +475,11 @@ std::ostream& operator<<(std::ostream& out, const MeasurementsTable& table)
         out << "\n";
     }
     return out;
+}
+
+// Connected to the change signal of every cell; a slot of this class's own
+// member, so the call needs no adjustment to the ChangeTrackable base.
+void MeasurementsTable::on_cell_changed()
+{
+    set_changed();
 }

@@ -73,6 +73,7 @@ protected:
     void on_size_allocate(Gtk::Allocation& allocation) override;
 
 private:
+    void on_cell_changed();
     void attach(Gtk::Widget& w, int column, int row);
     NumberEntry* create_entry(int column, int row, bool discrete);
     void create_column(int index, int type);

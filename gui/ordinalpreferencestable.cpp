@@ -30,7 +30,7 @@ void OrdinalPreferencesTable::attach_cell(Gtk::Widget& w, int column, int row)
 void OrdinalPreferencesTable::add_row(int index, Gtk::ComboBoxText* box)
 {
     attach_cell(*box, 1, index + 1);
-    box->signal_changed().connect(sigc::mem_fun(*this, &OrdinalPreferencesTable::set_changed));
+    box->signal_changed().connect(sigc::mem_fun(*this, &OrdinalPreferencesTable::on_cell_changed));
     Gtk::Label* label = new Gtk::Label;
     crit_labels.push_back(label);
     attach_cell(*label, 0, index + 1);
@@ -128,4 +128,11 @@ std::ifstream& operator>>(std::ifstream& in, OrdinalPreferencesTable& table)
     read_block(in, b);
     table.set_block(b);
     return in;
+}
+
+// Connected to the change signal of every cell; a slot of this class's own
+// member, so the call needs no adjustment to the ChangeTrackable base.
+void OrdinalPreferencesTable::on_cell_changed()
+{
+    set_changed();
 }

@@ -38,6 +38,7 @@ public:
     void set_block(const OrdinalPreferencesBlock& block);
 
 private:
+    void on_cell_changed();
     void attach_cell(Gtk::Widget& w, int column, int row);
     void add_row(int index, Gtk::ComboBoxText* box);
 

@@ -4,10 +4,12 @@
 // store made visible by the GUI thread's redraw, and the preconditions.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 
 #include <gdk/gdk.h>
 #include <gdkmm/pixbuf.h>
+#include <gtkmm/box.h>
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
 
@@ -133,6 +135,39 @@ TEST(ResultsTable, DrawsEachCellWithItsColourAndBorder)
             if (t.pixel(0, 0, dx, dy).g < 100)
                 dark = true;
     EXPECT_TRUE(dark);
+}
+
+// The table paints its cells itself, batched; a cell must come out pixel for
+// pixel as the ClassificationCell widget draws the same value.
+TEST(ResultsTable, CellsMatchTheClassificationCellWidget)
+{
+    ShownTable t(1, 3);
+    Gtk::Window window;
+    Gtk::HBox box;
+    ClassificationCell single[3];
+    const double values[3] = { 0.3, 49.5, 100 };
+    for (int k = 0; k < 3; ++k) {
+        box.pack_start(single[k], false, false);
+        single[k].set_value(values[k]);
+        t.table.set_value(0, k, values[k]);
+    }
+    window.add(box);
+    window.show_all();
+    draw_now();
+
+    for (int k = 0; k < 3; ++k) {
+        const Gdk::Rectangle area = t.table.get_cell_area(0, k);
+        Glib::RefPtr<Gdk::Pixbuf> in_table = Gdk::Pixbuf::create(
+            Glib::RefPtr<Gdk::Drawable>(t.table.get_window()), area.get_x(), area.get_y(),
+            ClassificationCell::width, ClassificationCell::height);
+        Glib::RefPtr<Gdk::Pixbuf> alone = Gdk::Pixbuf::create(
+            Glib::RefPtr<Gdk::Drawable>(single[k].get_window()), 0, 0, ClassificationCell::width,
+            ClassificationCell::height);
+        ASSERT_EQ(in_table->get_rowstride(), alone->get_rowstride());
+        const size_t bytes = static_cast<size_t>(in_table->get_rowstride()) * in_table->get_height();
+        EXPECT_EQ(0, std::memcmp(in_table->get_pixels(), alone->get_pixels(), bytes))
+            << "value " << values[k];
+    }
 }
 
 TEST(ResultsTable, ResizeKeepsHeadingsAndResetsValues)

@@ -761,7 +761,8 @@ SimulationOutcome run_simulation(const SimulationSnapshot& s, const std::atomic<
     // order, as the single-thread loop does one by one. A block the cancel
     // flag cut short is dropped: the tables stay those of the last
     // publication.
-    AnalysisTeam team(s, threads, running);
+    // The blocks are declared before the team: should anything throw, the
+    // team's destructor joins its workers while the blocks still exist.
     const int block_capacity = std::min(PUBLICATION_INTERVAL, s.iterations_target);
     DrawBlock blocks[2];
     for (DrawBlock& b : blocks) {
@@ -769,6 +770,7 @@ SimulationOutcome run_simulation(const SimulationSnapshot& s, const std::atomic<
         for (IterationDraw& d : b.draws)
             sampler.prepare(d);
     }
+    AnalysisTeam team(s, threads, running);
     auto block_size = [&](int start) { return std::min(PUBLICATION_INTERVAL, s.iterations_target - start); };
     DrawBlock* current = &blocks[0];
     DrawBlock* ahead = &blocks[1];

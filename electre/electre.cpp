@@ -8,10 +8,14 @@
 #include "electre.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // Several preconditions keep their historical texts, which combine the
 // comparisons with a bitwise '&'; the report must quote them as written.
@@ -36,44 +40,65 @@ inline double select(bool cond, double a, double b)
     return out;
 }
 
-// The matrix rows of one criterion, four pairs at a time: GCC's generic
-// vectors, so the default build runs them as pairs of SSE2 instructions (the
-// x86-64 baseline) and the AVX2 clone as single 256-bit ones. Each lane
+// The matrix rows of one criterion, several pairs at a time: two lanes in
+// SSE2 (the x86-64 baseline), four in AVX2 (GCC's generic vectors). Each lane
 // performs exactly the scalar operations, in the scalar order, and IEEE
-// arithmetic rounds a lane as it rounds a scalar, so both clones and the
+// arithmetic rounds a lane as it rounds a scalar, so both builds and the
 // scalar tail give the same bits. Compared lanes are all-ones or all-zeros
-// masks, and the selections are bitwise, as in select().
-// (No helper functions: passing these vectors by value would depend on the
-// instruction set, and GCC warns about that.)
-typedef double vec4 __attribute__((vector_size(32)));
-typedef long long mask4 __attribute__((vector_size(32)));
+// masks, and the selections are bitwise, as in select(). (No helper
+// functions: passing these vectors by value would depend on the instruction
+// set, and GCC warns about that.)
+// Lanes of `Bytes` bytes: four doubles for AVX2, one where nothing better
+// is known.
+template <int Bytes> struct Lanes
+{
+    typedef double Vec __attribute__((vector_size(Bytes)));
+    typedef long long Mask __attribute__((vector_size(Bytes)));
+    static constexpr int count = Bytes / static_cast<int>(sizeof(double));
+};
 
 // C(a, b) += w * c_j(a, b) for every pair, the oriented measurements g given.
 // c_j is 1 when d = g[b] - g[a] <= q, 0 when d > p, else ((g[a] + p) - g[b]) /
 // range.
-inline __attribute__((always_inline)) void add_concordances(double* C, const double* g, const double* lower, const double* upper,
-                      const double* range_of, int n, double w)
+template <int Bytes>
+inline __attribute__((always_inline)) void add_concordances(double* C, const double* g,
+                                                            const double* lower,
+                                                            const double* upper,
+                                                            const double* range_of, int n,
+                                                            double w)
 {
-    const mask4 one = (mask4)(vec4{1.0, 1.0, 1.0, 1.0});
-    const vec4 weight = {w, w, w, w};
+    typedef typename Lanes<Bytes>::Vec Vec;
+    typedef typename Lanes<Bytes>::Mask Mask;
+    const int L = Lanes<Bytes>::count;
+    Vec one_v, weight;
+    for (int k = 0; k < L; k++) {
+        one_v[k] = 1.0;
+        weight[k] = w;
+    }
+    const Mask one = (Mask)one_v;
     for (int a = 0; a < n; a++) {
         double* const row = C + static_cast<size_t>(a) * n;
         const double ga = g[a], q = lower[a], p = upper[a], range = range_of[a];
-        const vec4 vga = {ga, ga, ga, ga}, vq = {q, q, q, q}, vp = {p, p, p, p};
-        const vec4 vrange = {range, range, range, range};
         const double gap = ga + p;
-        const vec4 vgap = {gap, gap, gap, gap};
+        Vec vga, vq, vp, vrange, vgap;
+        for (int k = 0; k < L; k++) {
+            vga[k] = ga;
+            vq[k] = q;
+            vp[k] = p;
+            vrange[k] = range;
+            vgap[k] = gap;
+        }
         int b = 0;
-        for (; b + 4 <= n; b += 4) {
-            vec4 gb, sum;
+        for (; b + L <= n; b += L) {
+            Vec gb, sum;
             std::memcpy(&gb, g + b, sizeof gb);
             std::memcpy(&sum, row + b, sizeof sum);
-            const vec4 d = gb - vga;
-            const vec4 linear = (vgap - gb) / vrange;
+            const Vec d = gb - vga;
+            const Vec linear = (vgap - gb) / vrange;
             // d <= q: 1; otherwise d > p: 0 (all bits clear); otherwise linear.
-            const mask4 le = d <= vq, gt = d > vp;
-            const mask4 rest = (mask4)linear & ~gt;
-            const vec4 ci = (vec4)((one & le) | (rest & ~le));
+            const Mask le = d <= vq, gt = d > vp;
+            const Mask rest = (Mask)linear & ~gt;
+            const Vec ci = (Vec)((one & le) | (rest & ~le));
             sum = sum + weight * ci;
             std::memcpy(row + b, &sum, sizeof sum);
         }
@@ -89,25 +114,39 @@ inline __attribute__((always_inline)) void add_concordances(double* C, const dou
 
 // D_j(a, b) for every pair: 1 when d = g[b] - g[a] >= v, 0 when d < p, else
 // (d - p) / range; the diagonal 0.
-inline __attribute__((always_inline)) void set_discordances(double* D, const double* g, const double* lower, const double* upper,
-                      const double* range_of, int n)
+template <int Bytes>
+inline __attribute__((always_inline)) void set_discordances(double* D, const double* g,
+                                                            const double* lower,
+                                                            const double* upper,
+                                                            const double* range_of, int n)
 {
-    const mask4 one = (mask4)(vec4{1.0, 1.0, 1.0, 1.0});
+    typedef typename Lanes<Bytes>::Vec Vec;
+    typedef typename Lanes<Bytes>::Mask Mask;
+    const int L = Lanes<Bytes>::count;
+    Vec one_v;
+    for (int k = 0; k < L; k++)
+        one_v[k] = 1.0;
+    const Mask one = (Mask)one_v;
     for (int a = 0; a < n; a++) {
         double* const row = D + static_cast<size_t>(a) * n;
         const double ga = g[a], p = lower[a], v = upper[a], range = range_of[a];
-        const vec4 vga = {ga, ga, ga, ga}, vp = {p, p, p, p}, vv = {v, v, v, v};
-        const vec4 vrange = {range, range, range, range};
+        Vec vga, vp, vv, vrange;
+        for (int k = 0; k < L; k++) {
+            vga[k] = ga;
+            vp[k] = p;
+            vv[k] = v;
+            vrange[k] = range;
+        }
         int b = 0;
-        for (; b + 4 <= n; b += 4) {
-            vec4 gb;
+        for (; b + L <= n; b += L) {
+            Vec gb;
             std::memcpy(&gb, g + b, sizeof gb);
-            const vec4 d = gb - vga;
-            const vec4 linear = (d - vp) / vrange;
+            const Vec d = gb - vga;
+            const Vec linear = (d - vp) / vrange;
             // d >= v: 1; otherwise d < p: 0; otherwise linear.
-            const mask4 ge = d >= vv, lt = d < vp;
-            const mask4 rest = (mask4)linear & ~lt;
-            const vec4 di = (vec4)((one & ge) | (rest & ~ge));
+            const Mask ge = d >= vv, lt = d < vp;
+            const Mask rest = (Mask)linear & ~lt;
+            const Vec di = (Vec)((one & ge) | (rest & ~ge));
             std::memcpy(row + b, &di, sizeof di);
         }
         for (; b < n; b++) {
@@ -130,45 +169,118 @@ struct MatrixKernels
     void (*set_discordances)(double*, const double*, const double*, const double*, const double*, int);
 };
 
+// The baseline kernels in SSE2 intrinsics: written in generic vectors, GCC
+// turns the bitwise selection into a lane-by-lane conditional move when it
+// has no blend instruction, which costs more than the scalar loop.
+#ifdef __SSE2__
 void add_concordances_baseline(double* C, const double* g, const double* lower, const double* upper,
                                const double* range_of, int n, double w)
 {
-    add_concordances(C, g, lower, upper, range_of, n, w);
+    const __m128d one = _mm_set1_pd(1.0), weight = _mm_set1_pd(w);
+    for (int a = 0; a < n; a++) {
+        double* const row = C + static_cast<size_t>(a) * n;
+        const double ga = g[a], q = lower[a], p = upper[a], range = range_of[a];
+        const __m128d vga = _mm_set1_pd(ga), vq = _mm_set1_pd(q), vp = _mm_set1_pd(p);
+        const __m128d vrange = _mm_set1_pd(range), vgap = _mm_set1_pd(ga + p);
+        int b = 0;
+        for (; b + 2 <= n; b += 2) {
+            const __m128d gb = _mm_loadu_pd(g + b);
+            const __m128d d = _mm_sub_pd(gb, vga);
+            const __m128d linear = _mm_div_pd(_mm_sub_pd(vgap, gb), vrange);
+            const __m128d le = _mm_cmple_pd(d, vq), gt = _mm_cmpgt_pd(d, vp);
+            const __m128d rest = _mm_andnot_pd(gt, linear);
+            const __m128d ci = _mm_or_pd(_mm_and_pd(le, one), _mm_andnot_pd(le, rest));
+            _mm_storeu_pd(row + b, _mm_add_pd(_mm_loadu_pd(row + b), _mm_mul_pd(weight, ci)));
+        }
+        for (; b < n; b++) {
+            const double gb = g[b];
+            const double d = gb - ga;
+            const double linear = ((ga + p) - gb) / range;
+            const double ci = select(d <= q, 1.0, select(d > p, 0.0, linear));
+            row[b] += w * ci;
+        }
+    }
 }
 
 void set_discordances_baseline(double* D, const double* g, const double* lower, const double* upper,
                                const double* range_of, int n)
 {
-    set_discordances(D, g, lower, upper, range_of, n);
+    const __m128d one = _mm_set1_pd(1.0);
+    for (int a = 0; a < n; a++) {
+        double* const row = D + static_cast<size_t>(a) * n;
+        const double ga = g[a], p = lower[a], v = upper[a], range = range_of[a];
+        const __m128d vga = _mm_set1_pd(ga), vp = _mm_set1_pd(p), vv = _mm_set1_pd(v);
+        const __m128d vrange = _mm_set1_pd(range);
+        int b = 0;
+        for (; b + 2 <= n; b += 2) {
+            const __m128d d = _mm_sub_pd(_mm_loadu_pd(g + b), vga);
+            const __m128d linear = _mm_div_pd(_mm_sub_pd(d, vp), vrange);
+            const __m128d ge = _mm_cmpge_pd(d, vv), lt = _mm_cmplt_pd(d, vp);
+            const __m128d rest = _mm_andnot_pd(lt, linear);
+            _mm_storeu_pd(row + b, _mm_or_pd(_mm_and_pd(ge, one), _mm_andnot_pd(ge, rest)));
+        }
+        for (; b < n; b++) {
+            const double d = g[b] - ga;
+            const double linear = (d - p) / range;
+            row[b] = select(d >= v, 1.0, select(d < p, 0.0, linear));
+        }
+        row[a] = 0.0;
+    }
 }
+#else
+void add_concordances_baseline(double* C, const double* g, const double* lower, const double* upper,
+                               const double* range_of, int n, double w)
+{
+    add_concordances<8>(C, g, lower, upper, range_of, n, w);
+}
+
+void set_discordances_baseline(double* D, const double* g, const double* lower, const double* upper,
+                               const double* range_of, int n)
+{
+    set_discordances<8>(D, g, lower, upper, range_of, n);
+}
+#endif
 
 #if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("avx2"))) void add_concordances_avx2(double* C, const double* g,
                                                            const double* lower, const double* upper,
                                                            const double* range_of, int n, double w)
 {
-    add_concordances(C, g, lower, upper, range_of, n, w);
+    add_concordances<32>(C, g, lower, upper, range_of, n, w);
 }
 
 __attribute__((target("avx2"))) void set_discordances_avx2(double* D, const double* g,
                                                            const double* lower, const double* upper,
                                                            const double* range_of, int n)
 {
-    set_discordances(D, g, lower, upper, range_of, n);
+    set_discordances<32>(D, g, lower, upper, range_of, n);
 }
 #endif
 
+const MatrixKernels baseline_kernels = {add_concordances_baseline, set_discordances_baseline};
+
+const MatrixKernels* best_kernels()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const MatrixKernels avx2 = {add_concordances_avx2, set_discordances_avx2};
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+        return &avx2;
+#endif
+    return &baseline_kernels;
+}
+
+// The kernels in use; set on first use or by electre_use_baseline_kernels.
+std::atomic<const MatrixKernels*> chosen_kernels{nullptr};
+
 const MatrixKernels& matrix_kernels()
 {
-    static const MatrixKernels kernels = [] {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx2"))
-            return MatrixKernels{add_concordances_avx2, set_discordances_avx2};
-#endif
-        return MatrixKernels{add_concordances_baseline, set_discordances_baseline};
-    }();
-    return kernels;
+    const MatrixKernels* k = chosen_kernels.load(std::memory_order_acquire);
+    if (!k) {
+        k = best_kernels();
+        chosen_kernels.store(k, std::memory_order_release);
+    }
+    return *k;
 }
 
 // Partial concordance c(a, b) on criterion c, given the raw measurements of a
@@ -1075,6 +1187,18 @@ void electre_tri::print_results(FILE* f)
     for (size_t i = 0; i < alternatives.size(); i++)
         fprintf(f, "%s\t%s\n", alternatives[i]->name.c_str(),
                 class_names[assignments[i]].c_str());
+}
+
+// ------------------------------------------------------------- kernels
+
+const char* electre_matrix_kernels()
+{
+    return &matrix_kernels() == &baseline_kernels ? "baseline" : "avx2";
+}
+
+void electre_use_baseline_kernels(bool baseline)
+{
+    chosen_kernels.store(baseline ? &baseline_kernels : best_kernels(), std::memory_order_release);
 }
 
 #pragma GCC diagnostic pop

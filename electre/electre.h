@@ -260,4 +260,13 @@ private:
     double sigma(const electre_alternative* x, const electre_alternative* y) const;
 };
 
+// The concordance and discordance matrices are computed by kernels built
+// twice: for the x86-64 baseline (SSE2) and for AVX2, taken when the
+// processor has it. Both give the same bits. electre_matrix_kernels names
+// the build in use ("avx2" or "baseline"); electre_use_baseline_kernels
+// switches to the baseline build (true) or back to the best one (false),
+// for tests that compare the two; call it while no analysis runs.
+const char* electre_matrix_kernels();
+void electre_use_baseline_kernels(bool baseline);
+
 #endif

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -230,3 +231,35 @@ TEST(Invariants, RandomElectreTriModels)
 }
 
 } // namespace
+
+TEST(Invariants, BaselineAndAvx2KernelsGiveTheSameBits)
+{
+    // The matrices of one model from both builds of the kernels, compared as
+    // bytes; sizes around the four-lane width, measurements on a half-unit
+    // grid (ties with the thresholds) and arbitrary reals.
+    if (std::string(electre_matrix_kernels()) == "baseline")
+        GTEST_SKIP() << "this processor runs the baseline kernels only";
+    Random r;
+    for (int model = 0; model < 200; model++) {
+        SCOPED_TRACE("model " + std::to_string(model));
+        const int n = r.integer(1, 13), m = r.integer(1, 6);
+        std::unique_ptr<electre> e = random_model(r, n, m);
+        if (model % 2)
+            for (int i = 0; i < n; i++)
+                for (int j = 0; j < m; j++)
+                    e->set_measurement(i, j, r.uniform(-10, 30));
+        const size_t bytes = static_cast<size_t>(n) * n * sizeof(double);
+        std::vector<std::vector<char>> seen[2];
+        for (int pass = 0; pass < 2; pass++) {
+            electre_use_baseline_kernels(pass == 1);
+            e->analyze();
+            seen[pass].emplace_back((char*)e->concordance_matrix, (char*)e->concordance_matrix + bytes);
+            seen[pass].emplace_back((char*)e->credibility_matrix, (char*)e->credibility_matrix + bytes);
+            for (double* d : e->discordance_matrices)
+                seen[pass].emplace_back((char*)d, (char*)d + bytes);
+        }
+        electre_use_baseline_kernels(false);
+        ASSERT_EQ(seen[0], seen[1]);
+    }
+    EXPECT_EQ(std::string("avx2"), electre_matrix_kernels());
+}

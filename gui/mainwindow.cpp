@@ -82,6 +82,9 @@ MainWindow::MainWindow(Dialogs& dialogs_)
 
     // 4. Notebook; the progress bar idles until the first run.
     notebook.set_border_width(5);
+    // SMAA-TRI's eleven tabs are wider than a 1024-pixel screen; scrolling
+    // tabs keep the window within it.
+    notebook.set_scrollable(true);
     main_box.pack_start(notebook, Gtk::PACK_EXPAND_WIDGET, 0);
     progress_bar.set_text("Inactive");
     progress_bar.set_fraction(0.0);

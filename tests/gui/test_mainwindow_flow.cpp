@@ -517,3 +517,20 @@ TEST_F(MainWindowFlow, DuringARunOnlyTheExecutePageStaysSensitive)
 }
 
 } // namespace
+
+namespace {
+
+// SMAA-TRI's eleven tabs side by side are wider than a 1024-pixel screen;
+// the window must not be forced wider than that.
+TEST_F(MainWindowFlow, EveryPageSetFitsASmallScreen)
+{
+    for (int m : {SMAA_TRI, SMAA_III, SMAA_3}) {
+        window.choose(m);
+        drain();
+        Gtk::Requisition size = window.size_request();
+        EXPECT_LE(size.width, 1024) << m;
+        EXPECT_LE(size.height, 768) << m;
+    }
+}
+
+} // namespace

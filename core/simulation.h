@@ -268,7 +268,7 @@ constexpr int MAX_SIMULATION_THREADS = 64;
 // times criteria for ELECTRE III, twice alternatives times profiles times
 // criteria for ELECTRE TRI) a second thread costs more in hand-over than it
 // saves in analysis, so a run left to choose takes one thread.
-constexpr double PARALLEL_MIN_COMPARISONS = 2000;
+constexpr double PARALLEL_MIN_COMPARISONS = 500;
 
 // The threads a run of the snapshot uses when asked for `requested`:
 // requested itself (at most MAX_SIMULATION_THREADS) when positive; for 0,

@@ -33,6 +33,7 @@
 #include "numberentry.h"
 #include "ordinalpreferencestable.h"
 #include "resultstable.h"
+#include "runcontrol.h"
 
 #include <glibmm/dispatcher.h>
 #include <gtkmm/actiongroup.h>
@@ -55,7 +56,7 @@
 #include <thread>
 #include <vector>
 
-class MainWindow : public Gtk::Window
+class MainWindow : public Gtk::Window, protected RunControl
 {
 public:
     // The program's window: dialogs are real and block until answered.
@@ -178,11 +179,25 @@ protected:
     // the run settings. Saving writes it; a run takes its snapshot from it.
     Model to_model();
 
-    // ---- run control (mainwindow_run.cpp)
+    // ---- run control (mainwindow_run.cpp); the worker, the shared state
+    // and the dispatcher are RunControl's (runcontrol.h)
+    // GUI thread. "Execute" / "Re-execute": takes the snapshot of the pages,
+    // makes them and the run settings insensitive and starts the worker; a
+    // snapshot the core refuses is reported in a message box and nothing
+    // starts. "Cancel": stops the worker and joins it.
     void on_but_execute_clicked();
+    // GUI thread, the dispatcher's handler: progress, completion or the end
+    // of a cancelled or failed run.
     void update_runstatus();
-    // Clears `running` and joins the worker if there is one. GUI thread.
-    void stop_run();
+    void set_run_settings_sensitive(bool sensitive);
+    // Worker thread: the percentages into the method's result tables.
+    void store_results(const SimulationTables& tables) override;
+    // GUI thread: redraws the method's result tables at once, or at most
+    // every redraw_interval_ms while a run publishes.
+    void redraw_results(bool at_once);
+    void draw_results_now();
+    bool on_redraw_timeout();
+    static constexpr int redraw_interval_ms = 50;
 
     Dialogs& dialogs;
 
@@ -197,7 +212,6 @@ protected:
     bool ex_prefs_active = false;
 
     // ---- shell widgets: menu, notebook, navigation row
-    Glib::Dispatcher dispatcher; // worker -> GUI thread: update_runstatus
     Gtk::Notebook notebook;
     Gtk::VBox main_box;          // menu bar, notebook, navigation row
     Glib::RefPtr<Gtk::UIManager> ui_manager;
@@ -305,11 +319,11 @@ protected:
     Gtk::Label incomp_label;
     ResultsTable incomp_table;
 
-    // ---- run state, shared with the worker thread
-    std::thread sim_thread;
-    std::atomic<bool> running{false};
-    std::atomic<int> iterations_done{0};
-    std::atomic<int> iterations_target{0};
+    // ---- run control, GUI thread
+    int run_threads = 0;        // threads of a run: 0 the core's choice
+    int run_method = SMAA_III;  // the method of the run whose tables are shown
+    gint64 last_redraw_us = 0;  // monotonic time of the last redraw of the results
+    sigc::connection redraw_timer;
 
     // ---- model file and problem size
     std::string filename; // last saved or opened; empty at start

@@ -1,18 +1,157 @@
-// MainWindow: run control. The worker thread runs the simulation; this
-// thread starts, cancels and joins it and shows its progress.
+// MainWindow: run control. The worker thread runs the simulation over a
+// snapshot taken here; this thread starts, cancels and joins it and shows
+// its progress and results (the protocol itself is RunControl's).
 #include "mainwindow.h"
 
+#include "model_snapshot.h"
+
+#include <glibmm/main.h>
+
+#include <cassert>
+#include <utility>
+
 // GUI thread: "Execute" / "Cancel" / "Re-execute".
-void MainWindow::on_but_execute_clicked() {}
+void MainWindow::on_but_execute_clicked()
+{
+    if (running) {
+        // The worker's final notification is handled after this returns.
+        stop_run();
+        return;
+    }
+    if (method == SMAA_2)
+        return; // no run and no Execute page for it
+
+    // Read the pages here, on their own thread, before the worker exists.
+    SimulationSnapshot snapshot = make_simulation_snapshot(to_model());
+    const std::string refusal = check_simulation_snapshot(snapshot);
+    if (!refusal.empty()) {
+        dialogs.run_message(this, MessageRequest{Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK,
+                                                 "The model cannot be run", refusal, true});
+        return;
+    }
+
+    sensitivize_tabs(false);
+    progress_bar.set_text("Processing...");
+    but_execute.set_label("Cancel");
+    set_run_settings_sensitive(false);
+    run_method = method;
+    const std::string not_started = start_run(std::move(snapshot), run_threads);
+    assert(not_started.empty()); // checked above
+}
 
 // GUI thread, woken by the worker through `dispatcher`.
-void MainWindow::update_runstatus() {}
-
-// GUI thread. Cancelling is "clear running, then join"; the worker tests
-// `running` once per iteration.
-void MainWindow::stop_run()
+void MainWindow::update_runstatus()
 {
-    running = false;
-    if (sim_thread.joinable())
-        sim_thread.join();
+    const RunStatus status = take_runstatus();
+    switch (status.kind) {
+    case RunStatus::completed:
+        sensitivize_tabs(true);
+        but_execute.set_label("Re-execute");
+        but_execute.show();
+        progress_bar.set_fraction(1.0);
+        progress_bar.set_text("Done");
+        set_run_settings_sensitive(true);
+        break;
+    case RunStatus::stopped:
+        but_execute.set_label("Execute");
+        but_execute.show();
+        progress_bar.set_text("Inactive");
+        // The fraction of the figures shown: those of the last publication,
+        // whose own notification may have been folded into this one, or,
+        // before the first, still those of the previous run.
+        if (status.iterations_done > 0)
+            progress_bar.set_fraction(status.fraction());
+        set_run_settings_sensitive(true);
+        sensitivize_tabs(true);
+        break;
+    case RunStatus::progress:
+        progress_bar.set_fraction(status.fraction());
+        break;
+    }
+    redraw_results(status.kind != RunStatus::progress);
+    // Last: a real message box runs a main loop of its own, in which further
+    // notifications may arrive; the window is idle by then.
+    if (!status.message.empty())
+        dialogs.run_message(this, MessageRequest{Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK,
+                                                 "The run has stopped", status.message, true});
+}
+
+void MainWindow::set_run_settings_sensitive(bool sensitive)
+{
+    iterations_combo.set_sensitive(sensitive);
+    rule_box.set_sensitive(sensitive);
+    lambda_min_entry.set_sensitive(sensitive);
+    lambda_max_entry.set_sensitive(sensitive);
+}
+
+// Worker thread. ResultsTable::set_value only stores there; the redraw is
+// redraw_results' on the GUI thread.
+void MainWindow::store_results(const SimulationTables& t)
+{
+    switch (t.method) {
+    case SMAA_III:
+        for (int a = 0; a < t.no_alts; ++a)
+            for (int k = 0; k < t.no_alts; ++k) {
+                iii_rank_table.set_value(a, k, t.rank(a, k));
+                pairwise_table.set_value(a, k, t.winning(a, k));
+                incomp_table.set_value(a, k, t.incomparable(a, k));
+            }
+        break;
+    case SMAA_3:
+        for (int a = 0; a < t.no_alts; ++a)
+            for (int k = 0; k < t.no_alts; ++k)
+                smaa3_rank_table.set_value(a, k, t.rank(a, k));
+        break;
+    case SMAA_TRI:
+        for (int a = 0; a < t.no_alts; ++a)
+            for (int k = 0; k < t.no_cats; ++k)
+                cat_accept_table.set_value(a, k, t.category(a, k));
+        break;
+    default:
+        break;
+    }
+}
+
+// A publication every 100 iterations of a small model comes far more often
+// than a person can see; redrawing at most every redraw_interval_ms keeps
+// the main loop free for input. The end of a run is drawn at once.
+void MainWindow::redraw_results(bool at_once)
+{
+    const gint64 now = g_get_monotonic_time();
+    const gint64 due = last_redraw_us + gint64(redraw_interval_ms) * 1000;
+    if (!at_once && now < due) {
+        if (!redraw_timer.connected())
+            redraw_timer = Glib::signal_timeout().connect(
+                sigc::mem_fun(*this, &MainWindow::on_redraw_timeout),
+                static_cast<unsigned>((due - now + 999) / 1000));
+        return;
+    }
+    redraw_timer.disconnect();
+    draw_results_now();
+}
+
+void MainWindow::draw_results_now()
+{
+    last_redraw_us = g_get_monotonic_time();
+    switch (run_method) {
+    case SMAA_III:
+        iii_rank_table.queue_draw();
+        pairwise_table.queue_draw();
+        incomp_table.queue_draw();
+        break;
+    case SMAA_3:
+        smaa3_rank_table.queue_draw();
+        break;
+    case SMAA_TRI:
+        cat_accept_table.queue_draw();
+        break;
+    default:
+        break;
+    }
+}
+
+bool MainWindow::on_redraw_timeout()
+{
+    draw_results_now();
+    return false; // one shot; the connection ends with it
 }

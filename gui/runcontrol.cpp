@@ -1,0 +1,108 @@
+#include "runcontrol.h"
+
+#include <cassert>
+#include <utility>
+
+// Worker thread: hands the core's reports on to the control.
+class RunControl::Observer : public SimulationObserver
+{
+public:
+    explicit Observer(RunControl& control) : control(control) {}
+
+    void iteration_completed(int done) override { control.iteration_completed(done); }
+
+    // Values, then the count, then the notification: the handler woken by it
+    // sees everything the count stands for.
+    void publish(const SimulationTables& tables) override
+    {
+        control.store_results(tables);
+        control.iterations_done.store(tables.iterations_done, std::memory_order_release);
+        control.notify();
+    }
+
+    void stopped(const SimulationOutcome& outcome) override
+    {
+        if (outcome.status != SimulationStatus::cancelled)
+            control.end_message = outcome.message;
+        control.run_ended.store(true, std::memory_order_release);
+        control.notify();
+    }
+
+private:
+    RunControl& control;
+};
+
+RunControl::~RunControl()
+{
+    stop_run();
+}
+
+std::string RunControl::start_run(SimulationSnapshot snapshot, int threads)
+{
+    assert(!running.load());
+    // A finished worker is released before the next one starts.
+    if (sim_thread.joinable())
+        sim_thread.join();
+    std::string refusal = check_simulation_snapshot(snapshot);
+    if (!refusal.empty())
+        return refusal;
+
+    // Reset here rather than on the worker: a notification of the previous
+    // run still queued must not find the old count equal to the new target.
+    end_message.clear();
+    run_ended.store(false);
+    iterations_done.store(0);
+    iterations_target.store(snapshot.iterations_target);
+    running.store(true);
+    sim_thread = std::thread([this, s = std::move(snapshot), threads] { simulation_run(s, threads); });
+    return std::string();
+}
+
+void RunControl::stop_run()
+{
+    running.store(false);
+    if (sim_thread.joinable())
+        sim_thread.join();
+}
+
+RunStatus RunControl::take_runstatus()
+{
+    // Acquire the worker's notifying exchange first: every store it made
+    // before it is visible below. Clearing the flag lets the worker notify
+    // again for anything it stores after this point.
+    notify_pending.exchange(false, std::memory_order_acq_rel);
+
+    RunStatus status;
+    status.iterations_done = iterations_done.load(std::memory_order_acquire);
+    status.iterations_target = iterations_target.load();
+    const bool ended = run_ended.load(std::memory_order_acquire);
+    if (status.iterations_target > 0 && status.iterations_done == status.iterations_target) {
+        status.kind = RunStatus::completed;
+    } else if (ended || !running.load()) {
+        status.kind = RunStatus::stopped;
+        if (ended) {
+            status.message = end_message;
+            end_message.clear();
+        }
+    } else {
+        return status;
+    }
+    // The worker has published its last figures or is leaving its loop:
+    // joining waits at most for it to return.
+    running.store(false);
+    if (sim_thread.joinable())
+        sim_thread.join();
+    return status;
+}
+
+void RunControl::simulation_run(const SimulationSnapshot& snapshot, int threads)
+{
+    Observer observer(*this);
+    run_simulation(snapshot, running, observer, threads);
+}
+
+void RunControl::notify()
+{
+    if (!notify_pending.exchange(true, std::memory_order_acq_rel))
+        dispatcher.emit();
+}

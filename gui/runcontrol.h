@@ -1,0 +1,107 @@
+// RunControl: the window's side of a simulation run, without any widget.
+//
+// It owns the worker thread `sim_thread`, the flags and counters the worker
+// shares with the GUI thread (`running`, `iterations_done`,
+// `iterations_target`) and the `dispatcher` through which the worker wakes
+// the GUI thread. The window derives from it, stores each publication into
+// its result tables (store_results) and shows the state its dispatcher
+// handler reads with take_runstatus. Built on glibmm alone, so the protocol
+// runs under ThreadSanitizer without toolkit widgets.
+//
+// Threads. The GUI thread (the one that constructed the object, whose main
+// context the dispatcher wakes) starts, cancels and joins runs and reads the
+// state. The worker only runs the core's run_simulation over a snapshot the
+// GUI thread took before starting it; it never touches a widget. For each
+// publication it stores the values (store_results), then the count, then
+// notifies; it never waits for the GUI thread. Notifications are coalesced:
+// while one is pending the worker sends no other, and the handler reads the
+// newest state, so a fast run cannot flood the GUI thread's main loop.
+#ifndef TAVOK_GUI_RUNCONTROL_H
+#define TAVOK_GUI_RUNCONTROL_H
+
+#include "simulation.h"
+
+#include <glibmm/dispatcher.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+// What the notifications since the last look report.
+struct RunStatus
+{
+    enum Kind {
+        progress,  // a run goes on
+        completed, // the run reached its target; the worker is joined
+        stopped    // cancelled, refused or failed; the worker is joined
+    };
+    Kind kind = progress;
+    int iterations_done = 0;   // iterations of the figures last published
+    int iterations_target = 0;
+    std::string message;       // stopped: why the run could not go on; empty after a cancel
+
+    double fraction() const
+    {
+        return iterations_target > 0 ? static_cast<double>(iterations_done) / iterations_target : 0.0;
+    }
+};
+
+class RunControl
+{
+public:
+    RunControl() = default;
+    // Stops and joins a worker still running. A derived class whose
+    // store_results the worker calls must call stop_run() in its own
+    // destructor, before the storage goes.
+    virtual ~RunControl();
+    RunControl(const RunControl&) = delete;
+    RunControl& operator=(const RunControl&) = delete;
+
+protected:
+    // GUI thread. Joins the previous, finished worker, then starts a run over
+    // `snapshot` on `threads` threads (as run_simulation takes them): the
+    // counters are reset, `running` set, the worker started. A snapshot the
+    // core refuses starts nothing; the core's message is returned (empty when
+    // the run started). Requires `running` to be false.
+    std::string start_run(SimulationSnapshot snapshot, int threads = 0);
+
+    // GUI thread. Cancels: clears `running`, then joins the worker, which
+    // finishes its current iteration and sends its final notification.
+    // Nothing happens without a worker.
+    void stop_run();
+
+    // GUI thread, from the dispatcher's handler. The state the worker stored
+    // before its newest notification. A run that has ended is joined and
+    // `running` cleared; a run whose iterations_done reached its target is
+    // completed even if a cancel came during its last iteration.
+    RunStatus take_runstatus();
+
+    // Worker thread: store one publication's values wherever they are shown.
+    // Only plain stores: no toolkit call, no waiting.
+    virtual void store_results(const SimulationTables& tables) = 0;
+    // Worker thread, after every completed iteration (before `running` is
+    // tested). Does nothing; tests use it to act at a chosen iteration.
+    virtual void iteration_completed(int /*iterations_done*/) {}
+
+    // Worker thread: the body of a run.
+    void simulation_run(const SimulationSnapshot& snapshot, int threads);
+
+    Glib::Dispatcher dispatcher;     // worker -> GUI thread
+    std::thread sim_thread;          // the worker of the last run, until joined
+    std::atomic<bool> running{false};
+    std::atomic<int> iterations_done{0};   // of the last publication
+    std::atomic<int> iterations_target{0};
+
+private:
+    class Observer;
+    // Worker thread: wake the GUI thread unless a notification is pending.
+    void notify();
+
+    std::atomic<bool> notify_pending{false};
+    // Set by the worker when its run ends without completing; `end_message`
+    // is written before it and read only after it was seen set.
+    std::atomic<bool> run_ended{false};
+    std::string end_message;
+};
+
+#endif

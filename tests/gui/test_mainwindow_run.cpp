@@ -1,0 +1,423 @@
+// Running the analysis from the Execute page: the window as plain model,
+// start and completion, cancel, re-run, refused and failed runs, quitting
+// during a run, and the figures against the core and against tavok-batch.
+// Real window under Xvfb with scripted dialogs. A test waits for the worker
+// by joining it (or by a hook the worker calls at a chosen iteration), then
+// drains the main loop to deliver the dispatcher's notifications.
+#include "window_probe.h"
+
+#include "model_snapshot.h"
+#include "modelfile.h"
+#include "simulation.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct RunProbe : WindowProbe
+{
+    explicit RunProbe(Dialogs& d) : WindowProbe(d) { run_threads = 1; }
+
+    using MainWindow::but_execute;
+    using MainWindow::on_menu_quit;
+    using MainWindow::run_threads;
+    using MainWindow::running;
+    using MainWindow::sim_thread;
+    using MainWindow::to_model;
+
+    // Worker thread: at iteration `pause_at` report it and wait until the
+    // run is cancelled, so a test acts at a known point of the run.
+    void iteration_completed(int done) override
+    {
+        if (done != pause_at.load())
+            return;
+        pause_at.store(-1); // once per execute_and_pause_at
+        paused.set_value();
+        while (running.load())
+            std::this_thread::yield();
+    }
+
+    // Starts a run that stops at iteration `at` until cancelled.
+    void execute_and_pause_at(int at)
+    {
+        pause_at = at;
+        paused = std::promise<void>();
+        std::future<void> reached = paused.get_future();
+        but_execute.clicked();
+        reached.wait();
+    }
+
+    void join_worker()
+    {
+        if (sim_thread.joinable())
+            sim_thread.join();
+    }
+
+    // Execute, wait for the worker, deliver its notifications.
+    void execute_to_the_end()
+    {
+        but_execute.clicked();
+        join_worker();
+        drain();
+    }
+
+    std::atomic<int> pause_at{-1};
+    std::promise<void> paused;
+};
+
+class MainWindowRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.show();
+        drain();
+    }
+
+    void TearDown() override
+    {
+        if (window.running)
+            window.but_execute.clicked();
+        drain();
+    }
+
+    // Measurements with a 20 % uncertainty; for SMAA-TRI two profiles
+    // between them. Reaching "Execute" carries everything into place.
+    void choose_with_uncertain_model(int method)
+    {
+        window.choose(method);
+        const double meas[3][3] = {{10, 30, 5}, {14, 22, 9}, {18, 25, 2}};
+        for (int a = 0; a < 3; ++a)
+            for (int c = 0; c < 3; ++c)
+                window.meas_table.set_measurement(meas[a][c], a, c);
+        window.iuc_20_button.clicked();
+        if (method == SMAA_TRI) {
+            for (int c = 0; c < 3; ++c) {
+                window.profiles_table.set_measurement(12.0 + c, 0, c);
+                window.profiles_table.set_measurement(16.0 + c, 1, c);
+            }
+            window.ipuc_20_button.clicked();
+        }
+        window.go_to(Page::execute);
+        drain();
+    }
+
+    // The core's run over the snapshot of the window's model.
+    SimulationTables core_tables(int iterations = 0)
+    {
+        SimulationSnapshot s = make_simulation_snapshot(window.to_model());
+        if (iterations > 0)
+            s.iterations_target = iterations;
+        std::atomic<bool> run{true};
+        SimulationObserver quiet;
+        SimulationOutcome o = run_simulation(s, run, quiet, 1);
+        EXPECT_EQ(SimulationStatus::completed, o.status);
+        return o.tables;
+    }
+
+    // Every value the window shows against `t`, exactly.
+    void expect_shown(const SimulationTables& t)
+    {
+        const int w = t.no_alts;
+        for (int a = 0; a < w; ++a) {
+            SCOPED_TRACE(a);
+            if (t.method == SMAA_III) {
+                for (int k = 0; k < w; ++k) {
+                    EXPECT_EQ(t.rank(a, k), window.iii_rank_table.get_value(a, k)) << k;
+                    EXPECT_EQ(t.winning(a, k), window.pairwise_table.get_value(a, k)) << k;
+                    EXPECT_EQ(t.incomparable(a, k), window.incomp_table.get_value(a, k)) << k;
+                }
+            } else if (t.method == SMAA_3) {
+                for (int k = 0; k < w; ++k)
+                    EXPECT_EQ(t.rank(a, k), window.smaa3_rank_table.get_value(a, k)) << k;
+            } else {
+                for (int k = 0; k < t.no_cats; ++k)
+                    EXPECT_EQ(t.category(a, k), window.cat_accept_table.get_value(a, k)) << k;
+            }
+        }
+    }
+
+    std::vector<Gtk::Widget*> input_pages()
+    {
+        std::vector<Gtk::Widget*> pages;
+        for (int i = 0; i < window.notebook.get_n_pages(); ++i)
+            if (window.notebook.get_nth_page(i) != &window.exec_frame)
+                pages.push_back(window.notebook.get_nth_page(i));
+        return pages;
+    }
+
+    // Pages and run settings all sensitive (idle) or all insensitive.
+    void expect_editable(bool editable)
+    {
+        for (Gtk::Widget* page : input_pages())
+            EXPECT_EQ(editable, page->is_sensitive());
+        EXPECT_TRUE(window.exec_frame.is_sensitive());
+        EXPECT_EQ(editable, window.iterations_combo.is_sensitive());
+        EXPECT_EQ(editable, window.rule_box.is_sensitive());
+        EXPECT_EQ(editable, window.lambda_min_entry.is_sensitive());
+        EXPECT_EQ(editable, window.lambda_max_entry.is_sensitive());
+    }
+
+    void expect_state(const char* button, const char* progress)
+    {
+        EXPECT_EQ(button, window.but_execute.get_label());
+        EXPECT_EQ(progress, window.progress_bar.get_text());
+    }
+
+    ScriptedDialogs dialogs;
+    RunProbe window{dialogs};
+};
+
+TEST_F(MainWindowRun, ToModelIsTheDefaultModelOfAFreshWindow)
+{
+    for (int method : {SMAA_TRI, SMAA_III, SMAA_3}) {
+        SCOPED_TRACE(method);
+        window.choose(method);
+        drain();
+        EXPECT_TRUE(window.to_model() == make_default_model(method, 3, 3, 3));
+    }
+}
+
+TEST_F(MainWindowRun, ToModelCarriesTheRunSettingsAndPreferenceKind)
+{
+    window.choose(SMAA_TRI);
+    window.iterations_combo.set_active(2);
+    window.rule_combo.set_active(1);
+    window.lambda_min_entry.set_value(0.6);
+    window.lambda_max_entry.set_value(0.8);
+    window.ip_ord_button.clicked();
+    const Model m = window.to_model();
+    EXPECT_EQ("50000", m.iterations);
+    EXPECT_TRUE(m.optimistic);
+    EXPECT_EQ(0.6, m.lambda_min);
+    EXPECT_EQ(0.8, m.lambda_max);
+    EXPECT_TRUE(m.ord_prefs_active);
+    EXPECT_FALSE(m.card_prefs_active);
+    EXPECT_FALSE(m.ex_prefs_active);
+}
+
+// Completion, the figures of the core, and "Re-execute" giving them again.
+TEST_F(MainWindowRun, EachMethodRunsToCompletionWithTheCoreFiguresAndRerunsIdentically)
+{
+    for (int method : {SMAA_TRI, SMAA_III, SMAA_3}) {
+        SCOPED_TRACE(method);
+        choose_with_uncertain_model(method);
+        const SimulationTables expected = core_tables();
+
+        window.execute_to_the_end();
+        expect_state("Re-execute", "Done");
+        EXPECT_EQ(1.0, window.progress_bar.get_fraction());
+        EXPECT_FALSE(window.running);
+        EXPECT_FALSE(window.sim_thread.joinable());
+        expect_editable(true);
+        expect_shown(expected);
+
+        window.execute_to_the_end();
+        expect_state("Re-execute", "Done");
+        expect_shown(expected);
+    }
+}
+
+// The worker stops at iteration 250 until the cancel: the notifications of
+// 100 and 200 are handled while it runs, then "Cancel" joins it.
+TEST_F(MainWindowRun, CancelAfter250IterationsLeavesTheFiguresOfIteration200)
+{
+    choose_with_uncertain_model(SMAA_TRI);
+    const SimulationTables at_200 = core_tables(200);
+
+    window.execute_and_pause_at(250);
+    drain();
+    expect_state("Cancel", "Processing...");
+    EXPECT_DOUBLE_EQ(0.02, window.progress_bar.get_fraction());
+    expect_editable(false);
+
+    window.but_execute.clicked();
+    EXPECT_FALSE(window.sim_thread.joinable());
+    drain();
+    expect_state("Execute", "Inactive");
+    EXPECT_DOUBLE_EQ(0.02, window.progress_bar.get_fraction());
+    expect_editable(true);
+    expect_shown(at_200);
+    EXPECT_EQ(1u, dialogs.messages.size()); // the welcome only
+
+    // A new run after the cancel starts from the seed again.
+    const SimulationTables full = core_tables();
+    window.execute_to_the_end();
+    expect_state("Re-execute", "Done");
+    expect_shown(full);
+}
+
+// A run stopped before its first publication: the previous figures stay.
+TEST_F(MainWindowRun, CancelBeforeTheFirstPublicationKeepsThePreviousFigures)
+{
+    choose_with_uncertain_model(SMAA_III);
+    window.execute_to_the_end();
+    const SimulationTables full = core_tables();
+
+    window.execute_and_pause_at(50);
+    window.but_execute.clicked();
+    drain();
+    expect_state("Execute", "Inactive");
+    EXPECT_EQ(1.0, window.progress_bar.get_fraction());
+    expect_shown(full);
+}
+
+TEST_F(MainWindowRun, RefusedModelsShowTheCoreMessageAndStayIdle)
+{
+    struct Case { const char* what; std::function<void(RunProbe&)> set_up; };
+    const Case cases[] = {
+        {"exact weights all zero", [](RunProbe& w) { w.ip_ex_button.clicked(); }},
+        {"lower bounds above 1",
+         [](RunProbe& w) {
+             CardinalPreferencesBlock b = w.card_prefs_table.get_block();
+             for (CardinalPreference& p : b.criteria) {
+                 p.has_lower = true;
+                 p.lower = 0.4;
+             }
+             w.card_prefs_table.set_block(b);
+             w.ip_card_button.clicked();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedDialogs d;
+        RunProbe w(d);
+        w.choose(SMAA_III);
+        c.set_up(w);
+        const std::string expected =
+            check_simulation_snapshot(make_simulation_snapshot(w.to_model()));
+        ASSERT_FALSE(expected.empty());
+
+        w.but_execute.clicked();
+        drain();
+        ASSERT_EQ(2u, d.messages.size()); // the welcome, then the refusal
+        EXPECT_EQ(Gtk::MESSAGE_ERROR, d.messages[1].type);
+        EXPECT_EQ(expected, d.messages[1].secondary);
+        EXPECT_FALSE(w.running);
+        EXPECT_FALSE(w.sim_thread.joinable());
+        EXPECT_EQ("Execute", w.but_execute.get_label());
+        EXPECT_EQ("Inactive", w.progress_bar.get_text());
+        for (int i = 0; i < w.notebook.get_n_pages(); ++i)
+            EXPECT_TRUE(w.notebook.get_nth_page(i)->is_sensitive()) << i;
+    }
+}
+
+// Upper bounds 0.3 and 0.7 pass the check (they sum to 1) but no drawn
+// vector meets both exactly: the core gives up, and the window ends the
+// run as a cancel and says why.
+TEST_F(MainWindowRun, AFailedRunEndsLikeACancelAndShowsWhy)
+{
+    window.choose(SMAA_III);
+    window.noc_combo.set_active(1); // 2 criteria
+    drain();
+    CardinalPreferencesBlock b = window.card_prefs_table.get_block();
+    ASSERT_EQ(2u, b.criteria.size());
+    b.criteria[0].has_upper = true;
+    b.criteria[0].upper = 0.3;
+    b.criteria[1].has_upper = true;
+    b.criteria[1].upper = 0.7;
+    window.card_prefs_table.set_block(b);
+    window.ip_card_button.clicked();
+    window.go_to(Page::execute);
+    drain();
+    ASSERT_TRUE(check_simulation_snapshot(make_simulation_snapshot(window.to_model())).empty());
+
+    window.execute_to_the_end();
+    expect_state("Execute", "Inactive");
+    EXPECT_FALSE(window.running);
+    EXPECT_FALSE(window.sim_thread.joinable());
+    expect_editable(true);
+    ASSERT_EQ(2u, dialogs.messages.size());
+    EXPECT_EQ(Gtk::MESSAGE_ERROR, dialogs.messages[1].type);
+    EXPECT_FALSE(dialogs.messages[1].secondary.empty());
+}
+
+TEST_F(MainWindowRun, QuitDuringARunStopsTheWorkerFirst)
+{
+    choose_with_uncertain_model(SMAA_III);
+    window.execute_and_pause_at(150);
+    dialogs.answer_message(Gtk::RESPONSE_YES); // discard the changed model
+    window.on_menu_quit();
+    EXPECT_FALSE(window.running);
+    EXPECT_FALSE(window.sim_thread.joinable());
+    EXPECT_FALSE(window.is_visible());
+    drain();
+    expect_state("Execute", "Inactive");
+}
+
+// The figures the window shows are the ones tavok-batch prints for the
+// same model, read back from its exact CSV output.
+TEST_F(MainWindowRun, ShowsTheFiguresTavokBatchPrintsForTheSameModel)
+{
+    choose_with_uncertain_model(SMAA_III);
+    window.execute_to_the_end();
+    ASSERT_EQ("Done", window.progress_bar.get_text());
+
+    char dir[] = "/tmp/tavok-run-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    const std::string model = std::string(dir) + "/model.tvk";
+    const std::string csv = std::string(dir) + "/out.csv";
+    write_model_file(window.to_model(), model);
+    const std::string command = std::string(TAVOK_BINARY_DIR) + "/tools/tavok-batch --csv " + model
+                                + " > " + csv;
+    ASSERT_EQ(0, std::system(command.c_str())) << command;
+
+    // [key], a header line, then "name,v1,v2,..." per row.
+    std::map<std::string, std::vector<std::vector<double>>> tables;
+    std::ifstream in(csv);
+    std::string line, key;
+    bool header = false;
+    while (std::getline(in, line)) {
+        if (line.empty())
+            continue;
+        if (line.front() == '[') {
+            key = line.substr(1, line.size() - 2);
+            header = true;
+            continue;
+        }
+        if (header) {
+            header = false;
+            continue;
+        }
+        std::vector<double> row;
+        std::stringstream cells(line.substr(line.find(',') + 1));
+        std::string cell;
+        while (std::getline(cells, cell, ','))
+            row.push_back(std::strtod(cell.c_str(), nullptr));
+        tables[key].push_back(row);
+    }
+    std::remove(csv.c_str());
+    std::remove(model.c_str());
+    rmdir(dir);
+
+    const std::pair<const char*, ResultsTable*> shown[] = {
+        {"iii_rank", &window.iii_rank_table},
+        {"pairwise", &window.pairwise_table},
+        {"incomp", &window.incomp_table},
+    };
+    for (const auto& s : shown) {
+        SCOPED_TRACE(s.first);
+        const auto& t = tables[s.first];
+        ASSERT_EQ(3u, t.size());
+        for (int a = 0; a < 3; ++a) {
+            ASSERT_EQ(3u, t[a].size());
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(t[a][k], s.second->get_value(a, k)) << a << "," << k;
+        }
+    }
+}
+
+} // namespace

@@ -139,6 +139,9 @@ protected:
     void update_altnames();
     void update_catnames();
     void update_criteriainfo();
+    // Alternative `index`'s name into the rows of the measurement, uncertainty
+    // and result tables and the columns of the pair-wise tables.
+    void name_alternative(int index, const Glib::ustring& name);
     // Criterion `index`'s name and type into the four measurement tables,
     // its name into the three preference tables.
     void pass_criterion(int index);

@@ -6,6 +6,10 @@
 //             runs, as other processes share the machine). 50 x 20 for the
 //             three methods, and small models, where a second thread costs
 //             more than it gives (where simulation_threads picks one).
+//   ceiling   what the machine allows at the moment: twice the wall time of
+//             one single-thread run over the time of two independent
+//             single-thread runs side by side (2.0 on two idle cores; less
+//             while other processes load the machine).
 //   naive     the 50 x 20 SMAA-III run done plainly: the same draws, then
 //             a branchy concordance and discordance loop per pair and
 //             criterion, a distillation over std::set copies, the counts as
@@ -20,6 +24,7 @@
 #include <chrono>
 #include <map>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "simulation.h"
@@ -91,6 +96,12 @@ void BM_Speedup(benchmark::State& state, int method, int w, int nc, int iteratio
         SimulationOutcome one, two;
         const double t1 = best_of_two(s, 1, &one);
         const double t2 = best_of_two(s, 2, &two);
+        SimulationOutcome side[2];
+        const auto t0 = std::chrono::steady_clock::now();
+        std::thread other([&] { timed_run(s, 1, &side[1]); });
+        timed_run(s, 1, &side[0]);
+        other.join();
+        const double pair = seconds_since(t0);
         if (one.status != SimulationStatus::completed || two.status != SimulationStatus::completed)
             state.SkipWithError("run did not complete");
         if (one.tables.rank_acceptability != two.tables.rank_acceptability
@@ -98,6 +109,7 @@ void BM_Speedup(benchmark::State& state, int method, int w, int nc, int iteratio
             state.SkipWithError("2 threads gave other tables than 1");
         state.SetIterationTime(t2);
         state.counters["speedup"] = t1 / t2;
+        state.counters["ceiling"] = 2 * t1 / pair;
         state.counters["iter_per_s_1"] = iterations / t1;
         state.counters["iter_per_s_2"] = iterations / t2;
         state.counters["auto_threads"] = simulation_threads(s, 0);

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <locale>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <sstream>
@@ -512,55 +513,46 @@ std::string no_usable_weights_message()
         + std::to_string(SimulationSampler::MAX_WEIGHT_ATTEMPTS) + " weight vectors in a row broke an upper bound";
 }
 
-// Consecutive iterations drawn ahead of their analysis.
-struct DrawBlock
-{
-    std::vector<IterationDraw> draws;  // prepared buffers, one per iteration
-    int size = 0;                      // iterations drawn
-    // drawn: the block is whole; otherwise what stopped the draw after
-    // `size` iterations.
-    SimulationSampler::Status status = SimulationSampler::drawn;
-
-    void draw(SimulationSampler& sampler, int wanted, const std::atomic<bool>& running)
-    {
-        assert(wanted <= static_cast<int>(draws.size()));
-        size = 0;
-        status = SimulationSampler::drawn;
-        while (size < wanted) {
-            status = sampler.draw(draws[size], running);
-            if (status != SimulationSampler::drawn)
-                return;
-            ++size;
-        }
-    }
-};
-
 // The analysts of a parallel run: the coordinating thread (member 0) and
-// threads - 1 worker threads, each with an engine and counts of its own.
-// The coordinator hands them one block at a time (start), joins the
-// analysis (finish) and collects the counts; the members take the block's
-// iterations one by one from a shared index, so a slow member holds up no
-// other. A member that finds the cancel flag cleared stops taking
-// iterations and marks the block abandoned. The destructor ends and joins
-// every worker, also when the run leaves by an exception.
+// threads - 1 worker threads, each with an engine of its own.
 //
-// Threads: start, finish, take_counts, discard_counts and the destructor
-// on the coordinating thread only. The block, the analyzers' and counts'
-// hand-over are ordered by the mutex (start publishes, the last member's
-// report under the mutex returns them).
+// The coordinator draws blocks of iterations (those of one publication) into
+// a ring of BLOCKS_AHEAD slots, so the analysis can run up to that many
+// blocks ahead of the publications. Every member takes the drawn
+// iterations one at a time, in order, from a shared counter, and counts each
+// into its own counts for the iteration's slot; nobody waits at the end of a
+// block, so a member the system pauses holds up only the publication of its
+// block, not the others' work. The coordinator publishes a block once all its
+// iterations are counted, and only then draws a new block into its slot.
+// A member that finds the cancel flag cleared after taking an iteration
+// marks the iteration's block abandoned instead of analysing it. The
+// destructor ends and joins every worker, also when the run leaves by an
+// exception.
+//
+// Threads: every public function on the coordinating thread only. Hand-over
+// of a slot: the coordinator fills it, then raises `drawn` (release); a
+// member takes iteration i only after reading `drawn` > i (acquire); a
+// member counts, then raises its slot's `analysed` (release), which the
+// coordinator reads (acquire) before it reads the counts.
 class AnalysisTeam
 {
 public:
+    static const int BLOCKS_AHEAD = 3;
+
     AnalysisTeam(const SimulationSnapshot& s, int threads, const std::atomic<bool>& running_flag)
-        : running(running_flag)
+        : running(running_flag), members(threads)
     {
-        for (int t = 0; t < threads; ++t) {
-            analyzers.emplace_back(new SimulationAnalyzer(s));
-            counts.emplace_back();
-            counts.back().reset(s.method, s.no_alts, s.no_cats);
+        const int capacity = std::min(PUBLICATION_INTERVAL, s.iterations_target);
+        for (Slot& slot : slots) {
+            slot.draws.resize(capacity);
+            slot.counts.resize(members);
+            for (SimulationCounts& c : slot.counts)
+                c.reset(s.method, s.no_alts, s.no_cats);
         }
+        for (int t = 0; t < members; ++t)
+            analyzers.emplace_back(new SimulationAnalyzer(s));
         try {
-            for (int t = 1; t < threads; ++t)
+            for (int t = 1; t < members; ++t)
                 workers.emplace_back(&AnalysisTeam::work, this, t);
         } catch (const std::system_error&) {
             // Fewer threads than asked for: the members there are share the work.
@@ -573,7 +565,7 @@ public:
             std::lock_guard<std::mutex> lock(mutex);
             quit = true;
         }
-        wake.notify_all();
+        work_ready.notify_all();
         for (std::thread& t : workers)
             t.join();
     }
@@ -581,108 +573,147 @@ public:
     AnalysisTeam(const AnalysisTeam&) = delete;
     AnalysisTeam& operator=(const AnalysisTeam&) = delete;
 
-    // Hands the block to the workers. The block must stay untouched until
-    // finish returns.
-    void start(const DrawBlock& b)
+    // Prepares the buffers of every slot (ordinal ranks, exact weights).
+    void prepare(const SimulationSampler& sampler)
     {
+        for (Slot& slot : slots)
+            for (IterationDraw& d : slot.draws)
+                sampler.prepare(d);
+    }
+
+    // Whether the next block can be drawn: its slot's previous block is
+    // published.
+    bool slot_free() const { return blocks < published + BLOCKS_AHEAD; }
+
+    // Draws the next block, `wanted` iterations, into its slot and hands what
+    // was drawn to the members. Returns the draw's status (drawn when the
+    // block is whole); *size receives the iterations drawn.
+    SimulationSampler::Status draw(SimulationSampler& sampler, int wanted, int* drawn_size)
+    {
+        assert(slot_free());
+        const int start = drawn.load(std::memory_order_relaxed);
+        Slot& slot = slots[blocks % BLOCKS_AHEAD];
+        int size = 0;
+        SimulationSampler::Status status = SimulationSampler::drawn;
+        while (size < wanted) {
+            status = sampler.draw(slot.draws[size], running);
+            if (status != SimulationSampler::drawn)
+                break;
+            ++size;
+        }
+        slot.size = size;
+        *drawn_size = size;
+        ++blocks;
+        slot.analysed.store(0, std::memory_order_relaxed);
+        slot.abandoned.store(false, std::memory_order_relaxed);
         {
             std::lock_guard<std::mutex> lock(mutex);
-            block = &b;
-            next.store(0, std::memory_order_relaxed);
-            abandoned = false;
-            busy = static_cast<int>(workers.size());
-            ++generation;
+            drawn.store(start + size, std::memory_order_release);
         }
-        wake.notify_all();
+        work_ready.notify_all();
+        return status;
     }
 
-    // Analyses with the workers until the block is done; true when every
-    // iteration of it was analysed and counted.
-    bool finish()
+    // Whether every iteration of the oldest unpublished block is analysed.
+    bool block_done() const
     {
-        analyse(0);
+        const Slot& slot = slots[published % BLOCKS_AHEAD];
+        return published < blocks && slot.analysed.load(std::memory_order_acquire) == slot.size;
+    }
+
+    // Analyses one drawn iteration on this thread; false when none is left.
+    bool analyse_one() { return take_and_analyse(0); }
+
+    // Waits a little for the oldest unpublished block (a worker reports its
+    // last iteration; the time limit lets the caller look at the cancel flag).
+    void wait_for_block()
+    {
         std::unique_lock<std::mutex> lock(mutex);
-        idle.wait(lock, [this] { return busy == 0; });
-        return !abandoned.load(std::memory_order_relaxed);
+        block_finished.wait_for(lock, std::chrono::milliseconds(5), [this] { return block_done(); });
     }
 
-    // Adds the members' counts of the finished block to total and zeroes them.
-    void take_counts(SimulationCounts& total)
+    // The oldest unpublished block, once done: adds its counts to total and
+    // returns its size, or returns -1 when it was abandoned; frees its slot.
+    int collect(SimulationCounts& total)
     {
-        for (SimulationCounts& c : counts) {
-            total.add(c);
-            zero(c);
+        assert(block_done());
+        Slot& slot = slots[published % BLOCKS_AHEAD];
+        const bool whole = !slot.abandoned.load(std::memory_order_relaxed);
+        for (SimulationCounts& c : slot.counts) {
+            if (whole)
+                total.add(c);
+            for (std::vector<int>* v : { &c.rank_counts, &c.win_counts, &c.incomp_counts, &c.cat_counts })
+                std::fill(v->begin(), v->end(), 0);
         }
-    }
-
-    void discard_counts()
-    {
-        for (SimulationCounts& c : counts)
-            zero(c);
+        ++published;
+        return whole ? slot.size : -1;
     }
 
 private:
-    static void zero(SimulationCounts& c)
+    struct Slot
     {
-        for (std::vector<int>* v : { &c.rank_counts, &c.win_counts, &c.incomp_counts, &c.cat_counts })
-            std::fill(v->begin(), v->end(), 0);
-    }
+        std::vector<IterationDraw> draws;     // prepared buffers, one per iteration
+        int size = 0;                         // iterations drawn into the slot
+        std::vector<SimulationCounts> counts; // [member]
+        std::atomic<int> analysed{ 0 };       // iterations counted (or abandoned)
+        std::atomic<bool> abandoned{ false };
+    };
 
-    // A worker thread: one block per generation until quit.
+    // A worker thread: takes iterations until quit.
     void work(int member)
     {
-        unsigned long seen = 0;
         for (;;) {
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                wake.wait(lock, [&] { return quit || generation != seen; });
-                if (quit)
-                    return;
-                seen = generation;
-            }
-            analyse(member);
-            bool last;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                last = --busy == 0;
-            }
-            if (last)
-                idle.notify_one();
+            if (take_and_analyse(member))
+                continue;
+            std::unique_lock<std::mutex> lock(mutex);
+            work_ready.wait(lock, [this] {
+                return quit || next.load(std::memory_order_relaxed) < drawn.load(std::memory_order_relaxed);
+            });
+            if (quit)
+                return;
         }
     }
 
-    void analyse(int member)
+    bool take_and_analyse(int member)
     {
-        SimulationAnalyzer& analyzer = *analyzers[member];
-        SimulationCounts& c = counts[member];
-        for (;;) {
-            const int i = next.fetch_add(1, std::memory_order_relaxed);
-            if (i >= block->size)
-                return;
-            // The same iteration boundary as the single-thread loop's test.
-            if (!running.load()) {
-                abandoned.store(true, std::memory_order_relaxed);
-                return;
-            }
-            analyzer.analyze(block->draws[i]);
-            analyzer.count(c);
+        int i = next.load(std::memory_order_relaxed);
+        do {
+            if (i >= drawn.load(std::memory_order_acquire))
+                return false;
+        } while (!next.compare_exchange_weak(i, i + 1, std::memory_order_relaxed));
+        Slot& slot = slots[(i / PUBLICATION_INTERVAL) % BLOCKS_AHEAD];
+        // The same iteration boundary as the single-thread loop's test.
+        if (running.load())
+            analyzers[member]->analyze(slot.draws[i % PUBLICATION_INTERVAL]);
+        else
+            slot.abandoned.store(true, std::memory_order_relaxed);
+        if (!slot.abandoned.load(std::memory_order_relaxed))
+            analyzers[member]->count(slot.counts[member]);
+        // Read before the report: once the block is reported whole, the
+        // coordinator may reuse the slot.
+        const int size = slot.size;
+        if (slot.analysed.fetch_add(1, std::memory_order_acq_rel) + 1 == size) {
+            // The block's last iteration: the coordinator may be waiting.
+            { std::lock_guard<std::mutex> lock(mutex); }
+            block_finished.notify_one();
         }
+        return true;
     }
 
     const std::atomic<bool>& running;
+    const int members;
     std::vector<std::unique_ptr<SimulationAnalyzer>> analyzers;  // [member]
-    std::vector<SimulationCounts> counts;                        // [member], of the current block
-    std::vector<std::thread> workers;                            // members 1..
+    Slot slots[BLOCKS_AHEAD];
+    std::vector<std::thread> workers;  // members 1..
+    int blocks = 0;                    // blocks drawn (coordinator only)
+    int published = 0;                 // blocks published (coordinator only)
 
     std::mutex mutex;
-    std::condition_variable wake;  // a new block or quit, to the workers
-    std::condition_variable idle;  // the last worker is done, to the coordinator
-    unsigned long generation = 0;  // blocks started
-    int busy = 0;                  // workers still on the current block
+    std::condition_variable work_ready;      // iterations drawn, or quit
+    std::condition_variable block_finished;  // a block's last iteration is counted
     bool quit = false;
-    const DrawBlock* block = nullptr;
-    std::atomic<int> next{ 0 };        // the block's next iteration to take
-    std::atomic<bool> abandoned{ false };
+    std::atomic<int> drawn{ 0 };  // iterations drawn so far
+    std::atomic<int> next{ 0 };   // the next iteration to take
 };
 
 } // namespace
@@ -754,46 +785,43 @@ SimulationOutcome run_simulation(const SimulationSnapshot& s, const std::atomic<
     }
 
     // Several threads: the draws stay on this thread in the run's order, a
-    // block of iterations up to the next publication at a time; the team
-    // analyses a block while this thread draws the next one, then joins
-    // it. The counts of a whole block are added (integer sums, so the order
-    // of the analyses does not matter) and its iterations completed in
-    // order, as the single-thread loop does one by one. A block the cancel
-    // flag cut short is dropped: the tables stay those of the last
-    // publication.
-    // The blocks are declared before the team: should anything throw, the
-    // team's destructor joins its workers while the blocks still exist.
-    const int block_capacity = std::min(PUBLICATION_INTERVAL, s.iterations_target);
-    DrawBlock blocks[2];
-    for (DrawBlock& b : blocks) {
-        b.draws.resize(block_capacity);
-        for (IterationDraw& d : b.draws)
-            sampler.prepare(d);
-    }
+    // block of iterations up to the next publication at a time, up to
+    // BLOCKS_AHEAD blocks ahead; this thread and the workers analyse the
+    // drawn iterations. When the oldest block is fully counted, its counts
+    // are added (integer sums, so the order of the analyses does not matter)
+    // and its iterations completed in order, as the single-thread loop does
+    // one by one. A block the cancel flag cut short is dropped: the tables
+    // stay those of the last publication.
     AnalysisTeam team(s, threads, running);
-    auto block_size = [&](int start) { return std::min(PUBLICATION_INTERVAL, s.iterations_target - start); };
-    DrawBlock* current = &blocks[0];
-    DrawBlock* ahead = &blocks[1];
-    current->draw(sampler, block_size(0), running);
+    team.prepare(sampler);
+    int iterations_drawn = 0;
+    SimulationSampler::Status last_draw = SimulationSampler::drawn;
     for (;;) {
-        team.start(*current);
-        const int end = done + current->size;
-        if (current->status == SimulationSampler::drawn && end < s.iterations_target)
-            ahead->draw(sampler, block_size(end), running);
-        if (!team.finish()) {
-            team.discard_counts();
-            return stop(SimulationStatus::cancelled, SimulationSampler::cancelled);
-        }
-        team.take_counts(counts);
-        for (int i = 0; i < current->size; ++i) {
-            const Step step = complete_iteration();
-            if (step == completed)
-                return stop(SimulationStatus::completed, SimulationSampler::drawn);
-            if (step == cancelled)
+        if (team.block_done()) {
+            const int size = team.collect(counts);
+            if (size < 0)
                 return stop(SimulationStatus::cancelled, SimulationSampler::cancelled);
+            for (int k = 0; k < size; ++k) {
+                const Step step = complete_iteration();
+                if (step == completed)
+                    return stop(SimulationStatus::completed, SimulationSampler::drawn);
+                if (step == cancelled)
+                    return stop(SimulationStatus::cancelled, SimulationSampler::cancelled);
+            }
+            // A block cut short by the draw is the last one.
+            if (done == iterations_drawn && last_draw != SimulationSampler::drawn)
+                return stop(SimulationStatus::cancelled, last_draw);
+            continue;
         }
-        if (current->status != SimulationSampler::drawn)
-            return stop(SimulationStatus::cancelled, current->status);
-        std::swap(current, ahead);
+        if (!running.load())
+            return stop(SimulationStatus::cancelled, SimulationSampler::cancelled);
+        if (last_draw == SimulationSampler::drawn && iterations_drawn < s.iterations_target && team.slot_free()) {
+            int size = 0;
+            last_draw = team.draw(sampler, std::min(PUBLICATION_INTERVAL, s.iterations_target - iterations_drawn), &size);
+            iterations_drawn += size;
+            continue;
+        }
+        if (!team.analyse_one())
+            team.wait_for_block();
     }
 }

@@ -268,7 +268,7 @@ constexpr int MAX_SIMULATION_THREADS = 64;
 // times criteria for ELECTRE III, twice alternatives times profiles times
 // criteria for ELECTRE TRI) a second thread costs more in hand-over than it
 // saves in analysis, so a run left to choose takes one thread.
-constexpr double PARALLEL_MIN_COMPARISONS = 2000;
+constexpr double PARALLEL_MIN_COMPARISONS = 500;
 
 // The threads a run of the snapshot uses when asked for `requested`:
 // requested itself (at most MAX_SIMULATION_THREADS) when positive; for 0,
@@ -288,14 +288,16 @@ std::string check_simulation_snapshot(const SimulationSnapshot& snapshot);
 // `threads` as simulation_threads takes it: 0 (the default) picks one per
 // core, 1 runs on the caller's thread alone. Every thread count gives the
 // same publications and the same outcome of a completed or failed run. With
-// several threads the caller's thread draws the iterations of the next
-// publication while the others analyse those of the current one; the
-// observer hears of a block's iterations (iteration_completed) when the
-// whole block is analysed, just before its publication. A cancel that
-// reaches the analysis of a block drops the block, so the outcome's
-// iterations_done may then be that of the last publication rather than the
-// iteration where the single-thread run would have stopped; the tables are
-// those of the last publication either way.
+// several threads the caller's thread draws the iterations, in the run's
+// order, up to three publications ahead, and analyses with the others; the
+// observer hears of a publication's 100 iterations (iteration_completed,
+// one call each, in order) when all of them are analysed, just before the
+// publication, and the cancel flag is tested after each of those calls as
+// in the single-thread run. A cancel that reaches the analysis drops the
+// unpublished iterations, so the outcome's iterations_done may then be that
+// of the last publication rather than the iteration where the single-thread
+// run would have stopped; the tables are those of the last publication
+// either way.
 SimulationOutcome run_simulation(const SimulationSnapshot& snapshot, const std::atomic<bool>& running,
                                  SimulationObserver& observer, int threads = 0);
 

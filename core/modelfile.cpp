@@ -471,7 +471,7 @@ void write_model(std::ostream& out, const Model& m)
         out << GAUSSIAN_SECTION << '\n' << spreads.str();
 }
 
-Model read_model(std::istream& in)
+Model read_model(std::istream& in, bool* spreads_read)
 {
     Model m;
     m.method = read_int(in);
@@ -517,12 +517,15 @@ Model read_model(std::istream& in)
     m.lambda_max = read_real(in);
 
     // Optional trailing section; any other trailing text is ignored.
-    if (next_line_is(in, GAUSSIAN_SECTION))
+    const bool spreads = next_line_is(in, GAUSSIAN_SECTION);
+    if (spreads)
         for_each_omitted_cell(m, [&](MeasurementsBlock& t, int r, int c) { t.at(r, c) = read_real(in); });
+    if (spreads_read)
+        *spreads_read = spreads;
     return m;
 }
 
-Model read_model_file(const std::string& path)
+Model read_model_file(const std::string& path, bool* spreads_read)
 {
     // A folder opens as a stream on some systems but holds no file.
     struct stat st;
@@ -531,7 +534,7 @@ Model read_model_file(const std::string& path)
         in.open(path, std::ios::binary);
     if (!in.is_open())
         throw std::string("error opening file for reading");
-    return read_model(in);
+    return read_model(in, spreads_read);
 }
 
 // ------------------------------------------------------------- saving

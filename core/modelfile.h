@@ -22,10 +22,12 @@
 #include <iosfwd>
 #include <string>
 
-// Whole model.
-Model read_model_file(const std::string& path);
+// Whole model. When `spreads_read` is given, it tells whether the file
+// carried the "gaussian spreads" section; without it the cells that section
+// holds read as 0.0.
+Model read_model_file(const std::string& path, bool* spreads_read = nullptr);
 void write_model_file(const Model& model, const std::string& path);
-Model read_model(std::istream& in);
+Model read_model(std::istream& in, bool* spreads_read = nullptr);
 void write_model(std::ostream& out, const Model& model);
 
 // Blocks. A reader throws "read error" when a field is unreadable or a

@@ -509,6 +509,11 @@ void InputCriterionTable::set_block(const CriteriaBlock& b)
 
     for (int i = 0; i < no_crit; ++i) {
         const CriterionRecord& c = b.criteria[i];
+        // Start every record from "UNIF, real": a Gaussian or ordinal type
+        // keeps what the previous type left, so after "UNIF, discrete" the
+        // scaling entries would floor the record's values and the
+        // proportional threshold types would be missing.
+        type_choosers[i]->set_active(CRIT_UNIF_REAL);
         indif_boxes[i]->set_block(c.indif);
         pref_boxes[i]->set_block(c.pref);
         veto_boxes[i]->set_block(c.veto);

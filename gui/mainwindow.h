@@ -17,7 +17,7 @@
 // per page), mainwindow_flow.cpp (method activation, page flow, problem
 // size, names, preference kinds, uncertainty portions, change marks),
 // mainwindow_file.cpp (file commands, quit, message boxes),
-// mainwindow_model.cpp (the pages as the plain model), mainwindow_run.cpp
+// mainwindow_model.cpp (the pages as the plain model and back), mainwindow_run.cpp
 // (run control).
 #ifndef TAVOK_GUI_MAINWINDOW_H
 #define TAVOK_GUI_MAINWINDOW_H
@@ -139,6 +139,9 @@ protected:
     void update_altnames();
     void update_catnames();
     void update_criteriainfo();
+    // Alternative `index`'s name into the rows of the measurement, uncertainty
+    // and result tables and the columns of the pair-wise tables.
+    void name_alternative(int index, const Glib::ustring& name);
     // Criterion `index`'s name and type into the four measurement tables,
     // its name into the three preference tables.
     void pass_criterion(int index);
@@ -163,6 +166,16 @@ protected:
     void sensitivize_tabs(bool sensitive);
 
     // ---- file commands and quit (mainwindow_file.cpp)
+    // Folds the visible page's edits, writes the model to `path` (an
+    // existing file is replaced whole or not at all), then clears the change
+    // marks and records `path` as `filename` and in the title. Throws the
+    // writer's std::string message, changing nothing.
+    void save_model(const std::string& path);
+    // Reads the whole file first, then applies it; on success clears the
+    // change marks and records `path`. Throws the reader's std::string
+    // message, leaving the window, `changed`, `filename` and title as they
+    // were.
+    void load_model(const std::string& path);
     void on_menu_open();
     void on_menu_save();
     void on_menu_save_as();
@@ -171,10 +184,19 @@ protected:
     void on_menu_about();
     void info_dialog(std::string message);
 
-    // ---- the pages as the plain model (mainwindow_model.cpp)
+    // ---- the pages as the plain model, and back (mainwindow_model.cpp)
     // What the pages hold now: names, every table, the preference kinds and
     // the run settings. Saving writes it; a run takes its snapshot from it.
     Model to_model();
+    // Sets the window from `model` through the same operations a user's
+    // choices run: method button, sizes, names, criteria, measurement
+    // blocks, preference kinds, run settings. The result does not depend on
+    // what the window held before, except that with `with_hidden_cells`
+    // false the cells a plain model file leaves out (the standard
+    // deviations of Gaussian criteria) keep their values. Leaves the change
+    // marks, `filename` and the title to the caller. `model` must be valid
+    // (as read_model_file returns it).
+    void apply_model(const Model& model, bool with_hidden_cells = true);
 
     // ---- run control (mainwindow_run.cpp); the worker, the shared state
     // and the dispatcher are RunControl's (runcontrol.h)

@@ -1,12 +1,131 @@
-// MainWindow: file commands, quitting and message boxes. Every dialog goes
-// through `dialogs`.
+// MainWindow: saving and opening models, the file commands, quitting and
+// message boxes. Every dialog goes through `dialogs`. GUI thread only.
 #include "mainwindow.h"
 
-void MainWindow::on_menu_open() {}
+#include "modelfile.h"
 
-void MainWindow::on_menu_save() {}
+#include <glibmm/fileutils.h>
+#include <glibmm/miscutils.h>
 
-void MainWindow::on_menu_save_as() {}
+namespace {
+
+const char* const save_error_prefix = "Error saving file: ";
+const char* const open_error_prefix = "Error opening model file: ";
+const char* const changed_primary = "Model changed";
+
+const FileFilterSpec tvk_filter{"Tavok Files", "*.tvk"};
+const FileFilterSpec any_filter{"Any files", "*"};
+
+} // namespace
+
+// ---- model file
+
+void MainWindow::save_model(const std::string& path)
+{
+    const int current = notebook.get_current_page();
+    on_switch_page(nullptr, static_cast<guint>(current < 0 ? 0 : current));
+    write_model_file(to_model(), path);
+    clear_changed_info();
+    filename = path;
+    set_title(Glib::ustring(window_title) + " " + filename);
+}
+
+// The whole file is read and checked before the window is touched, so a
+// file that fails to load leaves the model on screen as it was.
+void MainWindow::load_model(const std::string& path)
+{
+    bool spreads_read = false;
+    const Model model = read_model_file(path, &spreads_read);
+    apply_model(model, spreads_read);
+    clear_changed_info();
+    filename = path;
+    set_title(Glib::ustring(window_title) + " " + filename);
+}
+
+// ---- file commands
+
+void MainWindow::on_menu_open()
+{
+    // Opening replaces the model: unsaved edits, those of the page on
+    // screen included, are given up only when the user says so.
+    const int current = notebook.get_current_page();
+    on_switch_page(nullptr, static_cast<guint>(current < 0 ? 0 : current));
+    if (changed &&
+        !dialogs.ask_yes_no(this, changed_primary,
+                            "Model has changed since last save. Do you want to open another "
+                            "model anyway?"))
+        return;
+
+    FileRequest request;
+    request.action = Gtk::FILE_CHOOSER_ACTION_OPEN;
+    request.title = "Choose a file to open";
+    request.filters = {tvk_filter, any_filter};
+    const FileChoice choice = dialogs.choose_file(this, request);
+    if (choice.response != Gtk::RESPONSE_OK)
+        return; // a run in progress goes on
+
+    // The run reads the tables the load is about to replace: stop it first,
+    // as quitting does.
+    stop_run();
+    try {
+        load_model(choice.filename);
+        notebook.set_current_page(notebook.get_n_pages() - 1);
+    } catch (const std::string& error) {
+        info_dialog(open_error_prefix + error);
+    }
+}
+
+void MainWindow::on_menu_save()
+{
+    if (filename.empty()) {
+        on_menu_save_as();
+        return;
+    }
+    // The current file is the user's own choice: replaced without a question.
+    try {
+        save_model(filename);
+    } catch (const std::string& error) {
+        info_dialog(save_error_prefix + error);
+    }
+}
+
+// Shown again after a failed save, after No to replacing a file and after
+// the window manager closed it; only Cancel and a successful save end it.
+void MainWindow::on_menu_save_as()
+{
+    FileRequest request;
+    request.action = Gtk::FILE_CHOOSER_ACTION_SAVE;
+    request.title = "Choose a file to save as";
+    request.filters = {tvk_filter};
+    request.initial_filename = filename;
+    for (;;) {
+        const FileChoice choice = dialogs.choose_file(this, request);
+        if (choice.response == Gtk::RESPONSE_CANCEL)
+            return;
+        if (choice.response != Gtk::RESPONSE_OK)
+            continue;
+        std::string name = choice.filename;
+        if (name.find(".tvk") == std::string::npos)
+            name += ".tvk";
+        request.initial_filename = name;
+        // Asked here rather than by the chooser, which would see the name
+        // before ".tvk" is added.
+        if (Glib::file_test(name, Glib::FILE_TEST_EXISTS) &&
+            !dialogs.ask_yes_no(this,
+                                "A file named " + Glib::path_get_basename(name) +
+                                    " already exists. Replace it?",
+                                ""))
+            continue;
+        try {
+            save_model(name);
+            return;
+        } catch (const std::string& error) {
+            info_dialog(save_error_prefix + error);
+        }
+    }
+}
+
+// ---- quitting
 
 void MainWindow::on_menu_quit()
 {
@@ -19,7 +138,7 @@ void MainWindow::on_menu_quit()
         hide(); // ends the main loop
         return;
     }
-    if (dialogs.ask_yes_no(this, "Model changed",
+    if (dialogs.ask_yes_no(this, changed_primary,
                            "Model has changed since last save. Do you want to exit anyway?"))
         hide();
 }
@@ -32,11 +151,13 @@ bool MainWindow::on_quit_proxy(void*)
     return true;
 }
 
+// ---- message boxes
+
 void MainWindow::on_menu_about()
 {
     dialogs.inform(this, window_title,
                    "This software comes without any warranty. No responsibility is taken for "
-                   "any losses or damages its use may cause.",
+                   "losses or damages its use may cause.",
                    Gtk::BUTTONS_CLOSE, true);
 }
 

@@ -86,7 +86,8 @@ void MainWindow::activate_method(int new_method)
 // when the notebook shows all its children.
 void MainWindow::show_category_selector(bool shown)
 {
-    for (Gtk::Widget* w : {static_cast<Gtk::Widget*>(&noca_label), static_cast<Gtk::Widget*>(&noca_combo)}) {
+    Gtk::Widget* const selector[] = {&noca_label, &noca_combo};
+    for (Gtk::Widget* w : selector) {
         w->set_child_visible(shown);
         if (shown)
             w->show();
@@ -106,14 +107,16 @@ void MainWindow::place_execute_contents(int for_method)
         if (!lambda_row.get_parent())
             exec_vbox.pack_start(lambda_row, Gtk::PACK_SHRINK, 5);
     } else {
-        for (Gtk::Widget* w : {static_cast<Gtk::Widget*>(&rule_box), static_cast<Gtk::Widget*>(&lambda_row)})
+        Gtk::Widget* const tri_settings[] = {&rule_box, &lambda_row};
+        for (Gtk::Widget* w : tri_settings)
             if (in_page(*w))
                 exec_vbox.remove(*w);
     }
     Gtk::ScrolledWindow* view = for_method == SMAA_TRI ? &tri_results_scroll
                                 : for_method == SMAA_III ? &iii_results_scroll
                                                          : &smaa3_results_scroll;
-    for (Gtk::ScrolledWindow* other : {&tri_results_scroll, &iii_results_scroll, &smaa3_results_scroll})
+    for (Gtk::ScrolledWindow* other :
+         {&tri_results_scroll, &iii_results_scroll, &smaa3_results_scroll})
         if (other != view && in_page(*other))
             exec_vbox.remove(*other);
     if (!in_page(*view))
@@ -271,13 +274,7 @@ void MainWindow::resize_alternatives(int noa)
             const Glib::ustring name = default_alternative_name(f);
             altname_entries[f] =
                 create_name_entry(altnames_box, name, &MainWindow::on_altname_changed);
-            meas_table.set_alternative_name(f, name);
-            uncert_table.set_alternative_name(f, name);
-            for (ResultsTable* table : {&cat_accept_table, &iii_rank_table, &smaa3_rank_table,
-                                        &pairwise_table, &incomp_table})
-                table->set_alternative_name(f, name);
-            pairwise_table.set_category_name(f, name);
-            incomp_table.set_category_name(f, name);
+            name_alternative(f, name);
             iii_rank_table.set_category_name(f, std::to_string(f + 1));
             smaa3_rank_table.set_category_name(f, std::to_string(f + 1));
         }
@@ -348,17 +345,20 @@ void MainWindow::update_altnames()
 {
     if (!altnames_changed)
         return;
-    for (int i = 0; i < no_alts; ++i) {
-        const Glib::ustring name = altname_entries[i]->get_text();
-        for (ResultsTable* table : {&cat_accept_table, &iii_rank_table, &smaa3_rank_table,
-                                    &pairwise_table, &incomp_table})
-            table->set_alternative_name(i, name);
-        pairwise_table.set_category_name(i, name);
-        incomp_table.set_category_name(i, name);
-        meas_table.set_alternative_name(i, name);
-        uncert_table.set_alternative_name(i, name);
-    }
+    for (int i = 0; i < no_alts; ++i)
+        name_alternative(i, altname_entries[i]->get_text());
     altnames_changed = false;
+}
+
+void MainWindow::name_alternative(int index, const Glib::ustring& name)
+{
+    for (ResultsTable* table : {&cat_accept_table, &iii_rank_table, &smaa3_rank_table,
+                                &pairwise_table, &incomp_table})
+        table->set_alternative_name(index, name);
+    pairwise_table.set_category_name(index, name);
+    incomp_table.set_category_name(index, name);
+    meas_table.set_alternative_name(index, name);
+    uncert_table.set_alternative_name(index, name);
 }
 
 void MainWindow::update_catnames()

@@ -170,13 +170,7 @@ void MainWindow::build_altnames_page()
     for (int i = 0; i < no_alts; ++i) {
         const Glib::ustring name = default_alternative_name(i);
         altname_entries[i] = create_name_entry(altnames_box, name, &MainWindow::on_altname_changed);
-        meas_table.set_alternative_name(i, name);
-        uncert_table.set_alternative_name(i, name);
-        for (ResultsTable* table :
-             {&cat_accept_table, &iii_rank_table, &smaa3_rank_table, &pairwise_table, &incomp_table})
-            table->set_alternative_name(i, name);
-        pairwise_table.set_category_name(i, name);
-        incomp_table.set_category_name(i, name);
+        name_alternative(i, name);
         iii_rank_table.set_category_name(i, number_text(i + 1));
         smaa3_rank_table.set_category_name(i, number_text(i + 1));
     }
@@ -272,7 +266,8 @@ void MainWindow::build_preferences_page()
         sigc::mem_fun(*this, &MainWindow::on_ip_card_button_clicked));
     ip_ord_button.signal_clicked().connect(
         sigc::mem_fun(*this, &MainWindow::on_ip_ord_button_clicked));
-    ip_ex_button.signal_clicked().connect(sigc::mem_fun(*this, &MainWindow::on_ip_ex_button_clicked));
+    ip_ex_button.signal_clicked().connect(
+        sigc::mem_fun(*this, &MainWindow::on_ip_ex_button_clicked));
     frame_scrolled(prefs_frame, prefs_scroll, prefs_table);
     // Row 1 receives the preference table in use, if any.
     prefs_table.attach(ip_ex_button, 0, 1, 0, 1, Gtk::SHRINK, Gtk::SHRINK, 5, 5);

@@ -216,7 +216,7 @@ protected:
     void redraw_results(bool at_once);
     void draw_results_now();
     bool on_redraw_timeout();
-    static constexpr int redraw_interval_ms = 50;
+    static constexpr int redraw_interval_ms = 250;
 
     Dialogs& dialogs;
 

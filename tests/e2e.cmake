@@ -30,3 +30,14 @@ if(TAVOK_GUI AND TARGET tavok)
   set_tests_properties(e2e_smaa_iii_walkthrough PROPERTIES
     TIMEOUT 90 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
+
+# An SMAA-III model of five alternatives typed in, executed until "Done";
+# execute-done.png in the folder below shows the result tables.
+if(TAVOK_GUI AND TARGET tavok)
+  add_test(NAME e2e_smaa_iii_execute
+    COMMAND xvfb-run -a -n 190 -s "-screen 0 1024x768x24"
+            bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/smaa_iii_execute.sh
+            $<TARGET_FILE:tavok> ${CMAKE_CURRENT_BINARY_DIR}/e2e-execute)
+  set_tests_properties(e2e_smaa_iii_execute PROPERTIES
+    TIMEOUT 150 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()

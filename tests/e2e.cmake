@@ -41,3 +41,15 @@ if(TAVOK_GUI AND TARGET tavok)
   set_tests_properties(e2e_smaa_iii_execute PROPERTIES
     TIMEOUT 150 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
+
+# File, Open of an example model by typing its path, a run, File, Save As
+# under a new name, opening that file again; screenshots stay for a look.
+if(TAVOK_GUI AND TARGET tavok)
+  add_test(NAME e2e_open_save_reopen
+    COMMAND xvfb-run -a -n 200 -s "-screen 0 1024x768x24"
+            bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/open_save_reopen.sh
+            $<TARGET_FILE:tavok> ${PROJECT_SOURCE_DIR}/examples
+            ${CMAKE_CURRENT_BINARY_DIR}/e2e-open-save)
+  set_tests_properties(e2e_open_save_reopen PROPERTIES
+    TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()

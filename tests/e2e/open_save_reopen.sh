@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# End-to-end check as a person would do it: open an example model through
+# File, Open (typing its path into the chooser), run it, save it under a new
+# name through File, Save As, open that file again, and quit without a
+# question. The saved file must hold the example's model; screenshots of
+# each step stay in SCREENSHOT_DIR for a look.
+#   usage: open_save_reopen.sh TAVOK_BINARY EXAMPLES_DIR SCREENSHOT_DIR
+set -euo pipefail
+tavok=$1
+examples=$2
+shots=$3
+mkdir -p "$shots"
+work=$(mktemp -d)
+model="$examples/smaa-iii-warehouse-site.tvk"
+saved="$work/warehouse copy"   # the program adds ".tvk"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+wait_for_window() {
+  local id
+  for _ in $(seq 1 150); do
+    id=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n1 || true)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+settle() { sleep 0.5; }
+shot() { import -window root "$shots/$1.png"; }
+
+"$tavok" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+welcome=$(wait_for_window --pid "$pid") || fail "no welcome box appeared"
+timeout 10 xdotool windowfocus --sync "$welcome" || fail "cannot focus the welcome box"
+xdotool key Return
+main=$(wait_for_window --all --pid "$pid" --name '^Tavok v1\.0$') || fail "no main window"
+xdotool windowsize "$main" 1000 740
+settle
+
+# Types `path` into the file chooser titled `title` and confirms it.
+choose_file() {
+  local chooser
+  chooser=$(wait_for_window --name "$1") || fail "no chooser \"$1\""
+  timeout 10 xdotool windowfocus --sync "$chooser" || fail "cannot focus \"$1\""
+  settle
+  xdotool key ctrl+l
+  sleep 1
+  # Slowly: the location entry completes folder names while one types.
+  # The entry swallows what is typed right after the first "/" while it
+  # lists the root folder: type the root, wait, then the rest.
+  xdotool key ctrl+a type "/"
+  sleep 1
+  xdotool key End
+  xdotool type --delay 120 "${2#/}"
+  sleep 1
+  xdotool key ctrl+a type --delay 60 "$2"
+  sleep 1
+  shot "$3"
+  xdotool key Return
+}
+
+# File, Open.
+timeout 10 xdotool windowfocus --sync "$main" || fail "cannot focus the main window"
+xdotool key ctrl+o
+choose_file '^Choose a file to open$' "$model" open-chooser
+sleep 2
+shot after-open
+wait_for_window --all --pid "$pid" --name "^Tavok v1\.0 $model\$" >/dev/null \
+  || fail "the title does not name the opened model"
+settle
+shot opened
+
+# Run it: the Execute page is on screen after opening.
+xdotool mousemove --window "$main" 350 92 click 1
+sleep 8
+shot ran
+
+# File, Save As under a new name without ".tvk".
+timeout 10 xdotool windowfocus --sync "$main" || fail "cannot focus the main window"
+xdotool key ctrl+shift+s
+choose_file '^Choose a file to save as$' "$saved" save-chooser
+wait_for_window --all --pid "$pid" --name "^Tavok v1\.0 $saved\.tvk\$" >/dev/null \
+  || fail "the title does not name the saved file"
+[ -f "$saved.tvk" ] || fail "\"$saved.tvk\" was not written"
+cmp -s "$model" "$saved.tvk" || fail "the saved file differs from the example it was opened from"
+
+# Open the saved file again (nothing changed, so no question first).
+xdotool key ctrl+o
+choose_file '^Choose a file to open$' "$saved.tvk" reopen-chooser
+sleep 1
+wait_for_window --all --pid "$pid" --name "^Tavok v1\.0 $saved\.tvk\$" >/dev/null \
+  || fail "the title does not name the reopened file"
+shot reopened
+
+# Quit: the model was just opened, so no question.
+timeout 10 xdotool windowfocus --sync "$main" || fail "cannot focus the main window"
+xdotool key ctrl+q
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "still running 10 s after Ctrl+Q"
+set +e
+wait "$pid"
+status=$?
+set -e
+[ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+echo "PASS: opened, ran, saved as, reopened, quit"

@@ -59,10 +59,10 @@ FileChoice GtkDialogs::choose_file(Gtk::Window* parent, const FileRequest& reque
     dialog.add_button(request.action == Gtk::FILE_CHOOSER_ACTION_SAVE ? Gtk::Stock::SAVE
                                                                        : Gtk::Stock::OPEN,
                       Gtk::RESPONSE_OK);
-    for (const FileFilterSpec& spec : request.filters) {
+    for (const FileFilterSpec& filter_spec : request.filters) {
         filters.emplace_back(new Gtk::FileFilter);
-        filters.back()->set_name(spec.name);
-        filters.back()->add_pattern(spec.pattern);
+        filters.back()->set_name(filter_spec.name);
+        filters.back()->add_pattern(filter_spec.pattern);
         dialog.add_filter(*filters.back());
     }
     if (!request.initial_filename.empty()) {

@@ -69,6 +69,10 @@ FileChoice GtkDialogs::choose_file(Gtk::Window* parent, const FileRequest& reque
         if (request.action == Gtk::FILE_CHOOSER_ACTION_SAVE)
             dialog.set_current_name(Glib::path_get_basename(request.initial_filename));
         dialog.set_filename(request.initial_filename);
+    } else {
+        // Without a folder GTK opens on "Recently Used", where a path cannot
+        // be typed; start in the working folder as the Save chooser does.
+        dialog.set_current_folder(Glib::get_current_dir());
     }
     FileChoice choice;
     choice.response = dialog.run();

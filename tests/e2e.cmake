@@ -4,7 +4,7 @@
 if(TAVOK_GUI AND TARGET tavok)
   add_test(NAME e2e_start_and_quit
     COMMAND xvfb-run -a -n 150 -s "-screen 0 1024x768x24"
-            bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/start_and_quit.sh
+            bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wait_display.sh bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/start_and_quit.sh
             $<TARGET_FILE:tavok> ${CMAKE_CURRENT_BINARY_DIR}/e2e-screenshots)
   set_tests_properties(e2e_start_and_quit PROPERTIES
     TIMEOUT 60 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
@@ -25,7 +25,7 @@ endif()
 if(TAVOK_GUI AND TARGET tavok)
   add_test(NAME e2e_smaa_iii_walkthrough
     COMMAND xvfb-run -a -n 160 -s "-screen 0 1024x768x24"
-            bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/smaa_iii_walkthrough.sh
+            bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wait_display.sh bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/smaa_iii_walkthrough.sh
             $<TARGET_FILE:tavok> ${CMAKE_CURRENT_BINARY_DIR}/e2e-walkthrough)
   set_tests_properties(e2e_smaa_iii_walkthrough PROPERTIES
     TIMEOUT 90 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
@@ -36,7 +36,7 @@ endif()
 if(TAVOK_GUI AND TARGET tavok)
   add_test(NAME e2e_smaa_iii_execute
     COMMAND xvfb-run -a -n 190 -s "-screen 0 1024x768x24"
-            bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/smaa_iii_execute.sh
+            bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wait_display.sh bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/smaa_iii_execute.sh
             $<TARGET_FILE:tavok> ${CMAKE_CURRENT_BINARY_DIR}/e2e-execute)
   set_tests_properties(e2e_smaa_iii_execute PROPERTIES
     TIMEOUT 150 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
@@ -47,7 +47,7 @@ endif()
 if(TAVOK_GUI AND TARGET tavok)
   add_test(NAME e2e_open_save_reopen
     COMMAND xvfb-run -a -n 200 -s "-screen 0 1024x768x24"
-            bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/open_save_reopen.sh
+            bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wait_display.sh bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/open_save_reopen.sh
             $<TARGET_FILE:tavok> ${PROJECT_SOURCE_DIR}/examples
             ${CMAKE_CURRENT_BINARY_DIR}/e2e-open-save)
   set_tests_properties(e2e_open_save_reopen PROPERTIES

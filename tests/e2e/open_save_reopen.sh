@@ -14,17 +14,8 @@ work=$(mktemp -d)
 model="$examples/smaa-iii-warehouse-site.tvk"
 saved="$work/warehouse copy"   # the program adds ".tvk"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib.sh"
 
-wait_for_window() {
-  local id
-  for _ in $(seq 1 150); do
-    id=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n1 || true)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
 settle() { sleep 0.5; }
 shot() { import -window root "$shots/$1.png"; }
 
@@ -97,14 +88,6 @@ shot reopened
 # Quit: the model was just opened, so no question.
 timeout 10 xdotool windowfocus --sync "$main" || fail "cannot focus the main window"
 xdotool key ctrl+q
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running 10 s after Ctrl+Q"
-set +e
-wait "$pid"
-status=$?
-set -e
-[ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+expect_clean_exit "$pid" "Ctrl+Q"
+rm -rf "$work"
 echo "PASS: opened, ran, saved as, reopened, quit"

@@ -14,17 +14,8 @@ tavok=$1
 shots=$2
 mkdir -p "$shots"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib.sh"
 
-wait_for_window() {
-  local id
-  for _ in $(seq 1 150); do
-    id=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n1 || true)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
 
 # Lets the program redraw after an input.
 settle() { sleep 0.7; }
@@ -121,15 +112,5 @@ done
 [ -n "$question" ] || fail "no question before discarding the edited model"
 settle
 xdotool mousemove --window "$question" 492 100 click 1 # "Yes"
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running 10 s after answering Yes"
-set +e
-wait "$pid"
-status=$?
-set -e
-trap - EXIT
-[ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+expect_clean_exit "$pid" "answering Yes"
 echo "PASS: SMAA-III model of 5 alternatives executed to Done; screenshots in $shots"

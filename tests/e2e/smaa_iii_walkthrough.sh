@@ -10,17 +10,8 @@ tavok=$1
 shots=$2
 mkdir -p "$shots"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib.sh"
 
-wait_for_window() {
-  local id
-  for _ in $(seq 1 150); do
-    id=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n1 || true)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
 
 # Lets the program redraw after an input.
 settle() { sleep 0.7; }
@@ -81,15 +72,5 @@ done
 # Quit; walking through the pages is no change of the model, so no question.
 timeout 10 xdotool windowfocus --sync "$main" || fail "cannot focus the main window"
 xdotool key ctrl+q
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running 10 s after Ctrl+Q"
-set +e
-wait "$pid"
-status=$?
-set -e
-trap - EXIT
-[ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+expect_clean_exit "$pid" "Ctrl+Q"
 echo "PASS: SMAA-III walked through ${#pages[@]} pages to Execute; screenshots in $shots"

@@ -8,18 +8,8 @@ set -euo pipefail
 tavok=$1
 shots=${2:-}
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib.sh"
 
-# Prints the first visible window matching the xdotool search arguments.
-wait_for_window() {
-  local id
-  for _ in $(seq 1 150); do
-    id=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n1 || true)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
 
 shot() {
   if [ -n "$shots" ]; then
@@ -47,15 +37,5 @@ shot main
 timeout 10 xdotool windowfocus --sync "$main" || fail "cannot focus the main window"
 xdotool key ctrl+q
 
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running 10 s after Ctrl+Q"
-set +e
-wait "$pid"
-status=$?
-set -e
-trap - EXIT
-[ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+expect_clean_exit "$pid" "Ctrl+Q"
 echo "PASS: started, welcome box closed, quit with Ctrl+Q, exit status 0"

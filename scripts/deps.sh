@@ -13,7 +13,9 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick   # GUI tests and screenshots under a virtual display
   libxml2-utils               # xmllint: SVG charts are well-formed XML
   locales                     # a comma-decimal locale for the locale test
-  desktop-file-utils shared-mime-info        # desktop entry validation
+  desktop-file-utils shared-mime-info        # desktop entry and file type validation
+  xclip                       # end-to-end checks read what "Copy" put on the clipboard
+  valgrind                    # memcheck over a whole scripted analysis
 )
 
 missing=()

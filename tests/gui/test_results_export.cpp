@@ -9,6 +9,8 @@
 #include "modelfile.h"
 #include "results_text.h"
 
+#include <gdk/gdk.h>
+
 #include <gtest/gtest.h>
 #include <glibmm/timer.h>
 #include <gtkmm/clipboard.h>
@@ -328,6 +330,146 @@ TEST_F(ResultsExport, PrecisionLineFollowsThePublications)
     window.execute_to_the_end();
     EXPECT_EQ("With 10000 iterations each percentage is within \u00b11.0 points of its exact value (95 % confidence)",
               view().get_precision_label().get_text());
+}
+
+// The chart of a run: drawn from the method's acceptability table while the
+// run publishes and at its end, with the segment colours of the palette at
+// the places the percentages give.
+TEST_F(ResultsExport, ChartDrawsTheAcceptabilityTableDuringAndAfterARun)
+{
+    window.resize(1000, 800);
+    window.choose_with_uncertain_model(SMAA_TRI);
+    view().get_chart_button().set_active(true);
+    drain();
+    EXPECT_TRUE(view().showing_chart());
+    ChartArea& chart = view().get_chart_area();
+    const int before = chart.get_draw_count();
+
+    window.execute_and_pause_at(250);
+    wait_for_redraw();
+    ASSERT_NE(nullptr, chart.get_table());
+    EXPECT_EQ("cat_accept", chart.get_table()->key);
+    const int during = chart.get_draw_count();
+    EXPECT_GT(during, before);
+    window.but_execute.clicked();
+    drain();
+    window.execute_to_the_end();
+    EXPECT_GT(chart.get_draw_count(), during);
+
+    // The table drawn is the one shown, and so are the bars' colours: every
+    // visible segment wider than 6 pixels has the colour of its category in
+    // its middle, read above its percentage.
+    const ResultTable& table = *chart.get_table();
+    for (int a = 0; a < 3; ++a)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(window.cat_accept_table.get_value(a, k), table.value(a, k));
+    const Gtk::Allocation area = chart.get_allocation();
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    cairo_t* cr = cairo_create(scratch);
+    const ChartLayout layout = layout_acceptability_chart(cr, area.get_width(), area.get_height(), table);
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+    ASSERT_EQ(3u, layout.bars.size());
+    // Only what the scrolled window shows can be read back.
+    const int visible = std::min(area.get_height(), chart.get_parent()->get_allocation().get_height());
+    GdkPixbuf* shot = gdk_pixbuf_get_from_drawable(nullptr, chart.get_window()->gobj(), nullptr, 0, 0, 0, 0,
+                                                   area.get_width(), visible);
+    ASSERT_NE(nullptr, shot);
+    int checked = 0;
+    for (int a = 0; a < 3; ++a) {
+        if (layout.bars[a].y + layout.bars[a].h >= visible)
+            break;
+        double x = layout.bars[a].x;
+        for (int k = 0; k < 3; ++k) {
+            const double w = layout.bars[a].w * table.value(a, k) / 100;
+            if (w > 6) {
+                const int px = static_cast<int>(x + w / 2);
+                const int py = static_cast<int>(std::ceil(layout.bars[a].y + 0.15 * layout.bars[a].h));
+                const guchar* p = gdk_pixbuf_get_pixels(shot) + py * gdk_pixbuf_get_rowstride(shot)
+                                  + px * gdk_pixbuf_get_n_channels(shot);
+                const ChartColour c = chart_colour(k);
+                EXPECT_NEAR(c.r * 255, p[0], 1) << a << "," << k;
+                EXPECT_NEAR(c.g * 255, p[1], 1) << a << "," << k;
+                EXPECT_NEAR(c.b * 255, p[2], 1) << a << "," << k;
+                ++checked;
+            }
+            x += w;
+        }
+    }
+    g_object_unref(shot);
+    EXPECT_GE(checked, 3);
+
+    view().get_tables_button().set_active(true);
+    EXPECT_FALSE(view().showing_chart());
+}
+
+// With 50 alternatives the chart asks for the height at which every bar
+// stays readable and scrolls.
+TEST_F(ResultsExport, ChartOfFiftyAlternativesScrollsAtItsReadableHeight)
+{
+    window.resize(1000, 800);
+    window.choose(SMAA_3);
+    window.go_to(Page::execute);
+    view().get_chart_button().set_active(true);
+    ResultTable t;
+    t.key = "smaa3_rank";
+    t.title = "Rank acceptability indices";
+    t.corner = "Rank";
+    for (int i = 0; i < 50; ++i) {
+        t.rows.push_back("Alternative " + std::to_string(i + 1));
+        t.columns.push_back(std::to_string(i + 1));
+    }
+    t.values.assign(50 * 50, 2.0);
+    view().show_results({t}, 10000);
+    drain();
+    drain();
+    ChartArea& chart = view().get_chart_area();
+    const int width = chart.get_allocation().get_width();
+    EXPECT_EQ(static_cast<int>(std::ceil(acceptability_chart_height(*chart.get_table(), width))),
+              chart.get_allocation().get_height());
+    EXPECT_GT(chart.get_allocation().get_height(), 50 * 12);
+    Gtk::Widget* scroll = chart.get_parent()->get_parent();
+    EXPECT_LT(scroll->get_allocation().get_height(), chart.get_allocation().get_height());
+}
+
+// "Save chart..." writes PNG or SVG by the extension (PNG without one); a
+// name of another type or a path that cannot be written is refused in a
+// message box.
+TEST_F(ResultsExport, SaveChartWritesPngOrSvgByTheExtension)
+{
+    window.choose_with_uncertain_model(SMAA_III);
+    window.execute_to_the_end();
+    struct Case {
+        const char* name;     // chosen in the chooser
+        const char* written;  // the file expected, or "" for a refusal
+        const char* starts;   // its first bytes
+    };
+    const Case cases[] = {
+        {"chart.png", "chart.png", "\x89PNG"},
+        {"chart.SVG", "chart.SVG", "<?xml"},
+        {"plain", "plain.png", "\x89PNG"},
+        {"chart.jpg", "", ""},
+        {"missing/chart.png", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.messages.clear();
+        dialogs.answer_file(Gtk::RESPONSE_OK, path(c.name));
+        view().get_save_chart_button().clicked();
+        const FileRequest& request = dialogs.file_requests.back();
+        ASSERT_EQ(2u, request.filters.size());
+        EXPECT_EQ("*.png", request.filters[0].pattern);
+        EXPECT_EQ("*.svg", request.filters[1].pattern);
+        if (*c.written) {
+            EXPECT_TRUE(dialogs.messages.empty());
+            EXPECT_EQ(0u, read_file(path(c.written)).find(c.starts));
+        } else {
+            ASSERT_EQ(1u, dialogs.messages.size());
+            EXPECT_EQ(ResultsView::save_chart_error, dialogs.messages[0].primary);
+            EXPECT_EQ(0u, dialogs.messages[0].secondary.find(path(c.name) + ": "));
+            EXPECT_FALSE(file_exists(path(c.name)));
+        }
+    }
 }
 
 } // namespace

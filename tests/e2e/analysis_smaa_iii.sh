@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
-# A whole SMAA-III analysis as a person does it, through the window only.
+# A whole SMAA-III analysis as a person does it, through the window only,
+# on the X display in $DISPLAY (ctest runs this under xvfb-run): choose the
+# method, 4 alternatives and 4 criteria, rename the alternatives, set the
+# criteria (real with uncertain thresholds, discrete with a veto, Gaussian
+# with proportional thresholds, ordinal), type measurements, fill the
+# uncertainties with "20%" and correct some by hand, rank the criteria,
+# execute 20000 iterations until "Done", copy the result tables and save
+# the model with File, Save As; quit. Then: the saved file is the model
+# meant (analysis_smaa_iii.tvk), tavok-batch on it prints the tables the
+# window showed, and the file opened in a new window shows the same pages,
+# gives the same tables and saves to the same bytes. Screenshots of each
+# step (and failure.png) stay in SCREENSHOT_DIR.
 #   usage: analysis_smaa_iii.sh TAVOK TAVOK_BATCH SCREENSHOT_DIR
 set -euo pipefail
 tavok=$1
 batch=$2
 shots=$3
+expected="$(dirname "$0")/analysis_smaa_iii.tvk"
 mkdir -p "$shots"
 rm -f "$shots"/*.png
 work=$(mktemp -d)
@@ -115,48 +127,9 @@ shot 07-preferences
 next_page
 shot 08-execute-empty
 
-step "executing 20000 iterations"
+step "choosing 20000 iterations"
 choose_at 268 92 1          # "20000"
-click 350 92                # "Execute"
-wait_for_done 300
-shot 08-execute-done
-
-saved="$work/site choice.tvk"
-step "saving the model with File, Save As"
-save_as "$saved"
-# The pages as they show the model, for comparison after opening the file.
-page_tabs="263 364 453 562 660"
-show_page 740               # "Execute", the page shown: the tabs take the focus
-for x in $page_tabs; do
-  show_page "$x"
-  shot "page-$x-before"
-done
-
-step "quitting"
-quit_saved
-cp "$saved" "$shots/saved.tvk"
-
-step "running tavok-batch on the saved file"
-"$batch" "$saved" --csv >"$work/batch.csv" || fail "tavok-batch failed on the saved file"
-"$batch" "$saved" >"$shots/batch.txt"
-
-step "opening the saved file in a new window"
-e2e_start "$tavok"
-open_model "$saved"
-step "comparing the pages with those before saving"
-show_page 740
-for x in $page_tabs; do
-  show_page "$x"
-  shot "page-$x-after"
-  if ! cmp -s <(convert "$shots/page-$x-before.png" rgb:-) <(convert "$shots/page-$x-after.png" rgb:-); then
-    compare "$shots/page-$x-before.png" "$shots/page-$x-after.png" "$shots/page-$x-difference.png" || true
-    fail "the page under the tab at x $x differs after opening the saved file (page-$x-difference.png)"
-  fi
-done
-step "saving the opened model again under another name"
-again="$work/site choice again.tvk"
-save_as "$again"
-cmp "$saved" "$again" || fail "saving the opened model gives another file"
-step "quitting"
-quit_saved
+# Tabs: Alternative names, Criteria, Measurements, Uncertainties,
+# Preferences; Execute at 740.
+execute_save_and_check "$work/site choice.tvk" "$expected" 740 263 364 453 562 660
 echo "PASS: SMAA-III analysis typed in, executed, saved, checked with tavok-batch and opened again"

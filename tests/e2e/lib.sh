@@ -238,3 +238,94 @@ csv_to_tsv_rows() {
 # The clipboard text without its table titles (the first line and every
 # line after an empty one).
 tsv_rows() { awk 'NR == 1 || after_empty { after_empty = 0; next } { after_empty = ($0 == ""); print }'; }
+
+# "Copy" on the Execute page (with the result tables shown), then the
+# clipboard's text into file $1.
+copy_results() {
+  click 844 125
+  settle
+  timeout 20 xclip -o -selection clipboard >"$1" 2>/dev/null || fail "nothing to read on the clipboard after \"Copy\""
+  [ -s "$1" ] || fail "the clipboard is empty after \"Copy\""
+}
+
+# Runs tavok-batch ($batch) on model $2 and expects the tables of its --csv
+# output to equal the copied tables in file $1 (names, headings and exact
+# values). Both texts stay in $shots for a look.
+expect_batch_equals_window() {
+  local copied=$1 model=$2
+  "$batch" "$model" --csv >"$shots/batch.csv" || fail "tavok-batch failed on \"$model\""
+  "$batch" "$model" >"$shots/batch.txt"
+  cp "$copied" "$shots/window.tsv"
+  csv_to_tsv_rows <"$shots/batch.csv" >"$work/batch-rows"
+  tsv_rows <"$copied" >"$work/window-rows"
+  [ -s "$work/batch-rows" ] || fail "tavok-batch printed no tables"
+  diff "$work/window-rows" "$work/batch-rows" >&2 \
+    || fail "the tables of tavok-batch differ from those the window showed (< window, > tavok-batch)"
+}
+
+# The saved model $1 must be the model the script meant to type in, $2
+# (a file kept beside the script): every keystroke reached its widget.
+expect_model_file() {
+  diff "$2" "$1" >&2 || fail "the saved model differs from $(basename "$2") (< expected, > saved)"
+}
+
+# The end of a whole analysis, from the Execute page with the model typed
+# in: "Execute", wait for "Done", "Copy"; File, Save As under $1 (a name
+# with ".tvk"), which must equal the expected model $2; screenshots of the
+# pages under the tabs at x = $4... (the Execute tab at x = $3); quit.
+# Then tavok-batch on the saved file must print the copied tables; the file
+# opened in a new window must show the same pages, give the same tables
+# when executed, and save to the same bytes.
+execute_save_and_check() {
+  local saved=$1 expected=$2 exec_tab=$3 x
+  shift 3
+  step "executing"
+  click 350 92                # "Execute"
+  wait_for_done 600
+  shot execute-done
+  step "copying the result tables"
+  copy_results "$work/window.tsv"
+
+  step "saving the model with File, Save As"
+  save_as "$saved"
+  cp "$saved" "$shots/saved.tvk"
+  expect_model_file "$saved" "$expected"
+  step "taking screenshots of the pages"
+  show_page "$exec_tab"       # the page shown: the tabs take the focus
+  for x in "$@"; do
+    show_page "$x"
+    shot "page-$x-before"
+  done
+  step "quitting"
+  quit_saved
+
+  step "comparing tavok-batch on the saved file with the window's tables"
+  expect_batch_equals_window "$work/window.tsv" "$saved"
+
+  step "opening the saved file in a new window"
+  e2e_start "$tavok"
+  open_model "$saved"
+  step "comparing the pages with those before saving"
+  show_page "$exec_tab"
+  for x in "$@"; do
+    show_page "$x"
+    shot "page-$x-after"
+    if ! cmp -s <(convert "$shots/page-$x-before.png" rgb:-) <(convert "$shots/page-$x-after.png" rgb:-); then
+      compare "$shots/page-$x-before.png" "$shots/page-$x-after.png" "$shots/page-$x-difference.png" || true
+      fail "the page under the tab at x $x differs after opening the saved file (page-$x-difference.png)"
+    fi
+  done
+  step "executing the opened model"
+  show_page "$exec_tab"
+  click 350 92
+  wait_for_done 600
+  shot reopened-execute-done
+  copy_results "$work/window-again.tsv"
+  cmp -s "$work/window.tsv" "$work/window-again.tsv" \
+    || fail "the opened model gives other tables than the model typed in"
+  step "saving the opened model again under another name"
+  save_as "${saved%.tvk} again.tvk"
+  cmp "$saved" "${saved%.tvk} again.tvk" || fail "saving the opened model gives another file"
+  step "quitting"
+  quit_saved
+}

@@ -21,20 +21,20 @@ begin_session "$3"
 # progress bar's text (right of the part a short run fills), a line
 # through the whole bar, the result tables.
 button_label=50x14+326+85
-bar_text=80x18+452+83
+bar_text=60x18+470+83
 bar_line=170x1+395+92
 bar_fill='#4B6983'
+bar_trough='#C4C2BD'
 tables=940x540+20+115
 
 page() { import -window "$main" "$shots/$1.png"; }
-# Whether two images hold the same pixels (their files differ in time stamps).
-same_image() { compare -metric AE "$1" "$2" null: >/dev/null 2>&1; }
 same_region() { # shot_a shot_b region
   convert "$shots/$1.png" -crop "$3" +repage "$shots/$1-crop.png"
   convert "$shots/$2.png" -crop "$3" +repage "$shots/$2-crop.png"
   same_image "$shots/$1-crop.png" "$shots/$2-crop.png"
 }
-fill_of() { convert "$shots/$1.png" -crop "$bar_line" txt:- | grep -ci "$bar_fill" || true; }
+on_bar_line() { convert "$shots/$1.png" -crop "$bar_line" txt:- | grep -ci "$2" || true; } # shot colour
+fill_of() { on_bar_line "$1" "$bar_fill"; }
 pixels_of() { # shot colour
   convert "$shots/$1.png" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:
 }
@@ -51,28 +51,26 @@ choose_file '^Choose a file to open$' "$model" open-chooser
 wait_for_window --all --pid "$pid" --name "^Tavok v1\.0 $model\$" >/dev/null \
   || fail "the title does not name the opened model"
 away
-page before
-[ "$(fill_of before)" -eq 0 ] || fail "the progress bar is not empty before the run"
+wait_still before
+[ "$(fill_of before)" -eq 0 ] && [ "$(on_bar_line before "$bar_trough")" -ge 100 ] \
+  || fail "the Execute page with an empty progress bar is not shown after opening"
 
-step "Execute, wait until the bar moves"
+step "Execute, Cancel as soon as the bar moves"
 click 350 92
 away
 moved=""
-for _ in $(seq 1 240); do
-  sleep 0.5
+for _ in $(seq 1 600); do
   page running
   if [ "$(fill_of running)" -ge 4 ]; then moved=yes; break; fi
+  sleep 0.2
 done
-[ -n "$moved" ] || fail "the progress bar did not move within 120 s"
+[ -n "$moved" ] || fail "the progress bar did not move within 2 minutes"
 same_region before running "$bar_text" && fail "the bar does not show a run in progress"
-tab "$measurements_tab"
-page measurements-running
-tab "$execute_tab"
-
-step "Cancel"
 start=$(date +%s%N)
-click 350 92
+click 350 92 # "Cancel"
 away
+
+step "wait for the bar to read \"Inactive\""
 idle=""
 for _ in $(seq 1 100); do
   page cancelled
@@ -94,25 +92,26 @@ sleep 2
 page later
 same_image "$shots/cancelled.png" "$shots/later.png" || fail "the page still changes after Cancel"
 
-step "the input pages can be edited again"
+step "a look at the measurements and back"
 tab "$measurements_tab"
-page measurements-cancelled
-greyed=$(pixels_of measurements-running '#FFFFFF')
-editable=$(pixels_of measurements-cancelled '#FFFFFF')
-[ "$editable" -gt $((3 * greyed)) ] \
-  || fail "the measurements stay greyed after Cancel ($editable white pixels, $greyed during the run)"
+wait_still measurements-idle
 tab "$execute_tab"
 away
-page back
+wait_still back
 same_region cancelled back "$tables" && same_region cancelled back "$bar_line" \
   || fail "the figures or the bar changed after a look at another page"
 
-step "Execute again, Ctrl+Q during the run"
+step "Execute again: the measurements are greyed while it runs"
 click 350 92
 away
-sleep 1
-page rerun
-same_region before rerun "$bar_text" && fail "the second run did not start"
+tab "$measurements_tab"
+wait_still measurements-running
+greyed=$(pixels_of measurements-running '#FFFFFF')
+editable=$(pixels_of measurements-idle '#FFFFFF')
+[ "$editable" -gt $((3 * greyed)) ] \
+  || fail "the measurements are not greyed during a run, or not editable after Cancel ($greyed white pixels during the run, $editable after Cancel)"
+
+step "Ctrl+Q during the run"
 focus_main
 xdotool key ctrl+q
 expect_exit_status 0 "Ctrl+Q during a run" 60

@@ -38,13 +38,33 @@ _end_session() {
 begin_session() {
   shots=$1
   mkdir -p "$shots"
-  rm -f "$shots"/failed-*.png
+  rm -f "$shots"/*.png
   work=$(mktemp -d)
   trap _end_session EXIT
 }
 
 settle() { sleep 0.7; }
 shot() { import -window root "$shots/$1.png"; }
+# Whether two images hold the same pixels (their files differ in time stamps).
+same_image() { compare -metric AE "$1" "$2" null: >/dev/null 2>&1; }
+
+# Waits up to 30 s until the main window stops changing (two screenshots
+# half a second apart are equal), e.g. until a large model is drawn; the
+# last screenshot stays as NAME.png.
+wait_still() {
+  import -window "$main" "$shots/$1.png"
+  for _ in $(seq 1 60); do
+    sleep 0.5
+    mv "$shots/$1.png" "$shots/$1-previous.png"
+    import -window "$main" "$shots/$1.png"
+    if same_image "$shots/$1-previous.png" "$shots/$1.png"; then
+      rm -f "$shots/$1-previous.png"
+      return 0
+    fi
+  done
+  rm -f "$shots/$1-previous.png"
+  fail "the window still changes after 30 s"
+}
 click() { xdotool mousemove --window "$main" "$1" "$2" click 1; }
 focus_main() { timeout 10 xdotool windowfocus --sync "$main" || fail "cannot focus the main window"; }
 

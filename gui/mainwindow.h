@@ -33,6 +33,7 @@
 #include "numberentry.h"
 #include "ordinalpreferencestable.h"
 #include "resultstable.h"
+#include "resultsview.h"
 #include "runcontrol.h"
 
 #include <glibmm/dispatcher.h>
@@ -217,6 +218,15 @@ protected:
     void draw_results_now();
     bool on_redraw_timeout();
     static constexpr int redraw_interval_ms = 250;
+    // GUI thread: the figures of the run shown in the method's tables, with
+    // the names the run was started with, into the result view (export,
+    // copy, chart, precision). Nothing before the run's first publication:
+    // the tables still show the previous figures then.
+    void publish_results();
+    // GUI thread: the figures shown stop belonging to the last run (another
+    // model, method or size); the result view drops them. With
+    // `zero_tables` every result table is set to 0 as well.
+    void drop_results(bool zero_tables);
 
     Dialogs& dialogs;
 
@@ -327,7 +337,9 @@ protected:
     Gtk::Label lambda_min_label, lambda_max_label;
     NumberEntry lambda_min_entry, lambda_max_entry;
 
-    // ---- result views; a method activation places its own on "Execute"
+    // ---- result views; a method activation places its own on "Execute",
+    // inside results_view (switch, chart, export, precision)
+    ResultsView results_view{dialogs};
     Gtk::ScrolledWindow tri_results_scroll, iii_results_scroll, smaa3_results_scroll;
     Gtk::Label smaa3_rank_label, cat_accept_label;
     Gtk::VBox tri_results_box, iii_results_box, smaa3_results_box;
@@ -341,6 +353,10 @@ protected:
     // ---- run control, GUI thread
     int run_threads = 0;        // threads of a run: 0 the core's choice
     int run_method = SMAA_III;  // the method of the run whose tables are shown
+    // The names and sizes the last run was started with; what its figures
+    // are of. run_results_current is false once the tables stop being its.
+    std::vector<std::string> run_alt_names, run_cat_names;
+    bool run_results_current = false;
     gint64 last_redraw_us = 0;  // monotonic time of the last redraw of the results
     sigc::connection redraw_timer;
 

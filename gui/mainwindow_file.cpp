@@ -37,6 +37,8 @@ void MainWindow::load_model(const std::string& path)
     bool spreads_read = false;
     const Model model = read_model_file(path, &spreads_read);
     apply_model(model, spreads_read);
+    // The figures shown were of the model just replaced.
+    drop_results(true);
     clear_changed_info();
     filename = path;
     set_title(Glib::ustring(window_title) + " " + filename);

@@ -37,9 +37,12 @@ void MainWindow::activate_method_smaa3()
 }
 
 // Rebuilds the page set of `new_method`. No table is cleared or resized and
-// the model is not marked changed: only the pages shown change.
+// the model is not marked changed: only the pages shown change (the result
+// view lets go of the last run's figures when they are another method's).
 void MainWindow::activate_method(int new_method)
 {
+    if (new_method != run_method)
+        drop_results(false); // the last run's figures are not this method's
     method = new_method;
     show_category_selector(method == SMAA_TRI);
     if (method == SMAA_2)
@@ -115,12 +118,10 @@ void MainWindow::place_execute_contents(int for_method)
     Gtk::ScrolledWindow* view = for_method == SMAA_TRI ? &tri_results_scroll
                                 : for_method == SMAA_III ? &iii_results_scroll
                                                          : &smaa3_results_scroll;
-    for (Gtk::ScrolledWindow* other :
-         {&tri_results_scroll, &iii_results_scroll, &smaa3_results_scroll})
-        if (other != view && in_page(*other))
-            exec_vbox.remove(*other);
-    if (!in_page(*view))
-        exec_vbox.pack_start(*view, Gtk::PACK_EXPAND_WIDGET, 0);
+    results_view.set_tables_view(*view);
+    if (!in_page(results_view))
+        exec_vbox.pack_start(results_view, Gtk::PACK_EXPAND_WIDGET, 0);
+    exec_vbox.reorder_child(results_view, -1); // below the SMAA-TRI settings
 }
 
 Gtk::Widget& MainWindow::page_widget(Page page)
@@ -241,6 +242,9 @@ void MainWindow::update_nos()
     assert(noc > 0);
     assert(noca > 0);
 
+    // Resizing sets the result tables to 0: they no longer hold a run's figures.
+    if (noa != no_alts || noca != no_cats)
+        drop_results(false);
     if (noa != no_alts || noca != no_cats)
         cat_accept_table.resize(noa, noca);
     if (noc != no_crit || noca != no_cats) {

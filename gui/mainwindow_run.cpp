@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 
 #include "model_snapshot.h"
+#include "results_text.h"
 
 #include <glibmm/main.h>
 
@@ -22,7 +23,9 @@ void MainWindow::on_but_execute_clicked()
         return; // no run and no Execute page for it
 
     // Read the pages here, on their own thread, before the worker exists.
-    SimulationSnapshot snapshot = make_simulation_snapshot(to_model());
+    // The names the figures of this run will be of, whatever is renamed later.
+    const Model model = to_model();
+    SimulationSnapshot snapshot = make_simulation_snapshot(model);
     const std::string refusal = check_simulation_snapshot(snapshot);
     if (!refusal.empty()) {
         dialogs.run_message(this, MessageRequest{Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK,
@@ -34,7 +37,11 @@ void MainWindow::on_but_execute_clicked()
     progress_bar.set_text("Processing...");
     but_execute.set_label("Cancel");
     set_run_settings_sensitive(false);
+    results_view.set_running(true);
     run_method = method;
+    run_alt_names = model.alt_names;
+    run_cat_names = model.cat_names;
+    run_results_current = true;
     const std::string not_started = start_run(std::move(snapshot), run_threads);
     assert(not_started.empty()); // checked above
 }
@@ -51,6 +58,7 @@ void MainWindow::update_runstatus()
         progress_bar.set_fraction(1.0);
         progress_bar.set_text("Done");
         set_run_settings_sensitive(true);
+        results_view.set_running(false);
         break;
     case RunStatus::stopped:
         but_execute.set_label("Execute");
@@ -63,6 +71,7 @@ void MainWindow::update_runstatus()
             progress_bar.set_fraction(status.fraction());
         set_run_settings_sensitive(true);
         sensitivize_tabs(true);
+        results_view.set_running(false);
         break;
     case RunStatus::progress:
         progress_bar.set_fraction(status.fraction());
@@ -148,6 +157,52 @@ void MainWindow::draw_results_now()
     default:
         break;
     }
+    publish_results();
+}
+
+void MainWindow::publish_results()
+{
+    // The count first, then the values: the worker stores the values before
+    // the count, so the figures read are at least as new as the count. After
+    // the run (the worker joined) both are those of its last publication.
+    const int done = iterations_done.load();
+    if (!run_results_current || done <= 0)
+        return;
+    const int w = static_cast<int>(run_alt_names.size());
+    const int cats = static_cast<int>(run_cat_names.size());
+    SimulationTables t;
+    t.reset(run_method, w, cats);
+    t.iterations_done = done;
+    t.iterations_target = iterations_target.load();
+    for (int a = 0; a < w; ++a) {
+        if (run_method == SMAA_TRI) {
+            for (int k = 0; k < cats; ++k)
+                t.category_acceptability[a * cats + k] = cat_accept_table.get_value(a, k);
+            continue;
+        }
+        ResultsTable& ranks = run_method == SMAA_III ? iii_rank_table : smaa3_rank_table;
+        for (int k = 0; k < w; ++k) {
+            t.rank_acceptability[a * w + k] = ranks.get_value(a, k);
+            if (run_method == SMAA_III) {
+                t.pairwise_winning[a * w + k] = pairwise_table.get_value(a, k);
+                t.incomparability[a * w + k] = incomp_table.get_value(a, k);
+            }
+        }
+    }
+    results_view.show_results(make_result_tables(t, run_alt_names, run_cat_names), done);
+}
+
+void MainWindow::drop_results(bool zero_tables)
+{
+    assert(!zero_tables || !running); // a worker may be writing into them
+    run_results_current = false;
+    results_view.clear_results();
+    if (!zero_tables)
+        return;
+    for (ResultsTable* table : {&cat_accept_table, &iii_rank_table, &smaa3_rank_table, &pairwise_table, &incomp_table})
+        for (int a = 0; a < table->get_no_alts(); ++a)
+            for (int k = 0; k < table->get_no_cats(); ++k)
+                table->set_value(a, k, 0.0);
 }
 
 bool MainWindow::on_redraw_timeout()

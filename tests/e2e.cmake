@@ -53,3 +53,16 @@ if(TAVOK_GUI AND TARGET tavok)
   set_tests_properties(e2e_open_save_reopen PROPERTIES
     TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
+
+# An example model opened, executed to "Done", the result view switched to
+# "Chart" (chart.png in the folder below, to look at) and copied to the
+# clipboard.
+if(TAVOK_GUI AND TARGET tavok)
+  add_test(NAME e2e_chart_screenshot
+    COMMAND xvfb-run -a -n 210 -s "-screen 0 1024x768x24"
+            bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wait_display.sh bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/chart_screenshot.sh
+            $<TARGET_FILE:tavok> ${PROJECT_SOURCE_DIR}/examples
+            ${CMAKE_CURRENT_BINARY_DIR}/e2e-chart)
+  set_tests_properties(e2e_chart_screenshot PROPERTIES
+    TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()

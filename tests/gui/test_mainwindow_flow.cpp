@@ -95,14 +95,17 @@ TEST_F(MainWindowFlow, ExecutePageHoldsTheSettingsAndResultViewOfTheMethod)
             window.choose(to);
             std::vector<Gtk::Widget*> contents = window.execute_contents();
             std::vector<Gtk::Widget*> expected;
-            if (to == SMAA_TRI)
-                expected = {contents[0], &window.rule_box, &window.lambda_row,
-                            &window.tri_results_scroll};
-            else if (to == SMAA_III)
-                expected = {contents[0], &window.iii_results_scroll};
-            else
-                expected = {contents[0], &window.smaa3_results_scroll};
+            Gtk::Widget* tables = &window.smaa3_results_scroll;
+            if (to == SMAA_TRI) {
+                expected = {contents[0], &window.rule_box, &window.lambda_row, &window.results_view};
+                tables = &window.tri_results_scroll;
+            } else {
+                expected = {contents[0], &window.results_view};
+                if (to == SMAA_III)
+                    tables = &window.iii_results_scroll;
+            }
             EXPECT_EQ(expected, contents);
+            EXPECT_EQ(tables, window.results_view.get_tables_view());
         }
     }
 }

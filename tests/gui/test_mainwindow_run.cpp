@@ -4,7 +4,7 @@
 // Real window under Xvfb with scripted dialogs. A test waits for the worker
 // by joining it (or by a hook the worker calls at a chosen iteration), then
 // drains the main loop to deliver the dispatcher's notifications.
-#include "window_probe.h"
+#include "run_probe.h"
 
 #include "model_snapshot.h"
 #include "modelfile.h"
@@ -27,57 +27,6 @@
 
 namespace {
 
-struct RunProbe : WindowProbe
-{
-    explicit RunProbe(Dialogs& d) : WindowProbe(d) { run_threads = 1; }
-
-    using MainWindow::but_execute;
-    using MainWindow::on_menu_quit;
-    using MainWindow::run_threads;
-    using MainWindow::running;
-    using MainWindow::sim_thread;
-    using MainWindow::to_model;
-
-    // Worker thread: at iteration `pause_at` report it and wait until the
-    // run is cancelled, so a test acts at a known point of the run.
-    void iteration_completed(int done) override
-    {
-        if (done != pause_at.load())
-            return;
-        pause_at.store(-1); // once per execute_and_pause_at
-        paused.set_value();
-        while (running.load())
-            std::this_thread::yield();
-    }
-
-    // Starts a run that stops at iteration `at` until cancelled.
-    void execute_and_pause_at(int at)
-    {
-        pause_at = at;
-        paused = std::promise<void>();
-        std::future<void> reached = paused.get_future();
-        but_execute.clicked();
-        reached.wait();
-    }
-
-    void join_worker()
-    {
-        if (sim_thread.joinable())
-            sim_thread.join();
-    }
-
-    // Execute, wait for the worker, deliver its notifications.
-    void execute_to_the_end()
-    {
-        but_execute.clicked();
-        join_worker();
-        drain();
-    }
-
-    std::atomic<int> pause_at{-1};
-    std::promise<void> paused;
-};
-
 class MainWindowRun : public ::testing::Test
 {
 protected:
@@ -94,26 +43,7 @@ protected:
         drain();
     }
 
-    // Measurements with a 20 % uncertainty; for SMAA-TRI two profiles
-    // between them. Reaching "Execute" carries everything into place.
-    void choose_with_uncertain_model(int method)
-    {
-        window.choose(method);
-        const double meas[3][3] = {{10, 30, 5}, {14, 22, 9}, {18, 25, 2}};
-        for (int a = 0; a < 3; ++a)
-            for (int c = 0; c < 3; ++c)
-                window.meas_table.set_measurement(meas[a][c], a, c);
-        window.iuc_20_button.clicked();
-        if (method == SMAA_TRI) {
-            for (int c = 0; c < 3; ++c) {
-                window.profiles_table.set_measurement(12.0 + c, 0, c);
-                window.profiles_table.set_measurement(16.0 + c, 1, c);
-            }
-            window.ipuc_20_button.clicked();
-        }
-        window.go_to(Page::execute);
-        drain();
-    }
+    void choose_with_uncertain_model(int method) { window.choose_with_uncertain_model(method); }
 
     // The core's run over the snapshot of the window's model.
     SimulationTables core_tables(int iterations = 0)

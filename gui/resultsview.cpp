@@ -1,0 +1,230 @@
+#include "resultsview.h"
+
+#include "acceptability_chart.h"
+
+#include <gdk/gdk.h>
+#include <glibmm/fileutils.h>
+#include <glibmm/miscutils.h>
+#include <gtkmm/clipboard.h>
+#include <gtkmm/window.h>
+
+#include <cmath>
+#include <utility>
+
+const char* const ResultsView::export_title = "Export results";
+const char* const ResultsView::export_error = "The results could not be exported";
+const char* const ResultsView::save_chart_title = "Save chart";
+const char* const ResultsView::save_chart_error = "The chart could not be saved";
+
+// ---- ChartArea
+
+ChartArea::ChartArea()
+{
+    set_size_request(min_width, -1);
+}
+
+void ChartArea::set_table(const ResultTable* t)
+{
+    table = t;
+    sized_width = -1;
+    if (get_realized())
+        request_height(get_allocation().get_width());
+    queue_draw();
+}
+
+// The chart's height follows the width it is given (the legend wraps), so
+// the request is renewed whenever the width changes; the width itself
+// follows the scrolled window, so this settles after one round.
+void ChartArea::request_height(int width)
+{
+    if (width == sized_width)
+        return;
+    sized_width = width;
+    const int height = table ? static_cast<int>(std::ceil(acceptability_chart_height(*table, width))) : -1;
+    set_size_request(min_width, height);
+}
+
+void ChartArea::on_size_allocate(Gtk::Allocation& allocation)
+{
+    Gtk::DrawingArea::on_size_allocate(allocation);
+    request_height(allocation.get_width());
+}
+
+bool ChartArea::on_expose_event(GdkEventExpose* event)
+{
+    Glib::RefPtr<Gdk::Window> window = get_window();
+    if (!window)
+        return true;
+    ++draw_count;
+    const Gtk::Allocation a = get_allocation();
+    cairo_t* cr = gdk_cairo_create(window->gobj());
+    gdk_cairo_region(cr, event->region);
+    cairo_clip(cr);
+    if (table) {
+        draw_acceptability_chart(cr, a.get_width(), a.get_height(), *table);
+    } else {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+    }
+    cairo_destroy(cr);
+    return true;
+}
+
+// ---- ResultsView
+
+ResultsView::ResultsView(Dialogs& d)
+    : dialogs(d), tables_button("Tables"), chart_button("Chart"), export_button("Export..."),
+      copy_button("Copy"), save_chart_button("Save chart...")
+{
+    Gtk::RadioButton::Group group = tables_button.get_group();
+    chart_button.set_group(group);
+    tables_button.set_active(true);
+    tables_button.signal_toggled().connect(sigc::mem_fun(*this, &ResultsView::on_switch_toggled));
+    export_button.signal_clicked().connect(sigc::mem_fun(*this, &ResultsView::on_export_clicked));
+    copy_button.signal_clicked().connect(sigc::mem_fun(*this, &ResultsView::on_copy_clicked));
+    save_chart_button.signal_clicked().connect(sigc::mem_fun(*this, &ResultsView::on_save_chart_clicked));
+
+    controls.pack_start(tables_button, Gtk::PACK_SHRINK, 5);
+    controls.pack_start(chart_button, Gtk::PACK_SHRINK, 5);
+    controls.pack_end(save_chart_button, Gtk::PACK_SHRINK, 5);
+    controls.pack_end(copy_button, Gtk::PACK_SHRINK, 5);
+    controls.pack_end(export_button, Gtk::PACK_SHRINK, 5);
+
+    chart_scroll.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
+    chart_scroll.add(chart_area);
+    pages.set_show_tabs(false);
+    pages.set_show_border(false);
+    pages.append_page(tables_holder);
+    pages.append_page(chart_scroll);
+
+    precision_label.set_alignment(0.0, 0.5);
+    pack_start(controls, Gtk::PACK_SHRINK, 0);
+    pack_start(pages, Gtk::PACK_EXPAND_WIDGET, 0);
+    pack_start(precision_label, Gtk::PACK_SHRINK, 5);
+    update_sensitivity();
+}
+
+void ResultsView::set_tables_view(Gtk::Widget& view)
+{
+    if (view.get_parent() == &tables_holder)
+        return;
+    if (Gtk::Widget* old = get_tables_view())
+        tables_holder.remove(*old);
+    tables_holder.pack_start(view, Gtk::PACK_EXPAND_WIDGET, 0);
+}
+
+Gtk::Widget* ResultsView::get_tables_view()
+{
+    std::vector<Gtk::Widget*> children = tables_holder.get_children();
+    return children.empty() ? nullptr : children.front();
+}
+
+void ResultsView::show_results(std::vector<ResultTable> tables, int iterations_done)
+{
+    // The chart refers into `results`: let go of it before they change.
+    chart_area.set_table(nullptr);
+    results = std::move(tables);
+    chart_area.set_table(find_acceptability_table(results));
+    precision_label.set_text(results.empty() ? std::string() : precision_line(iterations_done));
+    update_sensitivity();
+}
+
+void ResultsView::clear_results()
+{
+    show_results({}, 0);
+}
+
+void ResultsView::set_running(bool r)
+{
+    running = r;
+    update_sensitivity();
+}
+
+void ResultsView::update_sensitivity()
+{
+    const bool offered = !running && !results.empty();
+    export_button.set_sensitive(offered);
+    copy_button.set_sensitive(offered);
+    save_chart_button.set_sensitive(offered && find_acceptability_table(results));
+}
+
+void ResultsView::on_switch_toggled()
+{
+    pages.set_current_page(tables_button.get_active() ? tables_page : chart_page);
+}
+
+Gtk::Window* ResultsView::parent_window()
+{
+    return dynamic_cast<Gtk::Window*>(get_toplevel());
+}
+
+std::string ResultsView::choose_output_file(const char* title, const std::vector<FileFilterSpec>& filters,
+                                            const std::string& extension, std::string& last_name)
+{
+    FileRequest request;
+    request.action = Gtk::FILE_CHOOSER_ACTION_SAVE;
+    request.title = title;
+    request.filters = filters;
+    request.initial_filename = last_name;
+    for (;;) {
+        const FileChoice choice = dialogs.choose_file(parent_window(), request);
+        if (choice.response != Gtk::RESPONSE_OK || choice.filename.empty())
+            return std::string();
+        std::string name = choice.filename;
+        if (Glib::path_get_basename(name).find('.') == std::string::npos)
+            name += extension;
+        request.initial_filename = name;
+        // Asked here rather than by the chooser, which would see the name
+        // before the extension is added.
+        if (Glib::file_test(name, Glib::FILE_TEST_EXISTS) &&
+            !dialogs.ask_yes_no(parent_window(),
+                                "A file named " + Glib::path_get_basename(name) + " already exists. Replace it?",
+                                ""))
+            continue;
+        last_name = name;
+        return name;
+    }
+}
+
+void ResultsView::show_error(const char* primary, const std::string& path, const std::string& message)
+{
+    dialogs.run_message(parent_window(),
+                        MessageRequest{Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, primary, path + ": " + message, true});
+}
+
+void ResultsView::on_export_clicked()
+{
+    if (results.empty())
+        return;
+    const std::string path = choose_output_file(export_title, {{"CSV files", "*.csv"}}, ".csv", last_export);
+    if (path.empty())
+        return;
+    try {
+        save_results_csv(path, results);
+    } catch (const std::string& error) {
+        show_error(export_error, path, error);
+    }
+}
+
+void ResultsView::on_copy_clicked()
+{
+    if (results.empty())
+        return;
+    Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->set_text(format_results_tsv(results));
+}
+
+void ResultsView::on_save_chart_clicked()
+{
+    const ResultTable* table = find_acceptability_table(results);
+    if (!table)
+        return;
+    const std::string path = choose_output_file(
+        save_chart_title, {{"PNG images", "*.png"}, {"SVG drawings", "*.svg"}}, ".png", last_chart);
+    if (path.empty())
+        return;
+    try {
+        save_acceptability_chart(path, *table);
+    } catch (const std::string& error) {
+        show_error(save_chart_error, path, error);
+    }
+}

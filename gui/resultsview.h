@@ -1,0 +1,131 @@
+// ResultsView: the result area of the Execute page. A row of controls
+// ("Tables" / "Chart" switch, "Export...", "Copy", "Save chart..."), under
+// it either the method's result tables (a view the window owns and hands in
+// with set_tables_view) or the acceptability chart, and under both the line
+// that states how precise the percentages are.
+//
+// The view holds the figures shown as plain ResultTables, named with the
+// names of the run they come from; the window hands them in at each redraw
+// of its tables (show_results) and drops them when the tables stop being
+// that run's (clear_results). Export, copy and the chart use only these, so
+// they never pair the numbers of one model with the names of another.
+//
+// Owned by MainWindow as a member; GUI thread only. Every file chooser and
+// message box goes through the window's Dialogs.
+#ifndef TAVOK_GUI_RESULTSVIEW_H
+#define TAVOK_GUI_RESULTSVIEW_H
+
+#include "dialogs.h"
+#include "results_text.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/label.h>
+#include <gtkmm/notebook.h>
+#include <gtkmm/radiobutton.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <string>
+#include <vector>
+
+// The acceptability chart of a ResultTable, drawn at the area's width and
+// as tall as the chart needs to stay readable (it sits in a scrolled
+// window). Draws only the background while it has no table.
+class ChartArea : public Gtk::DrawingArea
+{
+public:
+    ChartArea();
+    // The table to draw, or nullptr; not owned, must stay valid until the
+    // next call. Redraws.
+    void set_table(const ResultTable* table);
+    const ResultTable* get_table() const { return table; }
+    // Expose events handled so far (each draws the chart once).
+    int get_draw_count() const { return draw_count; }
+
+    static constexpr int min_width = 360;
+
+protected:
+    bool on_expose_event(GdkEventExpose* event) override;
+    void on_size_allocate(Gtk::Allocation& allocation) override;
+
+private:
+    void request_height(int width);
+
+    const ResultTable* table = nullptr;
+    int sized_width = -1; // the width the height request was computed for
+    int draw_count = 0;
+};
+
+class ResultsView : public Gtk::VBox
+{
+public:
+    explicit ResultsView(Dialogs& dialogs);
+    ResultsView(const ResultsView&) = delete;
+    ResultsView& operator=(const ResultsView&) = delete;
+
+    // Puts `view` (the method's result tables) under "Tables", in place of
+    // the previous one; the view is not owned.
+    void set_tables_view(Gtk::Widget& view);
+    Gtk::Widget* get_tables_view();
+
+    // The figures shown now, of `iterations_done` completed iterations, as
+    // make_result_tables gives them. Updates the chart and the precision
+    // line.
+    void show_results(std::vector<ResultTable> tables, int iterations_done);
+    // Nothing computed: no chart, no precision line, no export.
+    void clear_results();
+    const std::vector<ResultTable>& get_results() const { return results; }
+
+    // During a run export, copy and saving the chart are not offered.
+    void set_running(bool running);
+
+    // The controls, for the window's tests to press as a user would.
+    Gtk::RadioButton& get_tables_button() { return tables_button; }
+    Gtk::RadioButton& get_chart_button() { return chart_button; }
+    Gtk::Button& get_export_button() { return export_button; }
+    Gtk::Button& get_copy_button() { return copy_button; }
+    Gtk::Button& get_save_chart_button() { return save_chart_button; }
+    Gtk::Label& get_precision_label() { return precision_label; }
+    ChartArea& get_chart_area() { return chart_area; }
+    bool showing_chart() const { return pages.get_current_page() == chart_page; }
+
+    // Texts of the file choosers and error boxes.
+    static const char* const export_title;      // "Export results"
+    static const char* const export_error;      // "The results could not be exported"
+    static const char* const save_chart_title;  // "Save chart"
+    static const char* const save_chart_error;  // "The chart could not be saved"
+
+private:
+    void on_export_clicked();
+    void on_copy_clicked();
+    void on_save_chart_clicked();
+    void on_switch_toggled();
+    void update_sensitivity();
+    // Asks for a file to write with a chooser of `title` and `filters`; a
+    // name without an extension gets `extension`; an existing file is
+    // replaced only after a Yes. Empty when the user gave up.
+    std::string choose_output_file(const char* title, const std::vector<FileFilterSpec>& filters,
+                                   const std::string& extension, std::string& last_name);
+    void show_error(const char* primary, const std::string& path, const std::string& message);
+    Gtk::Window* parent_window();
+
+    static constexpr int tables_page = 0;
+    static constexpr int chart_page = 1;
+
+    Dialogs& dialogs;
+    std::vector<ResultTable> results; // empty: nothing computed
+    bool running = false;
+    std::string last_export, last_chart; // the names chosen last, offered again
+
+    Gtk::HBox controls;
+    Gtk::RadioButton tables_button, chart_button;
+    Gtk::Button export_button, copy_button, save_chart_button;
+    Gtk::Notebook pages; // tables, chart; no tabs: the switch turns them
+    Gtk::VBox tables_holder;
+    Gtk::ScrolledWindow chart_scroll;
+    ChartArea chart_area;
+    Gtk::Label precision_label;
+};
+
+#endif

@@ -24,6 +24,7 @@ fi
 
 images=$root/docs/images
 mkdir -p "$images"
+rm -f "$images"/*.png # the set made below and nothing else
 work=$(mktemp -d)
 # The open chooser starts in the working folder: the models are copied there
 # so that typing a file name is enough.
@@ -159,22 +160,23 @@ shot 06-uncertainties 860 520
 show_page "${rank_tabs[preferences]}"
 shot 07-preferences 820 420
 show_page "${rank_tabs[execute]}"
-xdotool windowsize "$main" 800 1110
+xdotool windowsize "$main" 800 1160
 settle
 execute_and_wait
-shot 08-smaa-iii-results 800 1110
+shot 08-smaa-iii-results 800 1160
+# The result view's "Chart" switch, left under the iterations row.
+click 110 125
+shot 09-smaa-iii-chart 800 470
 stop_tavok
 
 # --- SMAA-3: the software vendor example -----------------------------------
 start_tavok
 open_model smaa-3-software-vendor.tvk
-show_page "${rank_tabs[preferences]}"
-shot 09-smaa-3-preferences 820 200
 show_page "${rank_tabs[execute]}"
-xdotool windowsize "$main" 800 460
+xdotool windowsize "$main" 800 510
 settle
 execute_and_wait
-shot 10-smaa-3-results 800 460
+shot 10-smaa-3-results 800 510
 stop_tavok
 
 # --- SMAA-TRI: the supplier risk example ------------------------------------
@@ -189,18 +191,15 @@ shot 13-tri-profiles 1000 380
 show_page "${tri_tabs[preferences]}"
 shot 14-tri-preferences 1000 340
 show_page "${tri_tabs[execute]}"
-xdotool windowsize "$main" 1000 640
+xdotool windowsize "$main" 1000 690
 settle
 execute_and_wait
-shot 15-tri-results 1000 640
+shot 15-tri-results 1000 690
 stop_tavok
 
 # --- A chart from tavok-batch ------------------------------------------------
-if [ -x "$batch" ]; then
-  "$batch" smaa-iii-warehouse-site.tvk --chart "$work/chart.png" >/dev/null
-  keep "$work/chart.png" "$images/16-chart.png"
-else
-  echo "guide_screenshots: no tavok-batch at $batch; chart skipped" >&2
-fi
+[ -x "$batch" ] || fail "no tavok-batch at $batch for the chart"
+"$batch" smaa-tri-supplier-risk.tvk --chart "$work/chart.png" >/dev/null
+keep "$work/chart.png" "$images/16-batch-chart.png"
 
 echo "guide_screenshots: $(ls "$images"/*.png | wc -l) images in $images ($(( $(date +%s) - started )) s)"

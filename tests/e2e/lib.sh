@@ -3,10 +3,11 @@
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Prints the first visible window matching the xdotool search arguments,
-# waiting up to 15 s for it.
+# waiting up to 60 s for it (start-up under the sanitizers on a busy
+# machine can take long).
 wait_for_window() {
   local id
-  for _ in $(seq 1 150); do
+  for _ in $(seq 1 600); do
     id=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n1 || true)
     if [ -n "$id" ]; then echo "$id"; return 0; fi
     sleep 0.1

@@ -117,3 +117,22 @@ if(TAVOK_GUI AND TARGET tavok AND NOT TAVOK_SANITIZE AND NOT TAVOK_TSAN)
     message(WARNING "valgrind not found: the memcheck end-to-end test is left out (scripts/deps.sh installs it)")
   endif()
 endif()
+
+# Whole analyses typed in through the window as a person does them, one per
+# method: executed to "Done", saved with File, Save As, compared with
+# tavok-batch on the saved file and opened again. Screenshots of every step
+# (failure.png on a failure) stay in the folder given last.
+if(TAVOK_GUI AND TARGET tavok AND TARGET tavok-batch)
+  set(display 219)
+  foreach(analysis smaa_iii smaa_3)
+    math(EXPR display "${display} + 1")
+    add_test(NAME e2e_analysis_${analysis}
+      COMMAND xvfb-run -a -n ${display} -s "-screen 0 1024x768x24"
+              bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wait_display.sh
+              bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/analysis_${analysis}.sh
+              $<TARGET_FILE:tavok> $<TARGET_FILE:tavok-batch>
+              ${CMAKE_CURRENT_BINARY_DIR}/e2e-analysis-${analysis})
+    set_tests_properties(e2e_analysis_${analysis} PROPERTIES
+      TIMEOUT 900 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  endforeach()
+endif()

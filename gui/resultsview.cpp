@@ -113,6 +113,13 @@ void ResultsView::set_tables_view(Gtk::Widget& view)
     tables_holder.pack_start(view, Gtk::PACK_EXPAND_WIDGET, 0);
 }
 
+void ResultsView::on_map()
+{
+    Gtk::VBox::on_map();
+    if (Gtk::Widget* view = get_tables_view())
+        view->queue_resize();
+}
+
 Gtk::Widget* ResultsView::get_tables_view()
 {
     std::vector<Gtk::Widget*> children = tables_holder.get_children();

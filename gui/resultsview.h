@@ -96,6 +96,13 @@ public:
     static const char* const save_chart_title;  // "Save chart"
     static const char* const save_chart_error;  // "The chart could not be saved"
 
+protected:
+    // The tables sit in a viewport, which keeps their size changes to
+    // itself; those made while the Execute page was not shown (a new
+    // problem size, new names) are laid out only when the view asks again
+    // from outside the viewport, as it does whenever it appears.
+    void on_map() override;
+
 private:
     void on_export_clicked();
     void on_copy_clicked();

@@ -54,6 +54,40 @@ if(TAVOK_GUI AND TARGET tavok)
     TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
 
+# ---- checks of a person's misuse and second thoughts: cancelling a long
+# run, quitting with unsaved changes, opening a broken file. Each failure
+# names its step and leaves failed-<step>.png in its folder below.
+if(TAVOK_GUI AND TARGET tavok)
+  find_package(X11 REQUIRED)
+  # What a window manager sends when the title bar's close button is clicked.
+  add_executable(e2e_close_request ${CMAKE_CURRENT_SOURCE_DIR}/e2e/close_request.cpp)
+  target_link_libraries(e2e_close_request PRIVATE X11::X11)
+
+  add_test(NAME e2e_quit_unsaved
+    COMMAND xvfb-run -a -n 231 -s "-screen 0 1024x768x24"
+            bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wait_display.sh bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/quit_unsaved.sh
+            $<TARGET_FILE:tavok> $<TARGET_FILE:e2e_close_request> ${PROJECT_SOURCE_DIR}/examples
+            ${CMAKE_CURRENT_BINARY_DIR}/e2e-quit-unsaved)
+  set_tests_properties(e2e_quit_unsaved PROPERTIES
+    TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+
+  add_test(NAME e2e_cancel_run
+    COMMAND xvfb-run -a -n 230 -s "-screen 0 1024x768x24"
+            bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wait_display.sh bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/cancel_run.sh
+            $<TARGET_FILE:tavok> ${CMAKE_CURRENT_SOURCE_DIR}/e2e/models/smaa-iii-50x20-long-run.tvk
+            ${CMAKE_CURRENT_BINARY_DIR}/e2e-cancel-run)
+  set_tests_properties(e2e_cancel_run PROPERTIES
+    TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+
+  add_test(NAME e2e_open_broken
+    COMMAND xvfb-run -a -n 232 -s "-screen 0 1024x768x24"
+            bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wait_display.sh bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/open_broken.sh
+            $<TARGET_FILE:tavok> ${PROJECT_SOURCE_DIR}/examples
+            ${CMAKE_CURRENT_BINARY_DIR}/e2e-open-broken)
+  set_tests_properties(e2e_open_broken PROPERTIES
+    TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()
+
 # An example model opened, executed to "Done", the result view switched to
 # "Chart" (chart.png in the folder below, to look at) and copied to the
 # clipboard.
@@ -65,4 +99,23 @@ if(TAVOK_GUI AND TARGET tavok)
             ${CMAKE_CURRENT_BINARY_DIR}/e2e-chart)
   set_tests_properties(e2e_chart_screenshot PROPERTIES
     TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()
+
+# Whole analyses typed in through the window as a person does them, one per
+# method: executed to "Done", saved with File, Save As, compared with
+# tavok-batch on the saved file and opened again. Screenshots of every step
+# (failure.png on a failure) stay in the folder given last.
+if(TAVOK_GUI AND TARGET tavok AND TARGET tavok-batch)
+  set(display 219)
+  foreach(analysis smaa_iii smaa_3)
+    math(EXPR display "${display} + 1")
+    add_test(NAME e2e_analysis_${analysis}
+      COMMAND xvfb-run -a -n ${display} -s "-screen 0 1024x768x24"
+              bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wait_display.sh
+              bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/analysis_${analysis}.sh
+              $<TARGET_FILE:tavok> $<TARGET_FILE:tavok-batch>
+              ${CMAKE_CURRENT_BINARY_DIR}/e2e-analysis-${analysis})
+    set_tests_properties(e2e_analysis_${analysis} PROPERTIES
+      TIMEOUT 900 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  endforeach()
 endif()

@@ -52,6 +52,17 @@ protected:
         dialogs.messages.clear(); // the welcome box
     }
 
+    // Resizing the window and laying out what it shows takes round trips to
+    // the X server: let the main loop run until `done` holds (at most 2 s).
+    template <class Pred> bool settle_until(Pred done)
+    {
+        for (int i = 0; i < 200 && !done(); ++i) {
+            Glib::usleep(10 * 1000);
+            drain();
+        }
+        return done();
+    }
+
     // Redraws during a run come at most every 250 ms: wait for a due one.
     void wait_for_redraw()
     {
@@ -340,9 +351,9 @@ TEST_F(ResultsExport, ChartDrawsTheAcceptabilityTableDuringAndAfterARun)
     window.resize(1000, 800);
     window.choose_with_uncertain_model(SMAA_TRI);
     view().get_chart_button().set_active(true);
-    drain();
-    EXPECT_TRUE(view().showing_chart());
     ChartArea& chart = view().get_chart_area();
+    ASSERT_TRUE(settle_until([&] { return chart.get_allocation().get_width() > 800; }));
+    EXPECT_TRUE(view().showing_chart());
     const int before = chart.get_draw_count();
 
     window.execute_and_pause_at(250);
@@ -421,12 +432,12 @@ TEST_F(ResultsExport, ChartOfFiftyAlternativesScrollsAtItsReadableHeight)
     }
     t.values.assign(50 * 50, 2.0);
     view().show_results({t}, 10000);
-    drain();
-    drain();
     ChartArea& chart = view().get_chart_area();
-    const int width = chart.get_allocation().get_width();
-    EXPECT_EQ(static_cast<int>(std::ceil(acceptability_chart_height(*chart.get_table(), width))),
-              chart.get_allocation().get_height());
+    const auto readable = [&] {
+        return static_cast<int>(std::ceil(acceptability_chart_height(t, chart.get_allocation().get_width())));
+    };
+    EXPECT_TRUE(settle_until([&] { return chart.get_allocation().get_height() == readable(); }))
+        << chart.get_allocation().get_height() << " against " << readable();
     EXPECT_GT(chart.get_allocation().get_height(), 50 * 12);
     Gtk::Widget* scroll = chart.get_parent()->get_parent();
     EXPECT_LT(scroll->get_allocation().get_height(), chart.get_allocation().get_height());

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# End-to-end check as a person would do it: cancelling a long run. A model
+# of 50 alternatives and 20 criteria set to 50000 SMAA-III iterations is
+# opened with File, Open, executed, and cancelled once the progress bar has
+# moved. Then the Execute page must show the cancelled state: the button
+# reads "Execute" again and the bar "Inactive" (both compared with the page
+# before the run), the bar keeps the part it had reached, the result tables
+# keep the figures of the cancelled run and nothing changes any more. The
+# window answers at once: the input pages, greyed during the run, can be
+# edited again. Last, a second run is started and the program quit with
+# Ctrl+Q while it goes on: status 0, no question (nothing was edited).
+#   usage: cancel_run.sh TAVOK_BINARY MODEL SCREENSHOT_DIR
+set -euo pipefail
+tavok=$1
+model=$2
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/steps.sh"
+begin_session "$3"
+
+# Window coordinates of the Execute page (1000 x 740): the button, the
+# progress bar's text (right of the part a short run fills), a line
+# through the whole bar, the result tables.
+button_label=50x14+326+85
+bar_text=60x18+470+83
+bar_line=170x1+395+92
+bar_fill='#4B6983'
+bar_trough='#C4C2BD'
+tables=940x540+20+115
+
+page() { import -window "$main" "$shots/$1.png"; }
+same_region() { # shot_a shot_b region
+  convert "$shots/$1.png" -crop "$3" +repage "$shots/$1-crop.png"
+  convert "$shots/$2.png" -crop "$3" +repage "$shots/$2-crop.png"
+  same_image "$shots/$1-crop.png" "$shots/$2-crop.png"
+}
+on_bar_line() { convert "$shots/$1.png" -crop "$bar_line" txt:- | grep -ci "$2" || true; } # shot colour
+fill_of() { on_bar_line "$1" "$bar_fill"; }
+pixels_of() { # shot colour
+  convert "$shots/$1.png" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:
+}
+away() { xdotool mousemove --window "$main" 600 716; sleep 0.3; } # off every widget
+tab() { click "$1" 51; settle; }
+measurements_tab=452
+execute_tab=740
+
+step "open the 50 x 20 model with File, Open"
+start_program "$tavok"
+focus_main
+xdotool key ctrl+o
+choose_file '^Choose a file to open$' "$model" open-chooser
+wait_for_window --all --pid "$pid" --name "^Tavok v1\.0 $model\$" >/dev/null \
+  || fail "the title does not name the opened model"
+away
+wait_still before
+[ "$(fill_of before)" -eq 0 ] && [ "$(on_bar_line before "$bar_trough")" -ge 100 ] \
+  || fail "the Execute page with an empty progress bar is not shown after opening"
+
+step "Execute, Cancel as soon as the bar moves"
+click 350 92
+away
+moved=""
+for _ in $(seq 1 600); do
+  page running
+  if [ "$(fill_of running)" -ge 4 ]; then moved=yes; break; fi
+  sleep 0.2
+done
+[ -n "$moved" ] || fail "the progress bar did not move within 2 minutes"
+same_region before running "$bar_text" && fail "the bar does not show a run in progress"
+start=$(date +%s%N)
+click 350 92 # "Cancel"
+away
+
+step "wait for the bar to read \"Inactive\""
+idle=""
+for _ in $(seq 1 100); do
+  page cancelled
+  if same_region before cancelled "$bar_text"; then idle=yes; break; fi
+  sleep 0.1
+done
+[ -n "$idle" ] || fail "the bar does not read \"Inactive\" 10 s after Cancel"
+echo "idle $(( ($(date +%s%N) - start) / 1000000 )) ms after the Cancel click" >&2
+
+step "the page shows the cancelled run"
+sleep 1.5 # time for a run that was not stopped to show it
+page cancelled
+fill=$(fill_of cancelled)
+[ "$fill" -ge 4 ] && [ "$fill" -le 120 ] || fail "the bar is not part-filled after Cancel ($fill pixels)"
+same_region before cancelled "$button_label" || fail "the button does not read \"Execute\" after Cancel"
+red=$(pixels_of cancelled '#CD5C5C')
+[ "$red" -ge 20000 ] || fail "the result tables do not show the figures of the run ($red indian red pixels)"
+sleep 2
+page later
+same_image "$shots/cancelled.png" "$shots/later.png" || fail "the page still changes after Cancel"
+
+step "a look at the measurements and back"
+tab "$measurements_tab"
+wait_still measurements-idle
+tab "$execute_tab"
+away
+wait_still back
+same_region cancelled back "$tables" && same_region cancelled back "$bar_line" \
+  || fail "the figures or the bar changed after a look at another page"
+
+step "Execute again: the measurements are greyed while it runs"
+click 350 92
+away
+tab "$measurements_tab"
+wait_still measurements-running
+greyed=$(pixels_of measurements-running '#FFFFFF')
+editable=$(pixels_of measurements-idle '#FFFFFF')
+[ "$editable" -gt $((3 * greyed)) ] \
+  || fail "the measurements are not greyed during a run, or not editable after Cancel ($greyed white pixels during the run, $editable after Cancel)"
+
+step "Ctrl+Q during the run"
+focus_main
+xdotool key ctrl+q
+expect_exit_status 0 "Ctrl+Q during a run" 60
+
+echo "PASS: a long run cancelled part-way shows the cancelled state, the window answers, quitting during a run ends with status 0"

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# End-to-end check as a person would do it: with an example model open,
+# File, Open of a broken model file shows "Error opening model file: " and
+# the reason, and leaves the model on screen as it was. Broken files, made
+# from the example: cut off in the middle, a word where a number belongs,
+# an unknown method. After each: the title still names the example; at the
+# end File, Save As writes a file byte-identical to the example, and Ctrl+Q
+# quits without a question with status 0.
+#   usage: open_broken.sh TAVOK_BINARY EXAMPLES_DIR SCREENSHOT_DIR
+set -euo pipefail
+tavok=$1
+examples=$2
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/steps.sh"
+begin_session "$3"
+
+original="$examples/smaa-iii-warehouse-site.tvk"
+# name | how it is made from the example | the reason shown
+cases="truncated|head -n 40|read error
+word-for-number|sed 3s/.*/five/|read error
+unknown-method|sed 1s/.*/7/|unknown method"
+
+step "open the example with File, Open"
+start_program "$tavok"
+focus_main
+xdotool key ctrl+o
+choose_file '^Choose a file to open$' "$original" open-chooser
+title="Tavok v1.0 $original"
+wait_for_window --all --pid "$pid" --name "^$title\$" >/dev/null \
+  || fail "the title does not name the opened example"
+settle
+shot opened
+
+while IFS='|' read -r name make reason; do
+  broken="$work/$name.tvk"
+  $make "$original" > "$broken"
+  cmp -s "$original" "$broken" && fail "the $name file equals the example"
+
+  step "open the $name file"
+  focus_main
+  xdotool key ctrl+o
+  choose_file '^Choose a file to open$' "$broken" "$name-chooser"
+  message=$(wait_for_dialog) || fail "no message after opening the $name file"
+  shot "$name-message"
+  texts=$(dialog_texts "$message")
+  [ "$texts" = "Message
+Error opening model file: $reason" ] || fail "the message for the $name file reads: $texts"
+
+  step "close the message of the $name file"
+  timeout 10 xdotool windowfocus --sync "$message" || fail "cannot focus the message"
+  xdotool key alt+o # "OK"
+  settle
+  expect_no_dialog "after OK"
+  [ "$(xdotool getwindowname "$main")" = "$title" ] \
+    || fail "the title changed to \"$(xdotool getwindowname "$main")\""
+  shot "$name-after"
+done <<< "$cases"
+
+step "File, Save As: the example as it was opened"
+kept="$work/kept.tvk"
+focus_main
+xdotool key ctrl+shift+s
+choose_file '^Choose a file to save as$' "$kept" save-chooser
+wait_for_window --all --pid "$pid" --name "^Tavok v1\.0 $kept\$" >/dev/null \
+  || fail "the title does not name the saved file"
+cmp -s "$original" "$kept" || fail "the model saved after the failed opens differs from the example"
+
+step "Ctrl+Q: nothing changed, no question"
+focus_main
+xdotool key ctrl+q
+expect_exit_status 0 "Ctrl+Q"
+
+echo "PASS: broken files (truncated, a word for a number, unknown method) show the error and keep the model"

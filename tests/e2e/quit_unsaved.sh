@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# End-to-end check as a person would do it: quitting with unsaved changes
+# asks first. An example model is opened from a scratch copy and one
+# measurement is typed over without leaving the page; then
+#   Ctrl+Q: "Model changed" is asked; No keeps the program and the edit;
+#   the window's close button: asked again; closing the question with Escape
+#     keeps the program;
+#   the close button again, Yes: the program ends with status 0 and the file
+#     is untouched.
+# A second start edits the same cell, saves with Ctrl+S and quits with
+# Ctrl+Q: no question, status 0, the file holds the new value.
+#   usage: quit_unsaved.sh TAVOK_BINARY CLOSE_REQUEST_BINARY EXAMPLES_DIR SCREENSHOT_DIR
+set -euo pipefail
+tavok=$1
+close_request=$2
+examples=$3
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/steps.sh"
+begin_session "$4"
+
+original="$examples/smaa-iii-warehouse-site.tvk"
+model="$work/warehouse.tvk"
+cp "$original" "$model"
+
+# The "Travel time to port (min)" cell of "Old Mill" on the Measurements
+# page: 27 in the example.
+cell_x=467
+cell_y=377
+
+open_model() {
+  step "open the model with File, Open"
+  start_program "$tavok"
+  focus_main
+  xdotool key ctrl+o
+  choose_file '^Choose a file to open$' "$model" open-chooser
+  wait_for_window --all --pid "$pid" --name "^Tavok v1\.0 $model\$" >/dev/null \
+    || fail "the title does not name the opened model"
+}
+
+# Types over the measurement cell and stays on the page.
+edit_cell() {
+  step "type $1 into a measurement"
+  click 452 51 # the "Measurements" tab
+  settle
+  click "$cell_x" "$cell_y"
+  xdotool key ctrl+a type "$1"
+  settle
+}
+
+# The text of the measurement cell, copied as a person would.
+cell_text() {
+  click 452 51 # the "Measurements" tab
+  settle
+  click "$cell_x" "$cell_y"
+  copied_text ctrl+a ctrl+c
+}
+
+# Waits for the question and checks its texts; prints the dialog's id.
+expect_question() {
+  local dialog texts
+  dialog=$(wait_for_dialog) || fail "no question after $1"
+  texts=$(dialog_texts "$dialog")
+  [ "$texts" = "Model changed
+Model has changed since last save. Do you want to exit anyway?" ] \
+    || fail "the question after $1 reads: $texts"
+  echo "$dialog"
+}
+
+open_model
+[ "$(cell_text)" = 27 ] || fail "the cell does not hold the example's 27"
+edit_cell 31
+
+step "Ctrl+Q with the edit on the page on screen"
+focus_main
+xdotool key ctrl+q
+question=$(expect_question "Ctrl+Q")
+shot question
+
+step "answer No"
+timeout 10 xdotool windowfocus --sync "$question" || fail "cannot focus the question"
+xdotool key alt+n
+settle
+expect_running "after No to the question"
+expect_no_dialog "after No to the question"
+[ "$(cell_text)" = 31 ] || fail "the edit is gone after No"
+
+step "the window's close button"
+"$close_request" "$main"
+question=$(expect_question "the close button")
+
+step "close the question with Escape"
+timeout 10 xdotool windowfocus --sync "$question" || fail "cannot focus the question"
+xdotool key Escape
+settle
+expect_running "after closing the question"
+expect_no_dialog "after closing the question"
+shot kept
+
+step "the close button again, answer Yes"
+"$close_request" "$main"
+question=$(expect_question "the close button")
+timeout 10 xdotool windowfocus --sync "$question" || fail "cannot focus the question"
+xdotool key alt+y
+expect_exit_status 0 "Yes to the question"
+cmp -s "$original" "$model" || fail "the model file changed although nothing was saved"
+
+open_model
+edit_cell 31
+
+step "Ctrl+S, then Ctrl+Q: no question"
+focus_main
+xdotool key ctrl+s
+settle
+expect_no_dialog "after Ctrl+S"
+wait_for_window --all --pid "$pid" --name "^Tavok v1\.0 $model\$" >/dev/null \
+  || fail "the title does not name the saved model"
+xdotool key ctrl+q
+expect_exit_status 0 "Ctrl+Q after saving"
+changes=$(diff "$original" "$model" | grep '^[<>]' || true)
+[ "$changes" = "< 27
+> 31" ] || fail "saving changed other lines than the edited measurement: $changes"
+
+echo "PASS: quitting with unsaved changes asks (Ctrl+Q and close button); No and Escape keep the edit, Yes quits untouched; after a save no question"

@@ -21,11 +21,14 @@ if [ -z "${GUIDE_ON_VIRTUAL_DISPLAY:-}" ]; then
 fi
 
 . "$root/tests/e2e/lib.sh"
+[ -x "$batch" ] || fail "no tavok-batch next to the program ($batch): it draws the last chart"
 
 images=$root/docs/images
-mkdir -p "$images"
-rm -f "$images"/*.png # the set made below and nothing else
 work=$(mktemp -d)
+# The pictures are made here and replace docs/images/*.png only once all of
+# them are made.
+out=$work/images
+mkdir -p "$out"
 # The open chooser starts in the working folder: the models are copied there
 # so that typing a file name is enough.
 cp "$root"/examples/*.tvk "$work/"
@@ -61,7 +64,8 @@ stop_tavok() {
 click() { xdotool mousemove --window "$main" "$1" "$2" click 1; }
 
 # Tabs, by the x of their middle in a window 1280 pixels wide (all tabs
-# show at that width); the y of the tab row.
+# show at that width); the y of the tab row. Positions here and below are
+# those of the default GTK 2 theme with Debian's fonts on the virtual display.
 tab_y=51
 declare -A rank_tabs=([method]=65 [size]=158 [names]=262 [criteria]=364 [measurements]=453
                       [uncertainties]=563 [preferences]=660 [execute]=740)
@@ -84,7 +88,7 @@ shot() {
   xdotool mousemove 1390 1290
   settle
   import -window "$main" "$work/shot.png"
-  keep "$work/shot.png" "$images/$1.png"
+  keep "$work/shot.png" "$out/$1.png"
 }
 
 # keep FROM TO: a palette PNG with few colours (the window has flat colours).
@@ -198,8 +202,10 @@ shot 15-tri-results 1000 690
 stop_tavok
 
 # --- A chart from tavok-batch ------------------------------------------------
-[ -x "$batch" ] || fail "no tavok-batch at $batch for the chart"
 "$batch" smaa-tri-supplier-risk.tvk --chart "$work/chart.png" >/dev/null
-keep "$work/chart.png" "$images/16-batch-chart.png"
+keep "$work/chart.png" "$out/16-batch-chart.png"
 
+mkdir -p "$images"
+rm -f "$images"/*.png
+cp "$out"/*.png "$images/"
 echo "guide_screenshots: $(ls "$images"/*.png | wc -l) images in $images ($(( $(date +%s) - started )) s)"

@@ -101,6 +101,23 @@ if(TAVOK_GUI AND TARGET tavok)
     TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
 
+# A whole scripted analysis (a model typed in, executed to "Done", quit)
+# with the program under valgrind's memcheck: any memory error fails it.
+# Not in the sanitizer builds, whose instrumented program valgrind cannot run.
+find_program(VALGRIND_PROGRAM valgrind)
+if(TAVOK_GUI AND TARGET tavok AND NOT TAVOK_SANITIZE AND NOT TAVOK_TSAN)
+  if(VALGRIND_PROGRAM)
+    add_test(NAME e2e_memcheck_smaa_iii_execute
+      COMMAND xvfb-run -a -n 233 -s "-screen 0 1024x768x24"
+              bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wait_display.sh bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/smaa_iii_execute.sh
+              ${CMAKE_CURRENT_SOURCE_DIR}/e2e/under_memcheck.sh ${CMAKE_CURRENT_BINARY_DIR}/e2e-memcheck)
+    set_tests_properties(e2e_memcheck_smaa_iii_execute PROPERTIES
+      TIMEOUT 300 LABELS no_sanitize ENVIRONMENT "TAVOK_PROGRAM=$<TARGET_FILE:tavok>")
+  else()
+    message(WARNING "valgrind not found: the memcheck end-to-end test is left out (scripts/deps.sh installs it)")
+  endif()
+endif()
+
 # Whole analyses typed in through the window as a person does them, one per
 # method: executed to "Done", saved with File, Save As, compared with
 # tavok-batch on the saved file and opened again. Screenshots of every step

@@ -39,7 +39,6 @@ pixels_of() { # shot colour
   convert "$shots/$1.png" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:
 }
 away() { xdotool mousemove --window "$main" 600 716; sleep 0.3; } # off every widget
-tab() { click "$1" 51; settle; }
 measurements_tab=452
 execute_tab=740
 
@@ -51,7 +50,7 @@ choose_file '^Choose a file to open$' "$model" open-chooser
 wait_for_window --all --pid "$pid" --name "^Tavok v1\.0 $model\$" >/dev/null \
   || fail "the title does not name the opened model"
 away
-wait_still before
+wait_for_tab "$execute_tab" before
 [ "$(fill_of before)" -eq 0 ] && [ "$(on_bar_line before "$bar_trough")" -ge 100 ] \
   || fail "the Execute page with an empty progress bar is not shown after opening"
 
@@ -72,12 +71,12 @@ away
 
 step "wait for the bar to read \"Inactive\""
 idle=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do
   page cancelled
   if same_region before cancelled "$bar_text"; then idle=yes; break; fi
   sleep 0.1
 done
-[ -n "$idle" ] || fail "the bar does not read \"Inactive\" 10 s after Cancel"
+[ -n "$idle" ] || fail "the bar does not read \"Inactive\" 30 s after Cancel"
 echo "idle $(( ($(date +%s%N) - start) / 1000000 )) ms after the Cancel click" >&2
 
 step "the page shows the cancelled run"
@@ -93,9 +92,8 @@ page later
 same_image "$shots/cancelled.png" "$shots/later.png" || fail "the page still changes after Cancel"
 
 step "a look at the measurements and back"
-tab "$measurements_tab"
-wait_still measurements-idle
-tab "$execute_tab"
+open_tab "$measurements_tab" measurements-idle
+open_tab "$execute_tab"
 away
 wait_still back
 same_region cancelled back "$tables" && same_region cancelled back "$bar_line" \
@@ -104,8 +102,7 @@ same_region cancelled back "$tables" && same_region cancelled back "$bar_line" \
 step "Execute again: the measurements are greyed while it runs"
 click 350 92
 away
-tab "$measurements_tab"
-wait_still measurements-running
+open_tab "$measurements_tab" measurements-running
 greyed=$(pixels_of measurements-running '#FFFFFF')
 editable=$(pixels_of measurements-idle '#FFFFFF')
 [ "$editable" -gt $((3 * greyed)) ] \

@@ -40,8 +40,7 @@ open_model() {
 # Types over the measurement cell and stays on the page.
 edit_cell() {
   step "type $1 into a measurement"
-  click 452 51 # the "Measurements" tab
-  settle
+  open_tab 452 # "Measurements"
   click "$cell_x" "$cell_y"
   xdotool key ctrl+a type "$1"
   settle
@@ -49,8 +48,7 @@ edit_cell() {
 
 # The text of the measurement cell, copied as a person would.
 cell_text() {
-  click 452 51 # the "Measurements" tab
-  settle
+  open_tab 452 # "Measurements"
   click "$cell_x" "$cell_y"
   copied_text ctrl+a ctrl+c
 }

@@ -68,15 +68,30 @@ wait_still() {
 click() { xdotool mousemove --window "$main" "$1" "$2" click 1; }
 focus_main() { timeout 10 xdotool windowfocus --sync "$main" || fail "cannot focus the main window"; }
 
+# Waits up to 2 minutes until the notebook tab at x is the current one
+# (the current tab's top edge is drawn white at y = 37, the others' lower),
+# then until the window is still; a busy program (a large model, or
+# running under a memory checker) switches pages slowly.
+wait_for_tab() {
+  for _ in $(seq 1 600); do
+    import -window "$main" "$work/tab.png"
+    if convert "$work/tab.png" -crop "1x1+$1+37" txt:- | grep -qi '#FFFFFF'; then
+      wait_still "${2:-tab}"
+      return 0
+    fi
+    sleep 0.2
+  done
+  fail "the page of the tab at x = $1 is not shown within 2 minutes"
+}
+# Clicks the notebook tab at x and waits for its page; the screenshot
+# NAME.png (default tab.png) shows it.
+open_tab() { click "$1" 51; wait_for_tab "$1" "${2:-}"; }
+
 start_program() {
   "$1" &
   pid=$!
-  local welcome=""
-  # Up to a minute: a loaded machine (or the sanitizer build) starts slowly.
-  for _ in 1 2 3 4; do
-    welcome=$(wait_for_window --pid "$pid") && break
-  done
-  [ -n "$welcome" ] || fail "no welcome box appeared"
+  local welcome
+  welcome=$(wait_for_window --pid "$pid") || fail "no welcome box appeared"
   timeout 10 xdotool windowfocus --sync "$welcome" || fail "cannot focus the welcome box"
   xdotool key Return
   main=$(wait_for_window --all --pid "$pid" --name '^Tavok v1\.0') || fail "no main window"

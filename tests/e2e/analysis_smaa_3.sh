@@ -25,8 +25,7 @@ work=$(mktemp -d)
 e2e_start "$tavok"
 
 step "choosing SMAA-3"
-click 60 177
-settle
+act click 60 177
 next_page
 
 step "setting 5 alternatives (3 criteria stay)"
@@ -60,8 +59,7 @@ settle
 step "switching on the veto of Price"
 # Name, type, direction, then two entries in each of the first two boxes.
 click 120 "$(row_y 0)"; tabs 7
-xdotool key space           # "Enable"
-settle
+act xdotool key space       # "Enable"
 step "typing thresholds"
 click 120 "$(row_y 0)"; tabs 3
 type_tab 2; type_tab 1; type_tab 5; type_tab 2; type_tab 20; type_tab 5   # %
@@ -83,8 +81,7 @@ shot 04-measurements
 next_page
 
 step "typing uncertainties (10 % of the measurements, then by hand)"
-click 431 171               # "10%": real and Gaussian columns only
-settle
+act click 431 171           # "10%": real and Gaussian columns only
 # Support hours (discrete): the largest value of each interval.
 y=239
 for v in 9 14 6 10 20; do
@@ -96,8 +93,7 @@ shot 05-uncertainties
 next_page
 
 step "adding exact weights"
-click 110 93                # "Add exact preferences"
-settle
+act click 110 93            # "Add exact preferences"
 shot 06-preferences-added
 type_at 495 161 0.5
 xdotool key Tab ctrl+a type 0.3

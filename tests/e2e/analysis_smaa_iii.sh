@@ -25,8 +25,7 @@ work=$(mktemp -d)
 e2e_start "$tavok"
 
 step "choosing SMAA-III"
-click 60 146
-settle
+act click 60 146
 next_page
 
 step "setting 4 alternatives and 4 criteria"
@@ -67,8 +66,7 @@ settle
 shot 03-criteria-types
 
 step "switching on the veto of Staff"
-click 775 "$(row_y 1)"      # "Enable"
-settle
+act click 775 "$(row_y 1)"  # "Enable"
 # The button, now "X", moved from under the pointer without being told it
 # was left (GTK 2 keeps it lit): pass the pointer over it and away.
 xdotool mousemove --window "$main" 809 "$(row_y 1)"
@@ -101,8 +99,7 @@ next_page
 shot 06-uncertainties-empty
 
 step "typing uncertainties (20 % of the measurements, then by hand)"
-click 481 171               # "20%": real and Gaussian columns only
-settle
+act click 481 171           # "20%": real and Gaussian columns only
 # Staff (discrete): the largest value of each interval.
 for cell in "239 14" "274 23" "309 11" "344 17"; do
   set -- $cell
@@ -115,8 +112,7 @@ next_page
 shot 07-preferences-empty
 
 step "adding ordinal weight information"
-click 700 93                # "Add ordinal (ranking) preferences"
-settle
+act click 700 93            # "Add ordinal (ranking) preferences"
 shot 07-preferences-added
 step "ranking the criteria"
 # Ranks start at 1-4 and stay a permutation: a taken rank is swapped.

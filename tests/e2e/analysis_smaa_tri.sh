@@ -27,8 +27,7 @@ work=$(mktemp -d)
 e2e_start "$tavok"
 
 step "choosing SMAA-TRI"
-click 60 115
-settle
+act click 60 115
 next_page
 
 step "setting 5 alternatives, 3 criteria and 4 categories"
@@ -73,8 +72,7 @@ settle
 step "switching on the veto of Quality score"
 # Name, type, direction, indifference, preference, then "Enable".
 click 120 "$(row_y 1)"; tabs 5
-xdotool key space
-settle
+act xdotool key space
 step "typing thresholds"
 click 120 "$(row_y 0)"; tabs 3
 type_tab 1; type_tab 0.5; type_tab 3; type_tab 0.5
@@ -96,8 +94,7 @@ shot 05-measurements
 next_page
 
 step "typing uncertainties (5 % of the measurements, then by hand)"
-click 385 171               # "5%": real and Gaussian columns only
-settle
+act click 385 171           # "5%": real and Gaussian columns only
 # Financial rating (discrete): the largest value of each interval.
 y=239
 for v in 4 3 5 2 4; do
@@ -127,14 +124,11 @@ shot 08-profile-uncertainties
 next_page
 
 step "adding weight bounds"
-click 385 93                # "Add cardinal (upper and lower bound) preferences"
-settle
+act click 385 93            # "Add cardinal (upper and lower bound) preferences"
 # The upper bound first: its columns are right of the lower bound's, so
 # the lower bound's button has not moved when it is clicked.
-click 477 171               # "Add upperbound" of Quality score
-settle
-click 340 134               # "Add lowerbound" of Delivery delay
-settle
+act click 477 171           # "Add upperbound" of Quality score
+act click 340 134           # "Add lowerbound" of Delivery delay
 type_at 215 135 0.2         # lower bound of Delivery delay
 type_at 436 172 0.6         # upper bound of Quality score
 # Buttons that moved under the pointer stay lit in GTK 2 until the pointer

@@ -92,10 +92,24 @@ settle() {
   echo "note: the window kept changing while settling in step \"$e2e_step\"" >&2
 }
 
+# Does "$@" and waits until the window shows its effect: it changes (at
+# most 20 s on a loaded machine), then settles. For actions that move
+# widgets: the next click must not land on the old layout.
+act() {
+  local before
+  before=$(import -window "$main" rgb:- 2>/dev/null | md5sum)
+  "$@"
+  for _ in $(seq 1 100); do
+    [ "$(import -window "$main" rgb:- 2>/dev/null | md5sum)" != "$before" ] && break
+    sleep 0.2
+  done
+  settle
+}
+
 shot() { import -window "$main" "$shots/$1.png"; }
 click() { xdotool mousemove --window "$main" "$1" "$2" click 1; }
 # "Continue ->" at the right end of the navigation row.
-next_page() { click 940 716; settle; }
+next_page() { act click 940 716; }
 # Clicks into the entry at (x, y) and types over its text.
 type_at() { click "$1" "$2"; xdotool key ctrl+a type "$3"; }
 # Types over the text of the focused entry, then moves on with Tab.
@@ -273,8 +287,7 @@ expect_model_file() {
 shoot_pages_back() {
   local i
   for ((i = $1 - 1; i >= 0; i--)); do
-    click 55 716              # "<- Go back"
-    settle
+    act click 55 716          # "<- Go back"
     import -window "$main" -crop 1000x625+0+66 +repage "$shots/page-$i-$2.png"
   done
 }
@@ -311,7 +324,8 @@ execute_save_and_check() {
   e2e_start "$tavok"
   open_model "$saved"
   step "going to the Execute page"
-  for ((i = 0; i < exec_page; i++)); do next_page; done  # nothing once there
+  # "Continue ->" is hidden there: clicking its place does nothing.
+  for ((i = 0; i < exec_page; i++)); do click 940 716; settle; done
   step "comparing the pages with those before saving"
   shoot_pages_back "$exec_page" after
   for ((i = 0; i < exec_page; i++)); do

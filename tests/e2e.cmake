@@ -121,13 +121,15 @@ endif()
 # Whole analyses typed in through the window as a person does them, one per
 # method: executed to "Done", saved with File, Save As, compared with
 # tavok-batch on the saved file and opened again. Screenshots of every step
-# (failure.png on a failure) stay in the folder given last.
+# (failure.png on a failure) stay in the folder given last. The program is
+# started twice on one display: -noreset keeps the server from resetting
+# (and refusing connections for a moment) when the first one quits.
 if(TAVOK_GUI AND TARGET tavok AND TARGET tavok-batch)
   set(display 219)
   foreach(analysis smaa_iii smaa_3 smaa_tri)
     math(EXPR display "${display} + 1")
     add_test(NAME e2e_analysis_${analysis}
-      COMMAND xvfb-run -a -n ${display} -s "-screen 0 1024x768x24"
+      COMMAND xvfb-run -a -n ${display} -s "-screen 0 1024x768x24 -noreset"
               bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wait_display.sh
               bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/analysis_${analysis}.sh
               $<TARGET_FILE:tavok> $<TARGET_FILE:tavok-batch>

@@ -66,6 +66,11 @@ e2e_start() {
   step "starting the program"
   trap 'e2e_on_exit $?' EXIT
   printf 'gtk-cursor-blink = 0\n' >"$work/gtkrc"
+  # The display may still be resetting after the previous program left.
+  for _ in $(seq 1 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+  done
   GTK2_RC_FILES="$work/gtkrc" "$1" &
   e2e_pid=$!
   local welcome

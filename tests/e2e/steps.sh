@@ -149,6 +149,18 @@ dialog_texts() {
   printf '%s\n%s\n' "$primary" "$secondary"
 }
 
+# Waits for the question asked before quitting with unsaved changes and
+# checks its texts; $1 says what was done. Prints the question's id.
+expect_quit_question() {
+  local dialog texts
+  dialog=$(wait_for_dialog) || fail "no question after $1"
+  texts=$(dialog_texts "$dialog")
+  [ "$texts" = "Model changed
+Model has changed since last save. Do you want to exit anyway?" ] \
+    || fail "the question after $1 reads: $texts"
+  echo "$dialog"
+}
+
 # Types `path` into the file chooser titled `title` and confirms it; the
 # screenshot `shot` shows the chooser with the path typed.
 choose_file() {

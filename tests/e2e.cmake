@@ -124,7 +124,7 @@ endif()
 # (failure.png on a failure) stay in the folder given last.
 if(TAVOK_GUI AND TARGET tavok AND TARGET tavok-batch)
   set(display 219)
-  foreach(analysis smaa_iii smaa_3)
+  foreach(analysis smaa_iii smaa_3 smaa_tri)
     math(EXPR display "${display} + 1")
     add_test(NAME e2e_analysis_${analysis}
       COMMAND xvfb-run -a -n ${display} -s "-screen 0 1024x768x24"

@@ -107,7 +107,6 @@ shot 06-preferences
 next_page
 shot 07-execute-empty
 
-# Tabs: Alternative names, Criteria, Measurements, Uncertainties,
-# Preferences; Execute at 740; 10000 iterations as they are.
-execute_save_and_check "$work/vendor choice.tvk" "$expected" 740 263 364 453 562 660
+# 10000 iterations as they are; Execute is page 7; "Copy" at y 125.
+execute_save_and_check "$work/vendor choice.tvk" "$expected" 7 125
 echo "PASS: SMAA-3 analysis typed in, executed, saved, checked with tavok-batch and opened again"

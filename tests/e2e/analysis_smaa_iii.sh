@@ -129,7 +129,6 @@ shot 08-execute-empty
 
 step "choosing 20000 iterations"
 choose_at 268 92 1          # "20000"
-# Tabs: Alternative names, Criteria, Measurements, Uncertainties,
-# Preferences; Execute at 740.
-execute_save_and_check "$work/site choice.tvk" "$expected" 740 263 364 453 562 660
+# Execute is page 7; "Copy" at y 125.
+execute_save_and_check "$work/site choice.tvk" "$expected" 7 125
 echo "PASS: SMAA-III analysis typed in, executed, saved, checked with tavok-batch and opened again"

@@ -92,11 +92,6 @@ settle() {
   echo "note: the window kept changing while settling in step \"$e2e_step\"" >&2
 }
 
-# Shows the page of the tab at x (tabs at y 52). Clicking the tab of the
-# page shown gives the focus to the tabs, and while they hold it, clicking
-# another tab leaves it there: screenshots of the pages then do not depend
-# on where the focus was before.
-show_page() { click "$1" 52; settle; }
 shot() { import -window "$main" "$shots/$1.png"; }
 click() { xdotool mousemove --window "$main" "$1" "$2" click 1; }
 # "Continue ->" at the right end of the navigation row.
@@ -240,10 +235,10 @@ csv_to_tsv_rows() {
 # line after an empty one).
 tsv_rows() { awk 'NR == 1 || after_empty { after_empty = 0; next } { after_empty = ($0 == ""); print }'; }
 
-# "Copy" on the Execute page (with the result tables shown), then the
-# clipboard's text into file $1.
+# "Copy" on the Execute page (at y $2, 125 without the SMAA-TRI settings),
+# then the clipboard's text into file $1.
 copy_results() {
-  click 844 125
+  click 844 "${2:-125}"
   settle
   timeout 20 xclip -o -selection clipboard >"$1" 2>/dev/null || fail "nothing to read on the clipboard after \"Copy\""
   [ -s "$1" ] || fail "the clipboard is empty after \"Copy\""
@@ -270,33 +265,42 @@ expect_model_file() {
   diff "$2" "$1" >&2 || fail "the saved model differs from $(basename "$2") (< expected, > saved)"
 }
 
-# The end of a whole analysis, from the Execute page with the model typed
-# in: "Execute", wait for "Done", "Copy"; File, Save As under $1 (a name
-# with ".tvk"), which must equal the expected model $2; screenshots of the
-# pages under the tabs at x = $4... (the Execute tab at x = $3); quit.
-# Then tavok-batch on the saved file must print the copied tables; the file
-# opened in a new window must show the same pages, give the same tables
-# when executed, and save to the same bytes.
+# Screenshots of every page from the Execute page (index $1) back to the
+# first, going back with "<- Go back" (which then holds the focus, so the
+# pictures do not depend on where the focus was before), named
+# page-<index>-$2.png, without the tabs (their scrolling depends on the
+# way the pages were reached).
+shoot_pages_back() {
+  local i
+  for ((i = $1 - 1; i >= 0; i--)); do
+    click 55 716              # "<- Go back"
+    settle
+    import -window "$main" -crop 1000x625+0+66 +repage "$shots/page-$i-$2.png"
+  done
+}
+
+# The end of a whole analysis, from the Execute page (index $3) with the
+# model typed in: "Execute", wait for "Done", "Copy" (at y $4); File, Save
+# As under $1 (a name with ".tvk"), which must equal the expected model $2;
+# screenshots of all pages; quit. Then tavok-batch on the saved file must
+# print the copied tables; the file opened in a new window must show the
+# same pages, give the same tables when executed, and save to the same
+# bytes.
 execute_save_and_check() {
-  local saved=$1 expected=$2 exec_tab=$3 x
-  shift 3
+  local saved=$1 expected=$2 exec_page=$3 copy_y=$4 i
   step "executing"
   click 350 92                # "Execute"
   wait_for_done 600
   shot execute-done
   step "copying the result tables"
-  copy_results "$work/window.tsv"
+  copy_results "$work/window.tsv" "$copy_y"
 
   step "saving the model with File, Save As"
   save_as "$saved"
   cp "$saved" "$shots/saved.tvk"
   expect_model_file "$saved" "$expected"
   step "taking screenshots of the pages"
-  show_page "$exec_tab"       # the page shown: the tabs take the focus
-  for x in "$@"; do
-    show_page "$x"
-    shot "page-$x-before"
-  done
+  shoot_pages_back "$exec_page" before
   step "quitting"
   quit_saved
 
@@ -306,22 +310,22 @@ execute_save_and_check() {
   step "opening the saved file in a new window"
   e2e_start "$tavok"
   open_model "$saved"
+  step "going to the Execute page"
+  for ((i = 0; i < exec_page; i++)); do next_page; done  # nothing once there
   step "comparing the pages with those before saving"
-  show_page "$exec_tab"
-  for x in "$@"; do
-    show_page "$x"
-    shot "page-$x-after"
-    if ! cmp -s <(convert "$shots/page-$x-before.png" rgb:-) <(convert "$shots/page-$x-after.png" rgb:-); then
-      compare "$shots/page-$x-before.png" "$shots/page-$x-after.png" "$shots/page-$x-difference.png" || true
-      fail "the page under the tab at x $x differs after opening the saved file (page-$x-difference.png)"
+  shoot_pages_back "$exec_page" after
+  for ((i = 0; i < exec_page; i++)); do
+    if ! cmp -s <(convert "$shots/page-$i-before.png" rgb:-) <(convert "$shots/page-$i-after.png" rgb:-); then
+      compare "$shots/page-$i-before.png" "$shots/page-$i-after.png" "$shots/page-$i-difference.png" || true
+      fail "page $i differs after opening the saved file (page-$i-difference.png)"
     fi
   done
   step "executing the opened model"
-  show_page "$exec_tab"
+  for ((i = 0; i < exec_page; i++)); do next_page; done
   click 350 92
   wait_for_done 600
   shot reopened-execute-done
-  copy_results "$work/window-again.tsv"
+  copy_results "$work/window-again.tsv" "$copy_y"
   cmp -s "$work/window.tsv" "$work/window-again.tsv" \
     || fail "the opened model gives other tables than the model typed in"
   step "saving the opened model again under another name"

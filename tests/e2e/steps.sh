@@ -88,7 +88,10 @@ wait_for_tab() {
 open_tab() { click "$1" 51; wait_for_tab "$1" "${2:-}"; }
 
 start_program() {
-  "$1" &
+  # Entry cursors do not blink, so a window that has finished redrawing
+  # gives the same screenshot twice.
+  printf 'gtk-cursor-blink = 0\n' >"$work/gtkrc"
+  GTK2_RC_FILES="$work/gtkrc" "$1" &
   pid=$!
   local welcome
   welcome=$(wait_for_window --pid "$pid") || fail "no welcome box appeared"

@@ -20,7 +20,20 @@ if [ -z "${GUIDE_ON_VIRTUAL_DISPLAY:-}" ]; then
     bash "$root/tests/e2e/wait_display.sh" bash "$0" "$tavok"
 fi
 
-. "$root/tests/e2e/lib.sh"
+fail() { echo "guide_screenshots: FAIL: $*" >&2; exit 1; }
+
+# Prints the first visible window matching the xdotool search arguments,
+# waiting up to 60 s for it.
+wait_for_window() {
+  local id
+  for _ in $(seq 1 600); do
+    id=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n1 || true)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
 [ -x "$batch" ] || fail "no tavok-batch next to the program ($batch): it draws the last chart"
 
 images=$root/docs/images

@@ -7,8 +7,9 @@
 # before the run), the bar keeps the part it had reached, the result tables
 # keep the figures of the cancelled run and nothing changes any more. The
 # window answers at once: the input pages, greyed during the run, can be
-# edited again. Last, a second run is started and the program quit with
-# Ctrl+Q while it goes on: status 0, no question (nothing was edited).
+# edited again. Last, a measurement is edited, a second run started and
+# Ctrl+Q pressed while it goes on: the question about the edit comes; No
+# leaves the window with the run stopped; Ctrl+Q and Yes end it, status 0.
 #   usage: cancel_run.sh TAVOK_BINARY MODEL SCREENSHOT_DIR
 set -euo pipefail
 tavok=$1
@@ -91,8 +92,10 @@ sleep 2
 page later
 same_image "$shots/cancelled.png" "$shots/later.png" || fail "the page still changes after Cancel"
 
-step "a look at the measurements and back"
+step "edit a measurement, back to the Execute page"
 open_tab "$measurements_tab" measurements-idle
+click 171 219 # the first measurement, 10
+xdotool key ctrl+a type 11
 open_tab "$execute_tab"
 away
 wait_still back
@@ -108,9 +111,33 @@ editable=$(pixels_of measurements-idle '#FFFFFF')
 [ "$editable" -gt $((3 * greyed)) ] \
   || fail "the measurements are not greyed during a run, or not editable after Cancel ($greyed white pixels during the run, $editable after Cancel)"
 
-step "Ctrl+Q during the run"
+step "Ctrl+Q during the run, answer No"
 focus_main
 xdotool key ctrl+q
-expect_exit_status 0 "Ctrl+Q during a run" 60
+question=$(expect_quit_question "Ctrl+Q during a run")
+timeout 10 xdotool windowfocus --sync "$question" || fail "cannot focus the question"
+xdotool key alt+n
+settle
+expect_running "after No to the question"
 
-echo "PASS: a long run cancelled part-way shows the cancelled state, the window answers, quitting during a run ends with status 0"
+step "the run stays stopped"
+open_tab "$execute_tab"
+away
+sleep 1.5
+page stopped
+# The button reads "Execute" again (the bar's text may be under its fill by now).
+same_region before stopped "$button_label" \
+  || fail "the Execute page does not show a stopped run after No to the question"
+sleep 2
+page stopped-later
+same_image "$shots/stopped.png" "$shots/stopped-later.png" || fail "the run goes on after No to the question"
+
+step "Ctrl+Q, answer Yes"
+focus_main
+xdotool key ctrl+q
+question=$(expect_quit_question "Ctrl+Q")
+timeout 10 xdotool windowfocus --sync "$question" || fail "cannot focus the question"
+xdotool key alt+y
+expect_exit_status 0 "Yes to the question" 60
+
+echo "PASS: a long run cancelled part-way shows the cancelled state and the window answers; quitting during a run asks about the edit, No leaves the run stopped, Yes ends with status 0"

@@ -53,17 +53,6 @@ cell_text() {
   copied_text ctrl+a ctrl+c
 }
 
-# Waits for the question and checks its texts; prints the dialog's id.
-expect_question() {
-  local dialog texts
-  dialog=$(wait_for_dialog) || fail "no question after $1"
-  texts=$(dialog_texts "$dialog")
-  [ "$texts" = "Model changed
-Model has changed since last save. Do you want to exit anyway?" ] \
-    || fail "the question after $1 reads: $texts"
-  echo "$dialog"
-}
-
 open_model
 [ "$(cell_text)" = 27 ] || fail "the cell does not hold the example's 27"
 edit_cell 31
@@ -71,7 +60,7 @@ edit_cell 31
 step "Ctrl+Q with the edit on the page on screen"
 focus_main
 xdotool key ctrl+q
-question=$(expect_question "Ctrl+Q")
+question=$(expect_quit_question "Ctrl+Q")
 shot question
 
 step "answer No"
@@ -84,7 +73,7 @@ expect_no_dialog "after No to the question"
 
 step "the window's close button"
 "$close_request" "$main"
-question=$(expect_question "the close button")
+question=$(expect_quit_question "the close button")
 
 step "close the question with Escape"
 timeout 10 xdotool windowfocus --sync "$question" || fail "cannot focus the question"
@@ -96,7 +85,7 @@ shot kept
 
 step "the close button again, answer Yes"
 "$close_request" "$main"
-question=$(expect_question "the close button")
+question=$(expect_quit_question "the close button")
 timeout 10 xdotool windowfocus --sync "$question" || fail "cannot focus the question"
 xdotool key alt+y
 expect_exit_status 0 "Yes to the question"

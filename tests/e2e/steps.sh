@@ -88,7 +88,10 @@ wait_for_tab() {
 open_tab() { click "$1" 51; wait_for_tab "$1" "${2:-}"; }
 
 start_program() {
-  "$1" &
+  # Entry cursors do not blink, so a window that has finished redrawing
+  # gives the same screenshot twice.
+  printf 'gtk-cursor-blink = 0\n' >"$work/gtkrc"
+  GTK2_RC_FILES="$work/gtkrc" "$1" &
   pid=$!
   local welcome
   welcome=$(wait_for_window --pid "$pid") || fail "no welcome box appeared"
@@ -147,6 +150,18 @@ dialog_texts() {
   secondary=$(copied_text shift+Tab ctrl+c)
   primary=$(copied_text shift+Tab ctrl+c)
   printf '%s\n%s\n' "$primary" "$secondary"
+}
+
+# Waits for the question asked before quitting with unsaved changes and
+# checks its texts; $1 says what was done. Prints the question's id.
+expect_quit_question() {
+  local dialog texts
+  dialog=$(wait_for_dialog) || fail "no question after $1"
+  texts=$(dialog_texts "$dialog")
+  [ "$texts" = "Model changed
+Model has changed since last save. Do you want to exit anyway?" ] \
+    || fail "the question after $1 reads: $texts"
+  echo "$dialog"
 }
 
 # Types `path` into the file chooser titled `title` and confirms it; the

@@ -35,19 +35,7 @@ settle
 # (it completes folder names while one types).
 timeout 10 xdotool windowfocus --sync "$main" || fail "cannot focus the main window"
 xdotool key ctrl+o
-chooser=$(wait_for_window --name '^Choose a file to open$') || fail "no open chooser"
-timeout 10 xdotool windowfocus --sync "$chooser" || fail "cannot focus the open chooser"
-settle
-xdotool key ctrl+l
-sleep 1
-xdotool key ctrl+a type "/"
-sleep 1
-xdotool key End
-xdotool type --delay 120 "${model#/}"
-sleep 1
-xdotool key ctrl+a type --delay 60 "$model"
-sleep 1
-xdotool key Return
+choose_file '^Choose a file to open$' "$model"
 wait_for_window --all --pid "$pid" --name "^Tavok v1\.0 $model\$" >/dev/null \
   || fail "the title does not name the opened model"
 settle

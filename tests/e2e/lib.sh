@@ -166,9 +166,13 @@ wait_for_done() {
   fail "the run did not reach \"Done\" within $limit s"
 }
 
-# Types `path` into the location entry of the file chooser titled $1 and
-# confirms it; $3 names the screenshot of the chooser.
-e2e_choose_file() {
+# Whether window $1 is on screen.
+is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# Types `path` ($2) into the file chooser titled `title` ($1), confirms it
+# and waits for the chooser to go; with a third argument, a screenshot of
+# the screen with the path typed is kept as $shots/<name>.png.
+choose_file() {
   local chooser
   chooser=$(wait_for_window --name "$1") || fail "no chooser \"$1\""
   timeout 10 xdotool windowfocus --sync "$chooser" || fail "cannot focus \"$1\""
@@ -177,7 +181,7 @@ e2e_choose_file() {
   sleep 1
   # Slowly: the location entry completes folder names while one types, and
   # swallows what is typed right after the first "/" while it lists the
-  # root folder.
+  # root folder: type the root, wait, then the rest.
   xdotool key ctrl+a type "/"
   sleep 1
   xdotool key End
@@ -185,15 +189,20 @@ e2e_choose_file() {
   sleep 1
   xdotool key ctrl+a type --delay 60 "$2"
   sleep 1
-  import -window root "$shots/$3.png"
+  if [ -n "${3:-}" ]; then import -window root "$shots/$3.png"; fi
   xdotool key Return
+  for _ in $(seq 1 100); do
+    is_viewable "$chooser" || return 0
+    sleep 0.1
+  done
+  fail "the chooser \"$1\" is still shown 10 s after Return"
 }
 
 # File, Save As under `path` (with ".tvk"); waits for the title to name it.
 save_as() {
   timeout 10 xdotool windowfocus --sync "$main" || fail "cannot focus the main window"
   xdotool key ctrl+shift+s
-  e2e_choose_file '^Choose a file to save as$' "$1" "save-as-chooser"
+  choose_file '^Choose a file to save as$' "$1" "save-as-chooser"
   wait_for_window --all --pid "$e2e_pid" --name "^Tavok v1\.0 $1\$" >/dev/null \
     || fail "the title does not name \"$1\" after saving"
   [ -f "$1" ] || fail "\"$1\" was not written"
@@ -204,7 +213,7 @@ save_as() {
 open_model() {
   timeout 10 xdotool windowfocus --sync "$main" || fail "cannot focus the main window"
   xdotool key ctrl+o
-  e2e_choose_file '^Choose a file to open$' "$1" "open-chooser"
+  choose_file '^Choose a file to open$' "$1" "open-chooser"
   wait_for_window --all --pid "$e2e_pid" --name "^Tavok v1\.0 $1\$" >/dev/null \
     || fail "the title does not name \"$1\" after opening it"
   settle

@@ -30,28 +30,6 @@ main=$(wait_for_window --all --pid "$pid" --name '^Tavok v1\.0$') || fail "no ma
 xdotool windowsize "$main" 1000 740
 settle
 
-# Types `path` into the file chooser titled `title` and confirms it.
-choose_file() {
-  local chooser
-  chooser=$(wait_for_window --name "$1") || fail "no chooser \"$1\""
-  timeout 10 xdotool windowfocus --sync "$chooser" || fail "cannot focus \"$1\""
-  settle
-  xdotool key ctrl+l
-  sleep 1
-  # Slowly: the location entry completes folder names while one types.
-  # The entry swallows what is typed right after the first "/" while it
-  # lists the root folder: type the root, wait, then the rest.
-  xdotool key ctrl+a type "/"
-  sleep 1
-  xdotool key End
-  xdotool type --delay 120 "${2#/}"
-  sleep 1
-  xdotool key ctrl+a type --delay 60 "$2"
-  sleep 1
-  shot "$3"
-  xdotool key Return
-}
-
 # File, Open.
 timeout 10 xdotool windowfocus --sync "$main" || fail "cannot focus the main window"
 xdotool key ctrl+o

@@ -103,7 +103,6 @@ start_program() {
 }
 
 # Whether window $1 is on screen.
-is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
 # Waits up to 10 s for a message box or question of the program (a window
 # without a title) and prints its id.
@@ -162,34 +161,6 @@ expect_quit_question() {
 Model has changed since last save. Do you want to exit anyway?" ] \
     || fail "the question after $1 reads: $texts"
   echo "$dialog"
-}
-
-# Types `path` into the file chooser titled `title` and confirms it; the
-# screenshot `shot` shows the chooser with the path typed.
-choose_file() {
-  local chooser
-  chooser=$(wait_for_window --name "$1") || fail "no chooser \"$1\""
-  timeout 10 xdotool windowfocus --sync "$chooser" || fail "cannot focus \"$1\""
-  settle
-  xdotool key ctrl+l
-  sleep 1
-  # Slowly: the location entry completes folder names while one types, and
-  # swallows what is typed right after the first "/" while it lists the
-  # root folder: type the root, wait, then the rest.
-  xdotool key ctrl+a type "/"
-  sleep 1
-  xdotool key End
-  xdotool type --delay 120 "${2#/}"
-  sleep 1
-  xdotool key ctrl+a type --delay 60 "$2"
-  sleep 1
-  shot "$3"
-  xdotool key Return
-  for _ in $(seq 1 100); do
-    is_viewable "$chooser" || return 0
-    sleep 0.1
-  done
-  fail "the chooser \"$1\" is still shown 10 s after Return"
 }
 
 # Waits up to $3 s (default 10) for the program to end and expects exit

@@ -15,21 +15,27 @@ wait_for_window() {
   return 1
 }
 
+# Waits up to $3 s (default 10) for process $1, a child of this shell, to
+# end and sets `exit_status`; $2 says what was done to end it.
+wait_for_exit() {
+  local limit=${3:-10}
+  for _ in $(seq 1 $((limit * 10))); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$1" 2>/dev/null && fail "still running $limit s after $2"
+  set +e
+  wait "$1"
+  exit_status=$?
+  set -e
+}
+
 # Waits up to 10 s for process $1 to end and expects exit status 0; $2 says
 # what was done to end it.
 expect_clean_exit() {
-  local pid=$1 status
-  for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "still running 10 s after $2"
-  set +e
-  wait "$pid"
-  status=$?
-  set -e
+  wait_for_exit "$1" "$2"
   trap - EXIT
-  [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+  [ "$exit_status" -eq 0 ] || fail "exit status $exit_status, expected 0"
 }
 
 # ---------------------------------------------------------------------------

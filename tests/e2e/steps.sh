@@ -166,18 +166,9 @@ Model has changed since last save. Do you want to exit anyway?" ] \
 # Waits up to $3 s (default 10) for the program to end and expects exit
 # status $1; $2 says what ended it.
 expect_exit_status() {
-  local expected=$1 what=$2 limit=${3:-10} status
-  for _ in $(seq 1 $((limit * 10))); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "still running $limit s after $what"
-  set +e
-  wait "$pid"
-  status=$?
-  set -e
+  wait_for_exit "$pid" "$2" "${3:-10}"
   pid=""
-  [ "$status" -eq "$expected" ] || fail "exit status $status after $what, expected $expected"
+  [ "$exit_status" -eq "$1" ] || fail "exit status $exit_status after $2, expected $1"
 }
 
 # Fails if the program has ended.

@@ -3,7 +3,7 @@
 # tests running at the same time from racing for one display number.
 if(TAVOK_GUI AND TARGET tavok)
   add_test(NAME e2e_start_and_quit
-    COMMAND xvfb-run -a -n 150 -s "-screen 0 1024x768x24"
+    COMMAND xvfb-run -a -n 150 -s "-screen 0 1024x768x24 -noreset"
             bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wait_display.sh bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/start_and_quit.sh
             $<TARGET_FILE:tavok> ${CMAKE_CURRENT_BINARY_DIR}/e2e-screenshots)
   set_tests_properties(e2e_start_and_quit PROPERTIES
@@ -24,7 +24,7 @@ endif()
 # screenshots of the pages stay in the build folder for a look.
 if(TAVOK_GUI AND TARGET tavok)
   add_test(NAME e2e_smaa_iii_walkthrough
-    COMMAND xvfb-run -a -n 160 -s "-screen 0 1024x768x24"
+    COMMAND xvfb-run -a -n 160 -s "-screen 0 1024x768x24 -noreset"
             bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wait_display.sh bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/smaa_iii_walkthrough.sh
             $<TARGET_FILE:tavok> ${CMAKE_CURRENT_BINARY_DIR}/e2e-walkthrough)
   set_tests_properties(e2e_smaa_iii_walkthrough PROPERTIES
@@ -35,7 +35,7 @@ endif()
 # execute-done.png in the folder below shows the result tables.
 if(TAVOK_GUI AND TARGET tavok)
   add_test(NAME e2e_smaa_iii_execute
-    COMMAND xvfb-run -a -n 190 -s "-screen 0 1024x768x24"
+    COMMAND xvfb-run -a -n 190 -s "-screen 0 1024x768x24 -noreset"
             bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wait_display.sh bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/smaa_iii_execute.sh
             $<TARGET_FILE:tavok> ${CMAKE_CURRENT_BINARY_DIR}/e2e-execute)
   set_tests_properties(e2e_smaa_iii_execute PROPERTIES
@@ -46,7 +46,7 @@ endif()
 # under a new name, opening that file again; screenshots stay for a look.
 if(TAVOK_GUI AND TARGET tavok)
   add_test(NAME e2e_open_save_reopen
-    COMMAND xvfb-run -a -n 200 -s "-screen 0 1024x768x24"
+    COMMAND xvfb-run -a -n 200 -s "-screen 0 1024x768x24 -noreset"
             bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wait_display.sh bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/open_save_reopen.sh
             $<TARGET_FILE:tavok> ${PROJECT_SOURCE_DIR}/examples
             ${CMAKE_CURRENT_BINARY_DIR}/e2e-open-save)
@@ -64,7 +64,7 @@ if(TAVOK_GUI AND TARGET tavok)
   target_link_libraries(e2e_close_request PRIVATE X11::X11)
 
   add_test(NAME e2e_quit_unsaved
-    COMMAND xvfb-run -a -n 231 -s "-screen 0 1024x768x24"
+    COMMAND xvfb-run -a -n 231 -s "-screen 0 1024x768x24 -noreset"
             bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wait_display.sh bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/quit_unsaved.sh
             $<TARGET_FILE:tavok> $<TARGET_FILE:e2e_close_request> ${PROJECT_SOURCE_DIR}/examples
             ${CMAKE_CURRENT_BINARY_DIR}/e2e-quit-unsaved)
@@ -72,7 +72,7 @@ if(TAVOK_GUI AND TARGET tavok)
     TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 
   add_test(NAME e2e_cancel_run
-    COMMAND xvfb-run -a -n 230 -s "-screen 0 1024x768x24"
+    COMMAND xvfb-run -a -n 230 -s "-screen 0 1024x768x24 -noreset"
             bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wait_display.sh bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/cancel_run.sh
             $<TARGET_FILE:tavok> ${CMAKE_CURRENT_SOURCE_DIR}/e2e/models/smaa-iii-50x20-long-run.tvk
             ${CMAKE_CURRENT_BINARY_DIR}/e2e-cancel-run)
@@ -80,7 +80,7 @@ if(TAVOK_GUI AND TARGET tavok)
     TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 
   add_test(NAME e2e_open_broken
-    COMMAND xvfb-run -a -n 232 -s "-screen 0 1024x768x24"
+    COMMAND xvfb-run -a -n 232 -s "-screen 0 1024x768x24 -noreset"
             bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wait_display.sh bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/open_broken.sh
             $<TARGET_FILE:tavok> ${PROJECT_SOURCE_DIR}/examples
             ${CMAKE_CURRENT_BINARY_DIR}/e2e-open-broken)
@@ -93,7 +93,7 @@ endif()
 # clipboard.
 if(TAVOK_GUI AND TARGET tavok)
   add_test(NAME e2e_chart_screenshot
-    COMMAND xvfb-run -a -n 210 -s "-screen 0 1024x768x24"
+    COMMAND xvfb-run -a -n 210 -s "-screen 0 1024x768x24 -noreset"
             bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wait_display.sh bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/chart_screenshot.sh
             $<TARGET_FILE:tavok> ${PROJECT_SOURCE_DIR}/examples
             ${CMAKE_CURRENT_BINARY_DIR}/e2e-chart)
@@ -108,7 +108,7 @@ find_program(VALGRIND_PROGRAM valgrind)
 if(TAVOK_GUI AND TARGET tavok AND NOT TAVOK_SANITIZE AND NOT TAVOK_TSAN)
   if(VALGRIND_PROGRAM)
     add_test(NAME e2e_memcheck_smaa_iii_execute
-      COMMAND xvfb-run -a -n 233 -s "-screen 0 1024x768x24"
+      COMMAND xvfb-run -a -n 233 -s "-screen 0 1024x768x24 -noreset"
               bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wait_display.sh bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/smaa_iii_execute.sh
               ${CMAKE_CURRENT_SOURCE_DIR}/e2e/under_memcheck.sh ${CMAKE_CURRENT_BINARY_DIR}/e2e-memcheck)
     set_tests_properties(e2e_memcheck_smaa_iii_execute PROPERTIES

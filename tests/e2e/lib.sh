@@ -15,6 +15,15 @@ wait_for_window() {
   return 1
 }
 
+# Waits up to 10 s until the display answers (it may still be starting, or
+# resetting after the previous program left).
+wait_for_display() {
+  for _ in $(seq 1 100); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+}
+
 # Waits up to $3 s (default 10) for process $1, a child of this shell, to
 # end and sets `exit_status`; $2 says what was done to end it.
 wait_for_exit() {
@@ -72,11 +81,7 @@ e2e_start() {
   step "starting the program"
   trap 'e2e_on_exit $?' EXIT
   printf 'gtk-cursor-blink = 0\n' >"$work/gtkrc"
-  # The display may still be resetting after the previous program left.
-  for _ in $(seq 1 100); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-  done
+  wait_for_display
   GTK2_RC_FILES="$work/gtkrc" "$1" &
   e2e_pid=$!
   local welcome

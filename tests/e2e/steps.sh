@@ -91,6 +91,7 @@ start_program() {
   # Entry cursors do not blink, so a window that has finished redrawing
   # gives the same screenshot twice.
   printf 'gtk-cursor-blink = 0\n' >"$work/gtkrc"
+  wait_for_display
   GTK2_RC_FILES="$work/gtkrc" "$1" &
   pid=$!
   local welcome

@@ -1,0 +1,147 @@
+#include "file_replace.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool write_all(int fd, const std::string& data)
+{
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+[[noreturn]] void fail(FileReplaceError::Stage stage, int error)
+{
+    throw FileReplaceError{stage, error ? error : EIO, std::string()};
+}
+
+// Makes a rename in `folder` durable; the file is saved either way.
+void sync_folder(const std::string& folder)
+{
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+// Overwrites the existing file at `path` with `data`, keeping its inode and
+// so its owner, group and permissions.
+void overwrite_in_place(const std::string& path, const std::string& data)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    if (fd < 0)
+        fail(FileReplaceError::opening, errno);
+    const bool written = write_all(fd, data) && ::ftruncate(fd, static_cast<off_t>(data.size())) == 0
+        && ::fsync(fd) == 0;
+    const int error = errno;
+    if (::close(fd) != 0 || !written)
+        fail(FileReplaceError::writing, written ? errno : error);
+}
+
+} // namespace
+
+std::string file_replace_reason(const FileReplaceError& e)
+{
+    return e.error == FileReplaceError::NOT_REGULAR ? "not a regular file" : std::strerror(e.error);
+}
+
+std::string folder_of(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+void replace_file(const std::string& path_in, const std::string& data)
+{
+    std::string path = path_in;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            path = real;
+            std::free(real);
+        }
+    }
+
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    mode_t mode;
+    if (exists) {
+        if (S_ISDIR(st.st_mode))
+            fail(FileReplaceError::opening, EISDIR);
+        if (!S_ISREG(st.st_mode))
+            fail(FileReplaceError::opening, FileReplaceError::NOT_REGULAR);
+        if (::access(path.c_str(), W_OK) != 0)
+            fail(FileReplaceError::opening, errno);
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+
+    const std::string folder = folder_of(path);
+    std::string tmp = (folder == "/" ? std::string() : folder) + "/.tavok-save-XXXXXX";
+    const int fd = ::mkstemp(&tmp[0]);
+    if (fd < 0)
+        fail(FileReplaceError::opening, errno);
+
+    // The owner and group first: changing them may clear set-id bits that
+    // the mode then restores.
+    bool same_owner = true;
+    if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0)
+            same_owner = false;
+    }
+    const bool written = ::fchmod(fd, mode) == 0 && write_all(fd, data) && ::fsync(fd) == 0;
+    const int error = errno;
+    if (::close(fd) != 0 || !written) {
+        const int close_error = errno;
+        ::unlink(tmp.c_str());
+        fail(FileReplaceError::writing, written ? close_error : error);
+    }
+
+    if (!same_owner) {
+        // A file of another owner (a group-shared model): a renamed copy
+        // would belong to the saver. The flushed copy stays until the old
+        // file holds the new contents.
+        try {
+            overwrite_in_place(path, data);
+        } catch (FileReplaceError& e) {
+            if (e.stage == FileReplaceError::opening)
+                ::unlink(tmp.c_str()); // the old file is untouched
+            else
+                e.kept_copy = tmp; // the old file may be cut short
+            throw;
+        }
+        ::unlink(tmp.c_str());
+        return;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int rename_error = errno;
+        ::unlink(tmp.c_str());
+        fail(FileReplaceError::opening, rename_error);
+    }
+    sync_folder(folder);
+}

@@ -1,0 +1,39 @@
+// Replacing a file's contents so that the old contents stay whole until the
+// new ones are complete: the model file, exported tables and saved charts
+// all go through replace_file.
+#ifndef TAVOK_CORE_FILE_REPLACE_H
+#define TAVOK_CORE_FILE_REPLACE_H
+
+#include <string>
+
+// Why replace_file failed: while creating or opening (the folder or the
+// file cannot be written, the path is not a regular file) or while writing.
+struct FileReplaceError
+{
+    enum Stage { opening, writing };
+    Stage stage;
+    int error;             // errno, or NOT_REGULAR
+    static constexpr int NOT_REGULAR = -1; // the path names a folder, device or pipe
+    std::string kept_copy; // a failed in-place overwrite: where the new contents are
+};
+
+// Writes `data` as the file at `path`. A symbolic link is followed: the file
+// it points to is replaced, the link stays. The data goes into a new file in
+// the same folder (a short hidden name, so the file's own name may use the
+// whole name limit), flushed to disk and renamed over the old one, which
+// stays untouched until then. The new file keeps the old one's permissions,
+// owner and group; when the owner or group cannot be given to a new file
+// (the saver is not the owner), the old file is overwritten in place
+// instead, from the flushed copy, so that it keeps them. A new file gets the
+// permissions a plainly created one would. Throws FileReplaceError; the old
+// file is then as it was, except after a failure in the middle of an
+// in-place overwrite, which leaves the whole new contents in kept_copy.
+void replace_file(const std::string& path, const std::string& data);
+
+// Why, in words: the system's text for the error, or "not a regular file".
+std::string file_replace_reason(const FileReplaceError& e);
+
+// The folder part of `path`: "." for a bare name, "/" for a file in the root.
+std::string folder_of(const std::string& path);
+
+#endif

@@ -1,5 +1,8 @@
 #include "modelfile.h"
 
+#include "file_replace.h"
+#include "text_encoding.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -21,12 +24,11 @@ const char* const GAUSSIAN_SECTION = "gaussian spreads";
 
 // Longest text line a name or the iterations field may have, in bytes.
 constexpr std::size_t MAX_TEXT = 255;
-// Reals at or beyond this magnitude do not fit a numeric entry.
-constexpr double MAX_REAL = 1e49;
+// Reals of this magnitude or more do not fit a numeric entry of 50
+// characters.
+constexpr double MAX_REAL = 1e50;
 // No valid number token is anywhere near this long.
 constexpr std::size_t MAX_TOKEN = 400;
-
-[[noreturn]] void fail() { throw std::string(READ_ERROR); }
 
 // The "C" locale's isspace, whatever the process locale is.
 bool is_space(int c)
@@ -34,148 +36,211 @@ bool is_space(int c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-void skip_space(std::istream& in)
+std::string quoted(const std::string& name) { return "'" + name + "'"; }
+
+// The model text with the line the reader is on and the field it reads, so
+// that every refusal says where and what: "read error at line 57,
+// criterion 3 'Price', preference threshold: not a number".
+class Reader
 {
-    while (true) {
-        const int c = in.peek();
-        if (c == std::char_traits<char>::eof() || !is_space(c))
-            return;
-        in.get();
+public:
+    explicit Reader(std::istream& in) : in(in)
+    {
+        // A UTF-8 byte-order mark at the very start is not part of the model.
+        if (in.peek() == 0xEF) {
+            in.get();
+            if (in.peek() == 0xBB) {
+                in.get();
+                if (in.peek() == 0xBF) {
+                    in.get();
+                    return;
+                }
+                in.unget();
+            }
+            in.unget();
+        }
     }
-}
 
-// A whitespace-separated token; line ends count as whitespace.
-std::string read_token(std::istream& in)
-{
-    skip_space(in);
-    std::string t;
-    while (true) {
-        const int c = in.peek();
-        if (c == std::char_traits<char>::eof() || is_space(c))
-            break;
-        t.push_back(static_cast<char>(in.get()));
-        if (t.size() > MAX_TOKEN)
-            fail();
+    // The field the next reads are of, e.g. "header, number of criteria".
+    std::string field;
+
+    [[noreturn]] void fail(const std::string& problem) const { fail_at(line, problem); }
+    [[noreturn]] void fail_at(int at, const std::string& problem) const
+    {
+        throw std::string(READ_ERROR) + " at line " + std::to_string(at) + ", " + field + ": " + problem;
     }
-    if (t.empty())
-        fail();
-    return t;
-}
+    void check(bool ok, const std::string& problem) const
+    {
+        if (!ok)
+            fail_at(token_line, problem);
+    }
 
-// Drops the leading '+' a stream extraction would accept.
-const char* number_start(const std::string& t)
-{
-    return (t.size() > 1 && t[0] == '+' && t[1] != '-') ? t.c_str() + 1 : t.c_str();
-}
-
-int read_int(std::istream& in)
-{
-    const std::string t = read_token(in);
-    const char* first = number_start(t);
-    const char* last = t.c_str() + t.size();
-    int v = 0;
-    const auto r = std::from_chars(first, last, v);
-    if (r.ec != std::errc() || r.ptr != last)
-        fail();
-    return v;
-}
-
-bool read_bool(std::istream& in)
-{
-    const int v = read_int(in);
-    if (v != 0 && v != 1)
-        fail();
-    return v == 1;
-}
-
-double read_real(std::istream& in)
-{
-    const std::string t = read_token(in);
-    const char* first = number_start(t);
-    const char* last = t.c_str() + t.size();
-    double v = 0.0;
-    const auto r = std::from_chars(first, last, v, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != last || !std::isfinite(v) || std::fabs(v) >= MAX_REAL)
-        fail();
-    return v;
-}
-
-// The rest of a line, without its line end (LF or CR LF); false at end of
-// input. A line longer than the limit fails the read.
-bool read_line(std::istream& in, std::string& line, std::size_t limit)
-{
-    line.clear();
-    if (in.peek() == std::char_traits<char>::eof())
-        return false;
-    while (true) {
+    int peek() { return in.peek(); }
+    int get()
+    {
         const int c = in.get();
-        if (c == std::char_traits<char>::eof() || c == '\n')
-            break;
-        line.push_back(static_cast<char>(c));
-        if (line.size() > limit + 1) // room for a CR before the LF
-            fail();
+        if (c == '\n')
+            ++line;
+        return c;
     }
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    if (line.size() > limit)
-        fail();
-    return true;
-}
+    bool at_end() { return in.peek() == std::char_traits<char>::eof(); }
 
-// A text field: whitespace (blank lines included) is skipped, then the
-// rest of the line is taken.
-std::string read_text(std::istream& in)
-{
-    skip_space(in);
-    std::string s;
-    if (!read_line(in, s, MAX_TEXT))
-        fail();
-    return s;
-}
-
-// Whether the next non-blank line is exactly `text` (CR LF tolerated);
-// consumes that line. A long line is not kept in memory.
-bool next_line_is(std::istream& in, const std::string& text)
-{
-    skip_space(in);
-    std::string head;
-    while (true) {
-        const int c = in.get();
-        if (c == std::char_traits<char>::eof() || c == '\n')
-            break;
-        if (head.size() <= text.size() + 1)
-            head.push_back(static_cast<char>(c));
+    void skip_space()
+    {
+        while (!at_end() && is_space(in.peek()))
+            get();
     }
-    if (!head.empty() && head.back() == '\r')
-        head.pop_back();
-    return head == text;
-}
+
+    // A whitespace-separated token; line ends count as whitespace.
+    std::string token()
+    {
+        skip_space();
+        token_line = line;
+        if (at_end())
+            fail("the file ends here");
+        std::string t;
+        while (!at_end() && !is_space(in.peek())) {
+            t.push_back(static_cast<char>(get()));
+            if (t.size() > MAX_TOKEN)
+                fail("not a number");
+        }
+        return t;
+    }
+
+    int read_int(const char* what = "not a whole number")
+    {
+        const std::string t = token();
+        const char* first = number_start(t);
+        const char* last = t.c_str() + t.size();
+        int v = 0;
+        const auto r = std::from_chars(first, last, v);
+        if (r.ec != std::errc() || r.ptr != last)
+            fail_at(token_line, what + (": " + printable(t)));
+        return v;
+    }
+
+    bool read_bool()
+    {
+        const int v = read_int("not 0 or 1");
+        check(v == 0 || v == 1, "not 0 or 1: " + std::to_string(v));
+        return v == 1;
+    }
+
+    double read_real()
+    {
+        const std::string t = token();
+        const char* first = number_start(t);
+        const char* last = t.c_str() + t.size();
+        double v = 0.0;
+        const auto r = std::from_chars(first, last, v, std::chars_format::general);
+        if (r.ec == std::errc::result_out_of_range || (r.ec == std::errc() && r.ptr == last && std::isfinite(v)
+                                                       && std::fabs(v) >= MAX_REAL))
+            fail_at(token_line, "out of range: " + printable(t));
+        if (r.ec != std::errc() || r.ptr != last || !std::isfinite(v))
+            fail_at(token_line, "not a number: " + printable(t));
+        return v;
+    }
+
+    // A count that sizes a block, within lo..hi, before anything is
+    // allocated for it; equal to `expected` unless that is negative (a
+    // block read on its own), where `source` says what gives it.
+    int read_count(int lo, int hi, int expected = -1, const char* source = "the header")
+    {
+        const int n = read_int();
+        check(n >= lo && n <= hi, "out of range " + std::to_string(lo) + "-" + std::to_string(hi) + ": "
+                                      + std::to_string(n));
+        check(expected < 0 || n == expected,
+              std::to_string(n) + ", but " + source + " gives " + std::to_string(expected));
+        return n;
+    }
+
+    // A text field: whitespace (blank lines included) is skipped, then the
+    // rest of the line is taken, as UTF-8 (other bytes are read as Latin-1).
+    std::string read_text()
+    {
+        skip_space();
+        token_line = line;
+        if (at_end())
+            fail("the file ends here");
+        std::string s;
+        while (!at_end() && in.peek() != '\n') {
+            s.push_back(static_cast<char>(get()));
+            if (s.size() > MAX_TEXT + 1) // room for a CR before the LF
+                fail("longer than 255 bytes");
+        }
+        if (!s.empty() && s.back() == '\r')
+            s.pop_back();
+        if (s.size() > MAX_TEXT)
+            fail("longer than 255 bytes");
+        if (s.find('\0') != std::string::npos)
+            fail("not valid text");
+        return text_as_utf8(s);
+    }
+
+    // The next non-empty line (blank lines skipped, the line itself kept as
+    // it is, CR LF tolerated), consumed; false at the end of the input. Long
+    // lines are cut: only whether they equal a short text matters.
+    bool next_line(std::string& out)
+    {
+        out.clear();
+        for (;;) {
+            if (at_end())
+                return false;
+            const int c = in.peek();
+            if (c == '\n' || c == '\r') {
+                get();
+                continue;
+            }
+            break;
+        }
+        token_line = line;
+        while (!at_end() && in.peek() != '\n') {
+            const int c = get();
+            if (out.size() <= 64)
+                out.push_back(static_cast<char>(c));
+        }
+        if (!out.empty() && out.back() == '\r')
+            out.pop_back();
+        return true;
+    }
+
+    // The line the next read starts on, once whitespace is skipped.
+    int current_line() const { return line; }
+
+private:
+    // Drops the leading '+' a stream extraction would accept.
+    static const char* number_start(const std::string& t)
+    {
+        return (t.size() > 1 && t[0] == '+' && t[1] != '-') ? t.c_str() + 1 : t.c_str();
+    }
+    // A token as the message quotes it: short, and valid text.
+    static std::string printable(const std::string& t)
+    {
+        std::string s = t.size() > 20 ? t.substr(0, 20) + "..." : t;
+        return "\"" + text_as_utf8(s) + "\"";
+    }
+
+    std::istream& in;
+    int line = 1;
+    int token_line = 1;
+};
 
 void write_bool(std::ostream& out, bool b) { out << (b ? "1\n" : "0\n"); }
 void write_int(std::ostream& out, int v) { out << v << '\n'; }
 void write_real(std::ostream& out, double x) { out << format_real(x) << '\n'; }
 void write_text(std::ostream& out, const std::string& s, const std::string& fallback)
 {
-    out << clean_text(s, fallback) << '\n';
-}
-
-void check(bool ok)
-{
-    if (!ok)
-        fail();
+    const std::string text = clean_text(s, fallback);
+    if (text.size() > MAX_TEXT)
+        throw std::string("write error: the name \"" + text.substr(0, 30) + "...\" is longer than 255 bytes");
+    out << text << '\n';
 }
 
 bool valid_crittype(int t) { return t >= CRIT_UNIF_REAL && t <= CRIT_ORDINAL; }
 bool valid_threshold_type(int t) { return t >= THRESHOLD_NONE && t <= THRESHOLD_PROS_UNCERT; }
 
-// Reads a count that sizes a block, within the largest range any block
-// allows, before anything is allocated for it.
-int read_count(std::istream& in, int lo, int hi)
-{
-    const int n = read_int(in);
-    check(n >= lo && n <= hi);
-    return n;
-}
+const char* const CRITTYPE_RANGE = "not a criterion type (0-3)";
+const char* const THRESHOLD_TYPE_RANGE = "not a threshold type (-1-3)";
 
 // Calls f(block, row, column) for every cell the blocks leave out, in the
 // order of the trailing section.
@@ -186,6 +251,25 @@ template <typename Model_, typename F> void for_each_omitted_cell(Model_& m, F f
             for (int c = 0; c < t->columns(); ++c)
                 if (!t->column_in_file(c))
                     f(*t, r, c);
+}
+
+// Names of the four measurement blocks in messages, in file order, and how
+// their cells are called.
+struct BlockNames
+{
+    const char* block;
+    const char* row;
+    const char* cell;
+};
+const BlockNames MEAS_NAMES{"measurements", "alternative", "measurement"};
+const BlockNames UNCERT_NAMES{"uncertainties", "alternative", "uncertainty"};
+const BlockNames PROFILES_NAMES{"profile measurements", "profile", "measurement"};
+const BlockNames PUNCERT_NAMES{"profile uncertainties", "profile", "uncertainty"};
+const BlockNames GENERIC_NAMES{"measurement table", "row", "cell"};
+
+std::string cell_field(const BlockNames& n, const MeasurementsBlock& b, int row, int column)
+{
+    return std::string(n.row) + " " + quoted(b.row_names[row]) + ", " + n.cell + " " + std::to_string(column + 1);
 }
 
 } // namespace
@@ -230,17 +314,187 @@ void write_block(std::ostream& out, const ThresholdBoxBlock& b)
     write_real(out, b.limit);
 }
 
-void read_block(std::istream& in, ThresholdBoxBlock& b)
+namespace {
+
+void read_box(Reader& in, ThresholdBoxBlock& b, const std::string& field)
 {
     ThresholdBoxBlock r;
-    r.disabled = read_bool(in);
-    r.has_enable_button = read_bool(in);
-    r.discrete = read_real(in) != 0.0; // a real in the file; any non-zero value is true
-    r.type = read_int(in);
-    check(valid_threshold_type(r.type));
-    r.base = read_real(in);
-    r.limit = read_real(in);
+    in.field = field + ", switched off";
+    r.disabled = in.read_bool();
+    in.field = field + ", enable button";
+    r.has_enable_button = in.read_bool();
+    in.field = field + ", integer mode";
+    r.discrete = in.read_real() != 0.0; // a real in the file; any non-zero value is true
+    in.field = field + ", type";
+    r.type = in.read_int();
+    in.check(valid_threshold_type(r.type), THRESHOLD_TYPE_RANGE);
+    in.field = field + ", value";
+    r.base = in.read_real();
+    in.field = field + ", spread";
+    r.limit = in.read_real();
     b = r;
+}
+
+// `crit` and `alts`: the counts the header gives, or -1 for a block read on
+// its own.
+void read_criteria(Reader& in, CriteriaBlock& b, int crit = -1, int alts = -1)
+{
+    CriteriaBlock r;
+    in.field = "criteria, number of criteria";
+    const int n = in.read_count(MIN_CRIT, MAX_CRIT, crit);
+    in.field = "criteria, number of alternatives";
+    r.no_alts = in.read_count(0, MAX_ALTS, alts);
+    in.field = "criteria, threshold layout";
+    r.thresholds = in.read_bool();
+    in.field = "criteria, only cardinal types";
+    r.only_cardinal = in.read_bool();
+    r.criteria.resize(n);
+    for (int i = 0; i < n; ++i) {
+        CriterionRecord& c = r.criteria[i];
+        const std::string number = "criterion " + std::to_string(i + 1);
+        in.field = number + ", name";
+        c.name = in.read_text();
+        const std::string field = number + " " + quoted(c.name) + ", ";
+        in.field = field + "type";
+        c.type = in.read_int();
+        in.check(valid_crittype(c.type), CRITTYPE_RANGE);
+        in.check(!(r.only_cardinal && c.type == CRIT_ORDINAL), "ordinal, but the table takes cardinal types only");
+        in.field = field + "direction";
+        c.ascending = in.read_bool();
+        in.field = field + "scaling minimum";
+        c.scale_min = in.read_real();
+        in.field = field + "scaling maximum";
+        c.scale_max = in.read_real();
+        in.field = field + "threshold type";
+        c.threshold_type = in.read_int();
+        in.check(valid_threshold_type(c.threshold_type), THRESHOLD_TYPE_RANGE);
+        // A discrete criterion offers the two absolute types only.
+        in.check(c.type != CRIT_UNIF_DISCRETE || c.threshold_type <= THRESHOLD_ABS_UNCERT,
+                 "a proportional type, but the criterion is discrete");
+        read_box(in, c.indif, field + "indifference threshold");
+        read_box(in, c.pref, field + "preference threshold");
+        read_box(in, c.veto, field + "veto threshold");
+    }
+    b = std::move(r);
+}
+
+// `rows` and `crit`: the counts the header gives, or -1 for a block read on
+// its own.
+void read_measurements(Reader& in, MeasurementsBlock& b, const BlockNames& names, int rows_expected = -1,
+                       int crit = -1)
+{
+    MeasurementsBlock r;
+    const std::string block = names.block;
+    in.field = block + ", unique ranks";
+    r.unique_ranks = in.read_bool();
+    in.field = block + ", no rank selectors";
+    r.no_rank_boxes = in.read_bool();
+    in.field = block + ", consistent ranks";
+    r.keep_ranks_consistent = in.read_bool();
+    in.field = block + ", number of " + names.row + "s";
+    const int rows = in.read_count(1, MAX_ALTS, rows_expected);
+    in.field = block + ", number of criteria";
+    const int columns = in.read_count(MIN_CRIT, MAX_CRIT, crit);
+    r.resize(rows, columns);
+    for (int c = 0; c < columns; ++c) {
+        in.field = block + ", type of criterion " + std::to_string(c + 1);
+        r.types[c] = in.read_int();
+        in.check(valid_crittype(r.types[c]), CRITTYPE_RANGE);
+    }
+    for (int row = 0; row < rows; ++row) {
+        in.field = block + ", name of " + names.row + " " + std::to_string(row + 1);
+        r.row_names[row] = in.read_text();
+    }
+    for (int c = 0; c < columns; ++c) {
+        in.field = block + ", name of criterion " + std::to_string(c + 1);
+        r.column_names[c] = in.read_text();
+    }
+    for (int row = 0; row < rows; ++row)
+        for (int c = 0; c < columns; ++c) {
+            if (!r.column_in_file(c))
+                continue;
+            in.field = cell_field(names, r, row, c);
+            const double v = in.read_real();
+            if (r.types[c] != CRIT_ORDINAL)
+                r.at(row, c) = v;
+            else if (!r.no_rank_boxes) {
+                // The rank a selector of 1..rows can show.
+                in.check(v == std::floor(v) && v >= 1 && v <= rows,
+                         "not a rank from 1 to " + std::to_string(rows) + ": " + format_real(v));
+                r.at(row, c) = v;
+            }
+            // else: read and ignored, the table holds 0.0 there
+        }
+    b = std::move(r);
+}
+
+void read_cardinal(Reader& in, CardinalPreferencesBlock& b, int crit = -1)
+{
+    CardinalPreferencesBlock r;
+    in.field = "weight bounds, number of criteria";
+    r.criteria.resize(in.read_count(MIN_CRIT, MAX_CRIT, crit));
+    for (std::size_t i = 0; i < r.criteria.size(); ++i) {
+        CardinalPreference& p = r.criteria[i];
+        const std::string number = "weight bounds, criterion " + std::to_string(i + 1);
+        in.field = number + ", name";
+        p.name = in.read_text();
+        in.field = number + ", has a lower bound";
+        p.has_lower = in.read_bool();
+        in.field = number + ", lower bound";
+        if (p.has_lower)
+            p.lower = in.read_real();
+        in.field = number + ", has an upper bound";
+        p.has_upper = in.read_bool();
+        in.field = number + ", upper bound";
+        if (p.has_upper)
+            p.upper = in.read_real();
+    }
+    b = std::move(r);
+}
+
+void read_ordinal(Reader& in, OrdinalPreferencesBlock& b, int crit = -1)
+{
+    OrdinalPreferencesBlock r;
+    in.field = "criterion ranks, number of criteria";
+    const int n = in.read_count(MIN_CRIT, MAX_CRIT, crit);
+    r.criteria.resize(n);
+    std::vector<bool> seen(n + 1, false);
+    for (int i = 0; i < n; ++i) {
+        OrdinalPreference& p = r.criteria[i];
+        const std::string number = "criterion ranks, criterion " + std::to_string(i + 1);
+        in.field = number + ", name";
+        p.name = in.read_text();
+        in.field = number + ", rank";
+        p.rank = in.read_int();
+        // The ranks must be a permutation of 1..n.
+        in.check(p.rank >= 1 && p.rank <= n, "out of range 1-" + std::to_string(n) + ": " + std::to_string(p.rank));
+        in.check(!seen[p.rank], "rank " + std::to_string(p.rank) + " is given twice");
+        seen[p.rank] = true;
+    }
+    b = std::move(r);
+}
+
+void read_exact(Reader& in, ExactPreferencesBlock& b, int crit = -1)
+{
+    ExactPreferencesBlock r;
+    in.field = "exact weights, number of criteria";
+    r.criteria.resize(in.read_count(MIN_CRIT, MAX_CRIT, crit));
+    for (std::size_t i = 0; i < r.criteria.size(); ++i) {
+        const std::string number = "exact weights, criterion " + std::to_string(i + 1);
+        in.field = number + ", name";
+        r.criteria[i].name = in.read_text();
+        in.field = number + ", weight";
+        r.criteria[i].weight = in.read_real();
+    }
+    b = std::move(r);
+}
+
+} // namespace
+
+void read_block(std::istream& in, ThresholdBoxBlock& b)
+{
+    Reader r(in);
+    read_box(r, b, "threshold");
 }
 
 // ------------------------------------------------------------ criteria
@@ -267,28 +521,8 @@ void write_block(std::ostream& out, const CriteriaBlock& b)
 
 void read_block(std::istream& in, CriteriaBlock& b)
 {
-    CriteriaBlock r;
-    const int n = read_count(in, MIN_CRIT, MAX_CRIT);
-    r.no_alts = read_count(in, 0, MAX_ALTS);
-    r.thresholds = read_bool(in);
-    r.only_cardinal = read_bool(in);
-    r.criteria.resize(n);
-    for (CriterionRecord& c : r.criteria) {
-        c.name = read_text(in);
-        c.type = read_int(in);
-        check(valid_crittype(c.type) && !(r.only_cardinal && c.type == CRIT_ORDINAL));
-        c.ascending = read_bool(in);
-        c.scale_min = read_real(in);
-        c.scale_max = read_real(in);
-        c.threshold_type = read_int(in);
-        // A discrete criterion offers the two absolute types only.
-        check(valid_threshold_type(c.threshold_type) &&
-              (c.type != CRIT_UNIF_DISCRETE || c.threshold_type <= THRESHOLD_ABS_UNCERT));
-        read_block(in, c.indif);
-        read_block(in, c.pref);
-        read_block(in, c.veto);
-    }
-    b = std::move(r);
+    Reader r(in);
+    read_criteria(r, b);
 }
 
 // -------------------------------------------------------- measurements
@@ -321,36 +555,8 @@ void write_block(std::ostream& out, const MeasurementsBlock& b, bool profile_row
 
 void read_block(std::istream& in, MeasurementsBlock& b)
 {
-    MeasurementsBlock r;
-    r.unique_ranks = read_bool(in);
-    r.no_rank_boxes = read_bool(in);
-    r.keep_ranks_consistent = read_bool(in);
-    const int rows = read_count(in, 1, MAX_ALTS);
-    const int columns = read_count(in, MIN_CRIT, MAX_CRIT);
-    r.resize(rows, columns);
-    for (int& t : r.types) {
-        t = read_int(in);
-        check(valid_crittype(t));
-    }
-    for (std::string& s : r.row_names)
-        s = read_text(in);
-    for (std::string& s : r.column_names)
-        s = read_text(in);
-    for (int row = 0; row < rows; ++row)
-        for (int c = 0; c < columns; ++c) {
-            if (!r.column_in_file(c))
-                continue;
-            const double v = read_real(in);
-            if (r.types[c] != CRIT_ORDINAL)
-                r.at(row, c) = v;
-            else if (!r.no_rank_boxes) {
-                // The rank a selector of 1..rows can show.
-                check(v == std::floor(v) && v >= 1 && v <= rows);
-                r.at(row, c) = v;
-            }
-            // else: read and ignored, the table holds 0.0 there
-        }
-    b = std::move(r);
+    Reader r(in);
+    read_measurements(r, b, GENERIC_NAMES);
 }
 
 // --------------------------------------------------------- preferences
@@ -372,18 +578,8 @@ void write_block(std::ostream& out, const CardinalPreferencesBlock& b)
 
 void read_block(std::istream& in, CardinalPreferencesBlock& b)
 {
-    CardinalPreferencesBlock r;
-    r.criteria.resize(read_count(in, MIN_CRIT, MAX_CRIT));
-    for (CardinalPreference& p : r.criteria) {
-        p.name = read_text(in);
-        p.has_lower = read_bool(in);
-        if (p.has_lower)
-            p.lower = read_real(in);
-        p.has_upper = read_bool(in);
-        if (p.has_upper)
-            p.upper = read_real(in);
-    }
-    b = std::move(r);
+    Reader r(in);
+    read_cardinal(r, b);
 }
 
 void write_block(std::ostream& out, const OrdinalPreferencesBlock& b)
@@ -397,18 +593,8 @@ void write_block(std::ostream& out, const OrdinalPreferencesBlock& b)
 
 void read_block(std::istream& in, OrdinalPreferencesBlock& b)
 {
-    OrdinalPreferencesBlock r;
-    const int n = read_count(in, MIN_CRIT, MAX_CRIT);
-    r.criteria.resize(n);
-    std::vector<bool> seen(n + 1, false);
-    for (OrdinalPreference& p : r.criteria) {
-        p.name = read_text(in);
-        p.rank = read_int(in);
-        // The ranks must be a permutation of 1..n.
-        check(p.rank >= 1 && p.rank <= n && !seen[p.rank]);
-        seen[p.rank] = true;
-    }
-    b = std::move(r);
+    Reader r(in);
+    read_ordinal(r, b);
 }
 
 void write_block(std::ostream& out, const ExactPreferencesBlock& b)
@@ -422,13 +608,8 @@ void write_block(std::ostream& out, const ExactPreferencesBlock& b)
 
 void read_block(std::istream& in, ExactPreferencesBlock& b)
 {
-    ExactPreferencesBlock r;
-    r.criteria.resize(read_count(in, MIN_CRIT, MAX_CRIT));
-    for (ExactPreference& p : r.criteria) {
-        p.name = read_text(in);
-        p.weight = read_real(in);
-    }
-    b = std::move(r);
+    Reader r(in);
+    read_exact(r, b);
 }
 
 // --------------------------------------------------------- whole model
@@ -471,55 +652,114 @@ void write_model(std::ostream& out, const Model& m)
         out << GAUSSIAN_SECTION << '\n' << spreads.str();
 }
 
-Model read_model(std::istream& in, bool* spreads_read)
+namespace {
+
+// Each measurement block has cells of the kind its criteria need: ranks for an ordinal criterion, an interval of whole
+// numbers for a discrete one.
+void check_column_kinds(Reader& in, const MeasurementsBlock& t, const BlockNames& names, const CriteriaBlock& criteria,
+                        int block_line)
 {
+    // A column keeps the kind of cells it has for changes between the
+    // cardinal types that need no other cells, so only these two must agree.
+    for (int c = 0; c < t.columns(); ++c) {
+        const int column = t.types[c], criterion = criteria.criteria[c].type;
+        in.field = std::string(names.block) + ", type of criterion " + std::to_string(c + 1);
+        if ((column == CRIT_ORDINAL) != (criterion == CRIT_ORDINAL))
+            in.fail_at(block_line, criterion == CRIT_ORDINAL
+                                       ? "not ranks, but the criterion is ordinal"
+                                       : "ranks, but the criterion is not ordinal");
+        if (criterion == CRIT_UNIF_DISCRETE && column != CRIT_UNIF_DISCRETE)
+            in.fail_at(block_line, "not an interval of whole numbers, but the criterion is discrete");
+    }
+}
+
+} // namespace
+
+Model read_model(std::istream& stream, bool* spreads_read)
+{
+    Reader in(stream);
     Model m;
-    m.method = read_int(in);
+    in.field = "header, method";
+    m.method = in.read_int();
     if (m.method < SMAA_2 || m.method > SMAA_3)
         throw std::string("unknown method");
-    const int w = read_count(in, MIN_ALTS, MAX_ALTS);
-    const int nc = read_count(in, MIN_CRIT, MAX_CRIT);
-    const int ncat = read_count(in, MIN_CATS, MAX_CATS);
+    in.field = "header, number of alternatives";
+    const int w = in.read_count(MIN_ALTS, MAX_ALTS);
+    in.field = "header, number of criteria";
+    const int nc = in.read_count(MIN_CRIT, MAX_CRIT);
+    in.field = "header, number of categories";
+    const int ncat = in.read_count(MIN_CATS, MAX_CATS);
 
     m.alt_names.resize(w);
-    for (std::string& s : m.alt_names)
-        s = read_text(in);
+    for (int i = 0; i < w; ++i) {
+        in.field = "alternative " + std::to_string(i + 1) + ", name";
+        m.alt_names[i] = in.read_text();
+    }
     m.cat_names.resize(ncat);
-    for (std::string& s : m.cat_names)
-        s = read_text(in);
+    for (int i = 0; i < ncat; ++i) {
+        in.field = "category " + std::to_string(i + 1) + ", name";
+        m.cat_names[i] = in.read_text();
+    }
 
-    read_block(in, m.criteria);
-    check(m.criteria.no_crit() == nc);
-    read_block(in, m.meas);
-    read_block(in, m.uncert);
-    read_block(in, m.profiles);
-    read_block(in, m.puncert);
-    for (const MeasurementsBlock* t : {&m.meas, &m.uncert})
-        check(t->rows() == w && t->columns() == nc);
-    for (const MeasurementsBlock* t : {&m.profiles, &m.puncert})
-        check(t->rows() == ncat - 1 && t->columns() == nc);
+    read_criteria(in, m.criteria, nc, w);
 
-    m.card_prefs_active = read_bool(in);
-    read_block(in, m.card_prefs);
-    m.ord_prefs_active = read_bool(in);
-    read_block(in, m.ord_prefs);
-    m.ex_prefs_active = read_bool(in);
-    read_block(in, m.ex_prefs);
-    check(m.card_prefs.criteria.size() == static_cast<std::size_t>(nc) &&
-          m.ord_prefs.criteria.size() == static_cast<std::size_t>(nc) &&
-          m.ex_prefs.criteria.size() == static_cast<std::size_t>(nc));
-    check(int(m.card_prefs_active) + int(m.ord_prefs_active) + int(m.ex_prefs_active) <= 1);
+    struct Block { MeasurementsBlock* table; const BlockNames* names; int rows; };
+    const Block blocks[] = {{&m.meas, &MEAS_NAMES, w}, {&m.uncert, &UNCERT_NAMES, w},
+                            {&m.profiles, &PROFILES_NAMES, ncat - 1}, {&m.puncert, &PUNCERT_NAMES, ncat - 1}};
+    for (const Block& b : blocks) {
+        in.skip_space();
+        const int block_line = in.current_line();
+        read_measurements(in, *b.table, *b.names, b.rows, nc);
+        check_column_kinds(in, *b.table, *b.names, m.criteria, block_line);
+    }
 
-    m.iterations = read_text(in);
-    check(m.iterations == "10000" || m.iterations == "20000" || m.iterations == "50000");
-    m.optimistic = read_bool(in);
-    m.lambda_min = read_real(in);
-    m.lambda_max = read_real(in);
+    int active = 0;
+    in.field = "weight bounds, in use";
+    m.card_prefs_active = in.read_bool();
+    active += m.card_prefs_active;
+    read_cardinal(in, m.card_prefs, nc);
+    in.field = "criterion ranks, in use";
+    m.ord_prefs_active = in.read_bool();
+    active += m.ord_prefs_active;
+    in.check(active <= 1, "a second kind of weight information in use");
+    read_ordinal(in, m.ord_prefs, nc);
+    in.field = "exact weights, in use";
+    m.ex_prefs_active = in.read_bool();
+    active += m.ex_prefs_active;
+    in.check(active <= 1, "a second kind of weight information in use");
+    read_exact(in, m.ex_prefs, nc);
 
-    // Optional trailing section; any other trailing text is ignored.
-    const bool spreads = next_line_is(in, GAUSSIAN_SECTION);
-    if (spreads)
-        for_each_omitted_cell(m, [&](MeasurementsBlock& t, int r, int c) { t.at(r, c) = read_real(in); });
+    in.field = "run settings, iterations";
+    m.iterations = in.read_text();
+    in.check(m.iterations == "10000" || m.iterations == "20000" || m.iterations == "50000",
+             "not 10000, 20000 or 50000: \"" + m.iterations + "\"");
+    in.field = "run settings, assignment rule";
+    m.optimistic = in.read_bool();
+    in.field = "run settings, lambda minimum";
+    m.lambda_min = in.read_real();
+    in.field = "run settings, lambda maximum";
+    m.lambda_max = in.read_real();
+
+    // Optional trailing section; a file of the plain layout ends here.
+    std::string line;
+    bool spreads = false;
+    if (in.next_line(line)) {
+        in.field = "after the run settings";
+        if (line != GAUSSIAN_SECTION)
+            in.check(false, "\"" + text_as_utf8(line) + "\" is not a known section (\"" + GAUSSIAN_SECTION + "\")");
+        spreads = true;
+        for_each_omitted_cell(m, [&](MeasurementsBlock& t, int r, int c) {
+            const BlockNames& names = &t == &m.uncert ? UNCERT_NAMES
+                : &t == &m.puncert                    ? PUNCERT_NAMES
+                : &t == &m.meas                       ? MEAS_NAMES
+                                                      : PROFILES_NAMES;
+            in.field = std::string(GAUSSIAN_SECTION) + ", " + cell_field(names, t, r, c);
+            t.at(r, c) = in.read_real();
+        });
+        in.field = std::string(GAUSSIAN_SECTION);
+        if (in.next_line(line))
+            in.check(false, "more values than the Gaussian criteria have: \"" + text_as_utf8(line) + "\"");
+    }
     if (spreads_read)
         *spreads_read = spreads;
     return m;
@@ -529,100 +769,33 @@ Model read_model_file(const std::string& path, bool* spreads_read)
 {
     // A folder opens as a stream on some systems but holds no file.
     struct stat st;
-    std::ifstream in;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        in.open(path, std::ios::binary);
+    if (::stat(path.c_str(), &st) != 0)
+        throw std::string("error opening file for reading: ") + std::strerror(errno);
+    if (S_ISDIR(st.st_mode))
+        throw std::string("error opening file for reading: ") + std::strerror(EISDIR);
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
     if (!in.is_open())
-        throw std::string("error opening file for reading");
+        throw std::string("error opening file for reading: ") + std::strerror(errno ? errno : EACCES);
     return read_model(in, spreads_read);
 }
 
 // ------------------------------------------------------------- saving
 
-namespace {
-
-const char* const OPEN_ERROR = "Error opening file for writing";
-const char* const WRITE_ERROR = "write error";
-
-bool write_all(int fd, const std::string& data)
-{
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-std::string folder_of(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-} // namespace
-
-void write_model_file(const Model& model, const std::string& path_in)
+void write_model_file(const Model& model, const std::string& path)
 {
     std::ostringstream text;
     write_model(text, model);
     if (!text)
-        throw std::string(WRITE_ERROR);
-
-    // Save through a link into the file it points to, not over the link.
-    std::string path = path_in;
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            path = real;
-            std::free(real);
-        }
-    }
-
-    // The new file gets the mode of the one it replaces, or the mode a
-    // plainly created file would get.
-    mode_t mode;
-    const bool exists = ::stat(path.c_str(), &st) == 0;
-    if (exists) {
-        if (!S_ISREG(st.st_mode) || ::access(path.c_str(), W_OK) != 0)
-            throw std::string(OPEN_ERROR);
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-
-    // Write a temporary file in the same folder, flush it to disk, then
-    // rename it over the target: the old file stays whole until the new
-    // one is complete.
-    std::string tmp = path + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(&tmp[0]);
-    if (fd < 0)
-        throw std::string(OPEN_ERROR);
-    const bool written = ::fchmod(fd, mode) == 0 && write_all(fd, text.str()) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written) {
-        ::unlink(tmp.c_str());
-        throw std::string(WRITE_ERROR);
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        throw std::string(OPEN_ERROR);
-    }
-    // Make the rename itself durable; the file is saved either way.
-    const int dir = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+        throw std::string("write error");
+    try {
+        replace_file(path, text.str());
+    } catch (const FileReplaceError& e) {
+        std::string message = e.stage == FileReplaceError::opening ? "Error opening file for writing"
+                                                                   : "write error";
+        message += std::string(": ") + file_replace_reason(e);
+        if (!e.kept_copy.empty())
+            message += "; the whole model is kept in " + e.kept_copy;
+        throw message;
     }
 }

@@ -2,14 +2,21 @@
 //
 // One field per line: ints in decimal, bools as 0/1, reals as the shortest
 // "C"-locale %g text that reads back as the same double (6 significant
-// digits whenever they suffice), texts to the end of the line. After the
-// lambda maximum an optional trailing section "gaussian spreads" carries
-// the cells the blocks leave out (the standard deviations of Gaussian
-// criteria); readers of the plain layout stop before it.
+// digits whenever they suffice), texts to the end of the line in UTF-8
+// (a text that is not valid UTF-8 is read as Latin-1; a byte-order mark at
+// the start is skipped). After the lambda maximum an optional trailing
+// section "gaussian spreads" carries the cells the blocks leave out (the
+// standard deviations of Gaussian criteria); readers of the plain layout
+// stop before it. Only blank lines may follow the known sections.
 //
-// Errors are thrown as std::string messages: "error opening file for
-// reading", "unknown method", "read error" when reading; "Error opening
-// file for writing", "write error" when saving. A failed read returns
+// Errors are thrown as std::string messages. Reading: "error opening file
+// for reading: " and the reason; "unknown method"; "read error at line N,
+// FIELD: PROBLEM", where FIELD names what was read ("header, number of
+// alternatives", "criterion 3 'Price', preference threshold, value",
+// "alternative 'Harbour North', measurement 2") and PROBLEM what is wrong
+// with it ("not a number: ...", "out of range 1-50: 51", "the file ends
+// here", "longer than 255 bytes"). Saving: "Error opening file for
+// writing" or "write error", each with the reason. A failed read returns
 // nothing; a failed save leaves the previous file untouched.
 //
 // The block functions are the tables' own file forms (used by the GUI
@@ -30,7 +37,7 @@ void write_model_file(const Model& model, const std::string& path);
 Model read_model(std::istream& in, bool* spreads_read = nullptr);
 void write_model(std::ostream& out, const Model& model);
 
-// Blocks. A reader throws "read error" when a field is unreadable or a
+// Blocks. A reader throws a "read error" message when a field is unreadable or a
 // value breaks a rule the block can check on its own (bools other than 0/1,
 // types and threshold types out of range, sizes out of the selectors'
 // ranges, rank cells that are not 1..rows, criterion ranks that are not a

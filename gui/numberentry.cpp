@@ -105,6 +105,13 @@ bool NumberEntry::is_acceptable(const Glib::ustring& text) const
         }
         first = false;
     }
+    // A number that set_value could not show again (50 nines round to
+    // 1e50, 51 digits) would not come back from a saved model.
+    std::istringstream in(text.raw());
+    in.imbue(std::locale::classic());
+    double value = 0.0;
+    if (in >> value && static_cast<int>(format_plain(value).size()) > max_chars)
+        return false;
     return true;
 }
 

@@ -6,7 +6,9 @@ if(TAVOK_CLANGXX AND NOT TAVOK_TSAN)
   set(fuzz_sources
     ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_model_reader.cpp
     ${PROJECT_SOURCE_DIR}/core/model.cpp
-    ${PROJECT_SOURCE_DIR}/core/modelfile.cpp)
+    ${PROJECT_SOURCE_DIR}/core/modelfile.cpp
+    ${PROJECT_SOURCE_DIR}/core/file_replace.cpp
+    ${PROJECT_SOURCE_DIR}/core/text_encoding.cpp)
   set(fuzz_binary ${CMAKE_CURRENT_BINARY_DIR}/fuzz_model_reader)
   add_custom_command(OUTPUT ${fuzz_binary}
     COMMAND ${TAVOK_CLANGXX} -std=c++17 -g -O1 -Wall -Wextra -ffp-contract=off

@@ -379,22 +379,40 @@ TEST(ModelFile, GaussianSpreadsTravelInTheTrailingSection)
     EXPECT_EQ(m, from_text(text));
     EXPECT_EQ(m, from_text(join_lines(split_lines(text), "\r\n")));
 
-    // Blank lines before the section and any text after it are fine; other
-    // trailing text is not a section.
-    EXPECT_EQ(m, from_text(std::string(FIXTURE) + "\n\n  gaussian spreads\n2.5\n1234.5678\n1e-05\nmore\n"));
-    Model zero = m;
-    zero.uncert.at(0, 0) = zero.uncert.at(1, 0) = zero.puncert.at(0, 0) = 0.0;
-    EXPECT_EQ(zero, from_text(std::string(FIXTURE) + "notes\n2.5\n1234.5678\n"));
-    EXPECT_EQ(zero, from_text(std::string(FIXTURE) + "gaussian spreads x\n2.5\n1234.5678\n"));
-
-    const char* const broken[] = {
-        "gaussian spreads\n2.5\n1\n",
-        "gaussian spreads\n2.5\n1\nabc\n",
-        "gaussian spreads\n2.5\n1\nnan\n",
-        "gaussian spreads",
+    // Blank lines around the section are fine. Anything else after the run
+    // settings is a malformed section, never silently spreads of 0.
+    EXPECT_EQ(m, from_text(std::string(FIXTURE) + "\n\r\ngaussian spreads\n2.5\n1234.5678\n1e-05\n\n\n"));
+    const int after = static_cast<int>(split_lines(FIXTURE).size()) + 1; // the section's line
+    struct Case { std::string tail; std::string message; };
+    const std::string at = "read error at line ";
+    const Case broken[] = {
+        {"notes\n2.5\n", at + std::to_string(after) + ", after the run settings: \"notes\" is not a known section "
+                                                       "(\"gaussian spreads\")"},
+        {"Gaussian spreads\n2.5\n1\n1\n", at + std::to_string(after) + ", after the run settings: \"Gaussian "
+                                                                       "spreads\" is not a known section "
+                                                                       "(\"gaussian spreads\")"},
+        {"  gaussian spreads\n2.5\n1\n1\n", at + std::to_string(after) + ", after the run settings: \"  gaussian "
+                                                                         "spreads\" is not a known section "
+                                                                         "(\"gaussian spreads\")"},
+        {"gaussian spreads x\n2.5\n1\n1\n", at + std::to_string(after) + ", after the run settings: \"gaussian "
+                                                                         "spreads x\" is not a known section "
+                                                                         "(\"gaussian spreads\")"},
+        {"gaussian spreads\n2.5\n1\n", at + std::to_string(after + 3)
+                                          + ", gaussian spreads, profile 'Profile 1', uncertainty 1: the file ends here"},
+        {"gaussian spreads\n2.5\n1\nabc\n", at + std::to_string(after + 3)
+                                                + ", gaussian spreads, profile 'Profile 1', uncertainty 1: not a "
+                                                  "number: \"abc\""},
+        {"gaussian spreads\n2.5\n1\nnan\n", at + std::to_string(after + 3)
+                                                + ", gaussian spreads, profile 'Profile 1', uncertainty 1: not a "
+                                                  "number: \"nan\""},
+        {"gaussian spreads\n2.5\n1\n1\n7\n", at + std::to_string(after + 4)
+                                                  + ", gaussian spreads: more values than the Gaussian criteria have: "
+                                                    "\"7\""},
+        {"gaussian spreads", at + std::to_string(after)
+                                 + ", gaussian spreads, alternative 'Car A', uncertainty 1: the file ends here"},
     };
-    for (const char* tail : broken)
-        EXPECT_EQ("read error", read_failure(std::string(FIXTURE) + tail)) << tail;
+    for (const Case& c : broken)
+        EXPECT_EQ(c.message, read_failure(std::string(FIXTURE) + c.tail)) << c.tail;
 
     // Without omitted cells there is no section.
     Model plain = make_default_model(SMAA_III, 2, 2, 2);
@@ -403,57 +421,88 @@ TEST(ModelFile, GaussianSpreadsTravelInTheTrailingSection)
 
 TEST(ModelFile, ReaderRefusesWhatTheTablesCannotHold)
 {
-    struct Case { std::vector<std::pair<int, std::string>> edits; const char* message; const char* what; };
+    // Each refusal names the line, the field and the problem.
+    struct Case { std::vector<std::pair<int, std::string>> edits; std::string message; };
     const std::string long_name(256, 'x');
     const Case cases[] = {
-        {{{1, "4"}}, "unknown method", "method 4"},
-        {{{1, "-1"}}, "unknown method", "method -1"},
-        {{{1, "two"}}, "read error", "method not a number"},
-        {{{2, "0"}}, "read error", "no alternatives"},
-        {{{2, "51"}}, "read error", "51 alternatives"},
-        {{{3, "21"}}, "read error", "21 criteria"},
-        {{{4, "1"}}, "read error", "1 category"},
-        {{{4, "21"}}, "read error", "21 categories"},
-        {{{5, long_name}}, "read error", "name of 256 bytes"},
-        {{{9, "3"}}, "read error", "criteria block disagrees with header"},
-        {{{10, "-1"}}, "read error", "criteria block with -1 alternatives"},
-        {{{11, "2"}}, "read error", "bool 2"},
-        {{{12, "1"}}, "read error", "ordinal criterion with only_cardinal"},
-        {{{14, "4"}}, "read error", "criterion type 4"},
-        {{{14, "-1"}}, "read error", "criterion type -1"},
-        {{{18, "4"}}, "read error", "threshold type 4"},
-        {{{18, "-2"}}, "read error", "threshold type -2"},
-        {{{14, "1"}, {18, "2"}}, "read error", "proportional threshold on a discrete criterion"},
-        {{{22, "7"}}, "read error", "threshold box type 7"},
-        {{{19, "yes"}}, "read error", "bool text"},
-        {{{64, "3"}}, "read error", "measurement rows disagree"},
-        {{{65, "1"}}, "read error", "measurement columns disagree"},
-        {{{67, "5"}}, "read error", "column type 5"},
-        {{{73, "3"}}, "read error", "rank beyond the rows"},
-        {{{73, "0"}}, "read error", "rank 0"},
-        {{{73, "1.5"}}, "read error", "rank not an integer"},
-        {{{79, "1"}}, "read error", "uncertainty rows disagree"},
-        {{{92, "2"}}, "read error", "profile rows disagree"},
-        {{{100, "2"}}, "read error", "profile rank beyond its single row"},
-        {{{113, "3"}}, "read error", "cardinal block disagrees"},
-        {{{125, "1"}}, "read error", "criterion ranks not a permutation"},
-        {{{125, "3"}}, "read error", "criterion rank beyond nc"},
-        {{{128, "1"}}, "read error", "two active preference kinds"},
-        {{{134, "30000"}}, "read error", "iterations 30000"},
-        {{{134, "10000 "}}, "read error", "iterations with a trailing blank"},
-        {{{72, "nan"}}, "read error", "NaN"},
-        {{{72, "inf"}}, "read error", "infinity"},
-        {{{72, "1e49"}}, "read error", "1e49"},
-        {{{72, "-1e49"}}, "read error", "-1e49"},
-        {{{72, "1e400"}}, "read error", "overflowing real"},
-        {{{72, "1.5.2"}}, "read error", "malformed real"},
-        {{{72, "1,5"}}, "read error", "decimal comma"},
-        {{{72, "0x10"}}, "read error", "hexadecimal"},
-        {{{116, "abc"}}, "read error", "malformed bound"},
-        {{{137, ""}}, "read error", "lambda maximum missing"},
+        {{{1, "4"}}, "unknown method"},
+        {{{1, "-1"}}, "unknown method"},
+        {{{1, "two"}}, "read error at line 1, header, method: not a whole number: \"two\""},
+        {{{2, "0"}}, "read error at line 2, header, number of alternatives: out of range 1-50: 0"},
+        {{{2, "51"}}, "read error at line 2, header, number of alternatives: out of range 1-50: 51"},
+        {{{3, "21"}}, "read error at line 3, header, number of criteria: out of range 1-20: 21"},
+        {{{4, "1"}}, "read error at line 4, header, number of categories: out of range 2-20: 1"},
+        {{{4, "21"}}, "read error at line 4, header, number of categories: out of range 2-20: 21"},
+        {{{5, long_name}}, "read error at line 5, alternative 1, name: longer than 255 bytes"},
+        {{{9, "3"}}, "read error at line 9, criteria, number of criteria: 3, but the header gives 2"},
+        {{{10, "-1"}}, "read error at line 10, criteria, number of alternatives: out of range 0-50: -1"},
+        {{{10, "0"}}, "read error at line 10, criteria, number of alternatives: 0, but the header gives 2"},
+        {{{11, "2"}}, "read error at line 11, criteria, threshold layout: not 0 or 1: 2"},
+        {{{12, "1"}}, "read error at line 38, criterion 2 'Comfort', type: ordinal, but the table takes cardinal types only"},
+        {{{14, "4"}}, "read error at line 14, criterion 1 'Price', type: not a criterion type (0-3)"},
+        {{{14, "-1"}}, "read error at line 14, criterion 1 'Price', type: not a criterion type (0-3)"},
+        {{{18, "4"}}, "read error at line 18, criterion 1 'Price', threshold type: not a threshold type (-1-3)"},
+        {{{18, "-2"}}, "read error at line 18, criterion 1 'Price', threshold type: not a threshold type (-1-3)"},
+        {{{14, "1"}, {18, "2"}}, "read error at line 18, criterion 1 'Price', threshold type: a proportional type, but the criterion is discrete"},
+        {{{22, "7"}}, "read error at line 22, criterion 1 'Price', indifference threshold, type: not a threshold type (-1-3)"},
+        {{{19, "yes"}}, "read error at line 19, criterion 1 'Price', indifference threshold, switched off: not 0 or 1: \"yes\""},
+        {{{64, "3"}}, "read error at line 64, measurements, number of alternatives: 3, but the header gives 2"},
+        {{{65, "1"}}, "read error at line 65, measurements, number of criteria: 1, but the header gives 2"},
+        {{{67, "5"}}, "read error at line 67, measurements, type of criterion 2: not a criterion type (0-3)"},
+        {{{67, "0"}}, "read error at line 61, measurements, type of criterion 2: not ranks, but the criterion is ordinal"},
+        {{{14, "1"}}, "read error at line 61, measurements, type of criterion 1: not an interval of whole numbers, but the criterion is discrete"},
+        {{{73, "3"}}, "read error at line 73, alternative 'Car A', measurement 2: not a rank from 1 to 2: 3"},
+        {{{73, "0"}}, "read error at line 73, alternative 'Car A', measurement 2: not a rank from 1 to 2: 0"},
+        {{{73, "1.5"}}, "read error at line 73, alternative 'Car A', measurement 2: not a rank from 1 to 2: 1.5"},
+        {{{79, "1"}}, "read error at line 79, uncertainties, number of alternatives: 1, but the header gives 2"},
+        {{{92, "2"}}, "read error at line 92, profile measurements, number of profiles: 2, but the header gives 1"},
+        {{{100, "2"}}, "read error at line 100, profile 'Profile 1', measurement 2: not a rank from 1 to 1: 2"},
+        {{{113, "3"}}, "read error at line 113, weight bounds, number of criteria: 3, but the header gives 2"},
+        {{{125, "1"}}, "read error at line 127, criterion ranks, criterion 2, rank: rank 1 is given twice"},
+        {{{125, "3"}}, "read error at line 125, criterion ranks, criterion 1, rank: out of range 1-2: 3"},
+        {{{128, "1"}}, "read error at line 128, exact weights, in use: a second kind of weight information in use"},
+        {{{134, "30000"}}, "read error at line 134, run settings, iterations: not 10000, 20000 or 50000: \"30000\""},
+        {{{134, "10000 "}}, "read error at line 134, run settings, iterations: not 10000, 20000 or 50000: \"10000 \""},
+        {{{72, "nan"}}, "read error at line 72, alternative 'Car A', measurement 1: not a number: \"nan\""},
+        {{{72, "inf"}}, "read error at line 72, alternative 'Car A', measurement 1: not a number: \"inf\""},
+        {{{72, "1e50"}}, "read error at line 72, alternative 'Car A', measurement 1: out of range: \"1e50\""},
+        {{{72, "-1e50"}}, "read error at line 72, alternative 'Car A', measurement 1: out of range: \"-1e50\""},
+        {{{72, "1e400"}}, "read error at line 72, alternative 'Car A', measurement 1: out of range: \"1e400\""},
+        {{{72, "1.5.2"}}, "read error at line 72, alternative 'Car A', measurement 1: not a number: \"1.5.2\""},
+        {{{72, "1,5"}}, "read error at line 72, alternative 'Car A', measurement 1: not a number: \"1,5\""},
+        {{{72, "0x10"}}, "read error at line 72, alternative 'Car A', measurement 1: not a number: \"0x10\""},
+        {{{116, "abc"}}, "read error at line 116, weight bounds, criterion 1, lower bound: not a number: \"abc\""},
+        {{{137, ""}}, "read error at line 138, run settings, lambda maximum: the file ends here"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.message, read_failure(fixture_with(c.edits))) << c.what;
+        EXPECT_EQ(c.message, read_failure(fixture_with(c.edits)));
+}
+
+TEST(ModelFile, TextFromOtherSystemsIsReadAsUtf8)
+{
+    // A byte-order mark at the start is skipped.
+    EXPECT_EQ(fixture_model(), from_text("\xEF\xBB\xBF" + std::string(FIXTURE)));
+    // Names that are not UTF-8 are Latin-1, converted; the writer writes UTF-8.
+    const Model latin1 = from_text(fixture_with({{5, "Z\xFCrich"}, {13, "Pr\xE9" "cis"}}));
+    EXPECT_EQ("Z\xC3\xBCrich", latin1.alt_names[0]);
+    EXPECT_EQ("Pr\xC3\xA9" "cis", latin1.criteria.criteria[0].name);
+    EXPECT_NE(std::string::npos, to_text(latin1).find("\nZ\xC3\xBCrich\n"));
+    // Valid UTF-8 stays as it is; a NUL byte is no text.
+    EXPECT_EQ("\xE6\x9D\xB1", from_text(fixture_with({{5, "\xE6\x9D\xB1"}})).alt_names[0]);
+    EXPECT_EQ("read error at line 5, alternative 1, name: not valid text",
+              read_failure(fixture_with({{5, std::string("a\0b", 3)}})));
+}
+
+TEST(ModelFile, EveryNumberAnEntryHoldsComesBack)
+{
+    // An entry holds at most 50 characters: the largest numbers it takes
+    // and the smallest, saved and read again.
+    Model m = fixture_model();
+    const double values[] = {9.99999999999999e49, -9.99999999999999e48, 1e-48, 123456789012345678901234567890.0};
+    for (double v : values) {
+        m.meas.at(0, 0) = v;
+        EXPECT_EQ(v, from_text(to_text(m)).meas.at(0, 0)) << v;
+    }
 }
 
 TEST(ModelFile, ReaderAcceptsWhatTheTablesTakeAsTheyAre)
@@ -463,11 +512,10 @@ TEST(ModelFile, ReaderAcceptsWhatTheTablesTakeAsTheyAre)
     struct Case { std::vector<std::pair<int, std::string>> edits; const char* what; };
     const Case cases[] = {
         {{{5, std::string(255, 'x')}}, "name of 255 bytes"},
-        {{{72, "9.9e48"}}, "largest real magnitude"},
+        {{{72, "9.9e49"}}, "largest real magnitude"},
         {{{72, "+12345.7"}}, "leading plus"},
         {{{87, "7"}}, "ordinal cell of an uncertainty table"},
         {{{21, "0.5"}}, "discrete field 0.5"},
-        {{{10, "0"}}, "criteria block with no alternatives"},
         {{{18, "-1"}}, "no threshold type selected"},
     };
     for (const Case& c : cases)
@@ -486,17 +534,25 @@ TEST(ModelFile, TruncatedFilesAreRefusedWithoutHarm)
     const int plain = static_cast<int>(split_lines(FIXTURE).size());
     ASSERT_EQ(plain + 4, static_cast<int>(lines.size()));
 
-    // Cut after each line: only the plain layout and the whole file load.
+    // Cut after each line: only the plain layout and the whole file load;
+    // every other cut is named as the end of the file, at the line after it.
     for (int n = 0; n < static_cast<int>(lines.size()); ++n) {
         const std::vector<std::string> head(lines.begin(), lines.begin() + n);
-        EXPECT_EQ(n == plain ? "" : "read error", read_failure(join_lines(head))) << n << " lines";
+        const std::string r = read_failure(join_lines(head));
+        if (n == plain) {
+            EXPECT_EQ("", r);
+            continue;
+        }
+        const std::string where = "read error at line " + std::to_string(n + 1) + ", ";
+        EXPECT_EQ(where, r.substr(0, where.size())) << n << " lines";
+        EXPECT_NE(std::string::npos, r.find(": the file ends here")) << r;
     }
     // Cut after each byte, also of the CR LF form: a refusal or a model, never
     // anything else.
     for (const std::string& text : {join_lines(lines), join_lines(lines, "\r\n")})
         for (std::size_t n = 0; n < text.size(); ++n) {
             const std::string r = read_failure(text.substr(0, n));
-            EXPECT_TRUE(r.empty() || r == "read error") << n << ": " << r;
+            EXPECT_TRUE(r.empty() || r.rfind("read error at line ", 0) == 0) << n << ": " << r;
         }
 }
 
@@ -613,9 +669,9 @@ TEST_F(ModelFileOnDisk, ReportsFilesThatCannotBeOpened)
 {
     struct Case { std::string path; const char* message; };
     const Case reads[] = {
-        {dir + "/missing.tvk", "error opening file for reading"},
-        {dir + "/no/such/folder/m.tvk", "error opening file for reading"},
-        {dir, "error opening file for reading"},
+        {dir + "/missing.tvk", "error opening file for reading: No such file or directory"},
+        {dir + "/no/such/folder/m.tvk", "error opening file for reading: No such file or directory"},
+        {dir, "error opening file for reading: Is a directory"},
     };
     for (const Case& c : reads) {
         try {
@@ -626,8 +682,9 @@ TEST_F(ModelFileOnDisk, ReportsFilesThatCannotBeOpened)
         }
     }
     { std::ofstream(dir + "/plain-file") << "x\n"; }
-    EXPECT_EQ("Error opening file for writing", save_failure(rich_model(), dir + "/plain-file/m.tvk"));
-    EXPECT_EQ("Error opening file for writing", save_failure(rich_model(), dir + "/none/m.tvk"));
+    EXPECT_EQ("Error opening file for writing: Not a directory", save_failure(rich_model(), dir + "/plain-file/m.tvk"));
+    EXPECT_EQ("Error opening file for writing: No such file or directory",
+              save_failure(rich_model(), dir + "/none/m.tvk"));
     EXPECT_EQ(std::vector<std::string>{"plain-file"}, entries(dir));
 }
 
@@ -637,7 +694,7 @@ TEST_F(ModelFileOnDisk, ATargetThatCannotBeReplacedStaysIntact)
     const std::string target = dir + "/model.tvk";
     ASSERT_EQ(0, ::mkdir(target.c_str(), 0755));
     { std::ofstream(target + "/inside") << "kept\n"; }
-    EXPECT_EQ("Error opening file for writing", save_failure(rich_model(), target));
+    EXPECT_EQ("Error opening file for writing: Is a directory", save_failure(rich_model(), target));
     EXPECT_EQ(std::vector<std::string>{"model.tvk"}, entries(dir));
     EXPECT_EQ("kept\n", slurp(target + "/inside"));
 

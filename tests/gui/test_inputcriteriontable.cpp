@@ -465,7 +465,8 @@ TEST(InputCriterionTable, ModelFileStreamsRoundTripAndRejectAShortBlock)
         in >> b;
         ADD_FAILURE() << "no error for a cut block";
     } catch (const std::string& message) {
-        EXPECT_EQ("read error", message);
+        EXPECT_EQ(0u, message.find("read error at line ")) << message;
+        EXPECT_NE(std::string::npos, message.find(": the file ends here")) << message;
     }
     std::remove(path.c_str());
 }

@@ -324,10 +324,10 @@ TEST_F(MainWindowFile, FailedOpenLeavesTheWindowAsItWasAndSaysWhy)
         const char* message;
     };
     const Case cases[] = {
-        {"missing.tvk", "", "error opening file for reading"},
+        {"missing.tvk", "", "error opening file for reading: No such file or directory"},
         {"method4.tvk", "4" + whole.substr(1), "unknown method"},
-        {"truncated.tvk", whole.substr(0, whole.size() * 2 / 3), "read error"},
-        {"badnumber.tvk", whole.substr(0, whole.find("\n1234.5678\n")) + "\n12x4\n", "read error"},
+        {"truncated.tvk", whole.substr(0, whole.size() * 2 / 3), "read error at line "},
+        {"badnumber.tvk", whole.substr(0, whole.find("\n1234.5678\n")) + "\n12x4\n", "read error at line "},
     };
     window.load_model(good);
     window.go_to(Page::measurements);
@@ -348,7 +348,10 @@ TEST_F(MainWindowFile, FailedOpenLeavesTheWindowAsItWasAndSaysWhy)
         const MessageRequest& box = dialogs.messages[shown + 1];
         EXPECT_EQ(Gtk::MESSAGE_INFO, box.type);
         EXPECT_EQ("Message", box.primary);
-        EXPECT_EQ(std::string("Error opening model file: ") + c.message, box.secondary);
+        // The reader's message, which for a read error goes on with where
+        // and what.
+        const std::string start = std::string("Error opening model file: ") + c.message;
+        EXPECT_EQ(start, box.secondary.substr(0, start.size()));
         EXPECT_FALSE(box.modal);
         EXPECT_EQ(before, text_of(window.to_model()));
         EXPECT_TRUE(window.changed);
@@ -484,7 +487,7 @@ TEST_F(MainWindowFile, SaveAsShowsTheChooserAgainUntilSavedOrCancelled)
     EXPECT_EQ(4u, dialogs.file_requests.size());
     ASSERT_EQ(3u, dialogs.messages.size());
     EXPECT_EQ("Message", dialogs.messages[1].primary);
-    EXPECT_EQ("Error saving file: Error opening file for writing", dialogs.messages[1].secondary);
+    EXPECT_EQ("Error saving file: Error opening file for writing: Not a directory", dialogs.messages[1].secondary);
     EXPECT_EQ(Gtk::MESSAGE_QUESTION, dialogs.messages[2].type);
     EXPECT_EQ(Gtk::BUTTONS_YES_NO, dialogs.messages[2].buttons);
     EXPECT_EQ("A file named existing.tvk already exists. Replace it?", dialogs.messages[2].primary);

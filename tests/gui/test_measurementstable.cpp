@@ -434,12 +434,13 @@ TEST(MeasurementsTable, UnreadableBlockLeavesTheTableAlone)
     t.set_criterion_type(1, ct(3));
     t.set_measurement(4.0, 0, 0);
     const MeasurementsBlock before = t.get_block();
-    const char* const broken[] = {
-        "0\n0\n0\n2\n2\n0\n0\nA\nB\nC\nD\n1\n1\n",  // ends early
-        "0\n0\n0\n2\n2\n0\n3\nA\nB\nC\nD\n1\n5\n1\n1\n", // rank 5 of 2 rows
-        "0\n0\n0\n0\n2\n", // no rows
+    struct Case { const char* text; const char* message; };
+    const Case broken[] = {
+        {"0\n0\n0\n2\n2\n0\n0\nA\nB\nC\nD\n1\n1\n", "read error at line 14, row 'B', cell 1: the file ends here"},
+        {"0\n0\n0\n2\n2\n0\n3\nA\nB\nC\nD\n1\n5\n1\n1\n", "read error at line 13, row 'A', cell 2: not a rank from 1 to 2: 5"},
+        {"0\n0\n0\n0\n2\n", "read error at line 4, measurement table, number of rows: out of range 1-50: 0"},
     };
-    for (const char* text : broken) {
+    for (const auto& [text, expected] : broken) {
         const std::string path = temp_path("broken");
         {
             std::ofstream out(path);
@@ -450,7 +451,7 @@ TEST(MeasurementsTable, UnreadableBlockLeavesTheTableAlone)
             in >> t;
             ADD_FAILURE() << "read " << text;
         } catch (const std::string& message) {
-            EXPECT_EQ("read error", message);
+            EXPECT_EQ(expected, message);
         }
         EXPECT_TRUE(t.get_block() == before) << text;
     }

@@ -142,6 +142,13 @@ TEST(NumberEntry, SetValueThatCannotBeShownKeepsThePreviousText)
     e.set_value(-1e48);
     EXPECT_EQ(50u, e.get_text().size());
     EXPECT_EQ(-1e48, e.get_value());
+
+    // Fifty nines are 1e50 as a double, which no entry could show again
+    // (51 digits), so a saved model would not give it back: refused.
+    NumberEntry big(true);
+    big.set_text(std::string(49, '9'));
+    big.set_text(std::string(50, '9'));
+    EXPECT_EQ(std::string(49, '9'), big.get_text());
 }
 
 TEST(NumberEntry, DiscreteModeFloors)
@@ -195,11 +202,11 @@ TEST(NumberEntry, WidthFollowsLongTextsButNeverDropsBelowFour)
     EXPECT_EQ(5, e.get_width_chars());
     e.set_text("1");
     EXPECT_EQ(4, e.get_width_chars());
-    const std::string fifty(50, '9');
+    const std::string fifty = "1" + std::string(49, '0');
     e.set_text(fifty);
     EXPECT_EQ(fifty, e.get_text());
     EXPECT_EQ(50, e.get_width_chars());
-    e.set_text(fifty + "9"); // the entry holds at most 50 characters
+    e.set_text(fifty + "0"); // the entry holds at most 50 characters
     EXPECT_EQ(fifty, e.get_text());
     e.set_text("12a"); // a refused text does not change the width
     EXPECT_EQ(50, e.get_width_chars());

@@ -3,6 +3,7 @@
 // its progress and results (the protocol itself is RunControl's).
 #include "mainwindow.h"
 
+#include "model_check.h"
 #include "model_snapshot.h"
 #include "results_text.h"
 
@@ -25,13 +26,13 @@ void MainWindow::on_but_execute_clicked()
     // Read the pages here, on their own thread, before the worker exists.
     // The names the figures of this run will be of, whatever is renamed later.
     const Model model = to_model();
-    SimulationSnapshot snapshot = make_simulation_snapshot(model);
-    const std::string refusal = check_simulation_snapshot(snapshot);
-    if (!refusal.empty()) {
+    const std::vector<std::string> problems = check_model_for_run(model);
+    if (!problems.empty()) {
         dialogs.run_message(this, MessageRequest{Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK,
-                                                 "The model cannot be run", refusal, true});
+                                                 "The model cannot be run", problems_text(problems), true});
         return;
     }
+    SimulationSnapshot snapshot = make_simulation_snapshot(model);
 
     sensitivize_tabs(false);
     progress_bar.set_text("Processing...");

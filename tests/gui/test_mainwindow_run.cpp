@@ -6,6 +6,7 @@
 // drains the main loop to deliver the dispatcher's notifications.
 #include "run_probe.h"
 
+#include "model_check.h"
 #include "model_snapshot.h"
 #include "modelfile.h"
 #include "simulation.h"
@@ -227,8 +228,7 @@ TEST_F(MainWindowRun, RefusedModelsShowTheCoreMessageAndStayIdle)
         RunProbe w(d);
         w.choose(SMAA_III);
         c.set_up(w);
-        const std::string expected =
-            check_simulation_snapshot(make_simulation_snapshot(w.to_model()));
+        const std::string expected = problems_text(check_model_for_run(w.to_model()));
         ASSERT_FALSE(expected.empty());
 
         w.but_execute.clicked();
@@ -243,6 +243,34 @@ TEST_F(MainWindowRun, RefusedModelsShowTheCoreMessageAndStayIdle)
         for (int i = 0; i < w.notebook.get_n_pages(); ++i)
             EXPECT_TRUE(w.notebook.get_nth_page(i)->is_sensitive()) << i;
     }
+}
+
+TEST_F(MainWindowRun, EveryRuleTheModelBreaksIsListedInOneBox)
+{
+    // Twelve discrete cells whose maximum is below their minimum: the box
+    // names ten and says how many more there are; nothing runs.
+    Model m = make_default_model(SMAA_III, 12, 1, 2);
+    set_criterion_type(m, 0, CRIT_UNIF_DISCRETE);
+    for (int r = 0; r < 12; ++r)
+        m.meas.at(r, 0) = 5;
+    char tmpl[] = "/tmp/tavok-check-XXXXXX";
+    ASSERT_NE(-1, ::mkstemp(tmpl));
+    write_model_file(m, tmpl);
+    window.load_model(tmpl);
+    std::remove(tmpl);
+    const std::size_t shown = dialogs.messages.size();
+    window.but_execute.clicked();
+    drain();
+    ASSERT_EQ(shown + 1, dialogs.messages.size());
+    const MessageRequest& box = dialogs.messages[shown];
+    EXPECT_EQ("The model cannot be run", box.primary);
+    const std::string text = box.secondary;
+    EXPECT_EQ(0u, text.find("Alternative 'Alternative 1', criterion 'Criterion 1': the maximum 0 is below the minimum 5\n"));
+    EXPECT_NE(std::string::npos, text.find("'Alternative 10'"));
+    EXPECT_EQ(std::string::npos, text.find("'Alternative 11'"));
+    EXPECT_EQ("\nand 2 more", text.substr(text.size() - 11));
+    EXPECT_FALSE(window.running);
+    EXPECT_EQ("Execute", window.but_execute.get_label());
 }
 
 // Upper bounds 0.3 and 0.7 pass the check (they sum to 1) but no drawn

@@ -1,0 +1,158 @@
+#include "model_check.h"
+
+#include "model_snapshot.h"
+#include "modelfile.h"
+#include "simulation.h"
+
+namespace {
+
+std::string quoted(const std::string& name) { return "'" + name + "'"; }
+std::string number(double x) { return format_real(x); }
+
+class Checker
+{
+public:
+    explicit Checker(const Model& m) : m(m), tri(m.method == SMAA_TRI), thresholds(m.method != SMAA_2) {}
+
+    std::vector<std::string> run()
+    {
+        if (tri)
+            cutting_level();
+        for (int c = 0; c < m.no_crit(); ++c)
+            criterion(c);
+        for (int r = 0; r < m.no_alts(); ++r)
+            measurement_row("Alternative", m.alt_names[r], m.meas, m.uncert, r);
+        if (tri) {
+            for (int r = 0; r < m.profiles.rows(); ++r)
+                measurement_row("Profile", m.profiles.row_names[r], m.profiles, m.puncert, r);
+            profile_order();
+        }
+        const std::string weights = check_simulation_snapshot(make_simulation_snapshot(m));
+        if (!weights.empty())
+            problems.push_back(weights);
+        return problems;
+    }
+
+private:
+    std::string criterion_name(int c) const
+    {
+        const std::string& name = m.criteria.criteria[c].name;
+        return quoted(name.empty() ? default_criterion_name(c) : name);
+    }
+
+    void cutting_level()
+    {
+        const char* what = "Cutting level (lambda): ";
+        for (const auto& bound : {std::make_pair("minimum", m.lambda_min), std::make_pair("maximum", m.lambda_max)})
+            if (!(bound.second >= 0.0 && bound.second <= 1.0))
+                problems.push_back(what + std::string("the ") + bound.first + " " + number(bound.second)
+                                   + " is outside 0 to 1");
+        if (m.lambda_min > m.lambda_max)
+            problems.push_back(what + std::string("the minimum ") + number(m.lambda_min) + " is above the maximum "
+                               + number(m.lambda_max));
+    }
+
+    void criterion(int c)
+    {
+        const CriterionRecord& k = m.criteria.criteria[c];
+        const std::string who = "Criterion " + criterion_name(c) + ": ";
+        if (k.type == CRIT_ORDINAL) {
+            if (tri)
+                problems.push_back(who + "SMAA-TRI takes no ordinal criteria");
+            return; // an ordinal criterion's thresholds are fixed
+        }
+        if (!thresholds)
+            return;
+        const bool uncertain = k.threshold_type == THRESHOLD_ABS_UNCERT || k.threshold_type == THRESHOLD_PROS_UNCERT;
+        const bool veto = !k.veto.disabled;
+        struct Box { const char* name; const ThresholdBoxBlock& box; bool used; };
+        const Box boxes[] = {{"indifference", k.indif, true}, {"preference", k.pref, true}, {"veto", k.veto, veto}};
+        for (const Box& b : boxes) {
+            if (!b.used)
+                continue;
+            if (b.box.base < 0)
+                problems.push_back(who + "the " + b.name + " threshold " + number(b.box.base) + " is negative");
+            if (uncertain && b.box.limit < 0)
+                problems.push_back(who + "the spread " + number(b.box.limit) + " of the " + b.name
+                                   + " threshold is negative");
+        }
+        if (k.indif.base > k.pref.base)
+            problems.push_back(who + "the indifference threshold " + number(k.indif.base)
+                               + " is above the preference threshold " + number(k.pref.base));
+        if (veto && k.veto.base < k.pref.base)
+            problems.push_back(who + "the veto threshold " + number(k.veto.base)
+                               + " is below the preference threshold " + number(k.pref.base));
+    }
+
+    void measurement_row(const char* kind, const std::string& name, const MeasurementsBlock& values,
+                         const MeasurementsBlock& spreads, int r)
+    {
+        for (int c = 0; c < m.no_crit(); ++c) {
+            const int type = m.criteria.criteria[c].type;
+            const std::string who = std::string(kind) + " " + quoted(name) + ", criterion " + criterion_name(c) + ": ";
+            const double value = values.at(r, c);
+            const double spread = spreads.at(r, c);
+            switch (type) {
+            case CRIT_UNIF_REAL:
+                if (spread < 0)
+                    problems.push_back(who + "the uncertainty " + number(spread) + " is negative");
+                break;
+            case CRIT_UNIF_DISCRETE:
+                if (spread < value)
+                    problems.push_back(who + "the maximum " + number(spread) + " is below the minimum "
+                                       + number(value));
+                break;
+            case CRIT_GAUSSIAN:
+                if (spread < 0)
+                    problems.push_back(who + "the standard deviation " + number(spread) + " is negative");
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    // Each profile is at least as good as the one below it on every
+    // criterion, in the criterion's direction.
+    void profile_order()
+    {
+        const MeasurementsBlock& p = m.profiles;
+        for (int c = 0; c < m.no_crit(); ++c) {
+            const CriterionRecord& k = m.criteria.criteria[c];
+            if (k.type == CRIT_ORDINAL)
+                continue;
+            for (int r = 1; r < p.rows(); ++r) {
+                const double below = p.at(r - 1, c), above = p.at(r, c);
+                if (k.ascending ? above >= below : above <= below)
+                    continue;
+                problems.push_back("Profile " + quoted(p.row_names[r]) + ", criterion " + criterion_name(c) + ": "
+                                   + number(above) + " is " + (k.ascending ? "below" : "above") + " "
+                                   + number(below) + " of " + quoted(p.row_names[r - 1])
+                                   + ", the profile under it (a profile must be at least as good as the one under it"
+                                   + (k.ascending ? ", larger is better" : ", smaller is better") + ")");
+            }
+        }
+    }
+
+    const Model& m;
+    const bool tri;
+    const bool thresholds;
+    std::vector<std::string> problems;
+};
+
+} // namespace
+
+std::vector<std::string> check_model_for_run(const Model& model)
+{
+    return Checker(model).run();
+}
+
+std::string problems_text(const std::vector<std::string>& problems, std::size_t shown)
+{
+    std::string text;
+    for (std::size_t i = 0; i < problems.size() && i < shown; ++i)
+        text += (i ? "\n" : "") + problems[i];
+    if (problems.size() > shown)
+        text += "\nand " + std::to_string(problems.size() - shown) + " more";
+    return text;
+}

@@ -1,0 +1,132 @@
+// Tests of the check before a run: a sound model of each method passes, each
+// rule broken is refused with a message naming what breaks it, every problem
+// is reported (not only the first), and the message box text shows ten.
+#include "model_check.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A sound SMAA-TRI model: 2 alternatives, 2 criteria (price descending,
+// staff discrete), 3 categories whose profiles are ordered.
+Model tri_model()
+{
+    Model m = make_default_model(SMAA_TRI, 2, 2, 3);
+    m.alt_names = {"Harbour North", "Ridge"};
+    m.criteria.criteria[0].name = "Price";
+    m.criteria.criteria[0].ascending = false;
+    m.criteria.criteria[0].indif.base = 1;
+    m.criteria.criteria[0].pref.base = 2;
+    m.criteria.criteria[0].veto = {false, true, false, THRESHOLD_ABS_DET, 5, 0};
+    m.criteria.criteria[1].name = "Staff";
+    set_criterion_type(m, 1, CRIT_UNIF_DISCRETE);
+    m.meas.at(0, 1) = 3;
+    m.uncert.at(0, 1) = 5;
+    m.profiles.row_names = {"Low", "High"};
+    m.profiles.at(0, 0) = 50; // price: smaller is better
+    m.profiles.at(1, 0) = 40;
+    m.profiles.at(0, 1) = 2;
+    m.profiles.at(1, 1) = 4;
+    m.puncert.at(0, 1) = 2;
+    m.puncert.at(1, 1) = 4;
+    m.lambda_min = 0.6;
+    m.lambda_max = 0.8;
+    return m;
+}
+
+} // namespace
+
+TEST(ModelCheck, SoundModelsOfEveryMethodPass)
+{
+    EXPECT_EQ(std::vector<std::string>{}, check_model_for_run(tri_model()));
+    for (int method : {SMAA_III, SMAA_3}) {
+        Model m = tri_model();
+        m.method = method;
+        // Profiles and the cutting level are not part of these methods.
+        m.profiles.at(1, 0) = 99;
+        m.lambda_min = 2;
+        set_criterion_type(m, 0, CRIT_ORDINAL);
+        EXPECT_EQ(std::vector<std::string>{}, check_model_for_run(m)) << method;
+    }
+}
+
+TEST(ModelCheck, EachBrokenRuleIsRefusedByName)
+{
+    struct Case { std::function<void(Model&)> edit; std::string problem; };
+    const Case cases[] = {
+        {[](Model& m) { m.uncert.at(1, 1) = -1; },
+         "Alternative 'Ridge', criterion 'Staff': the maximum -1 is below the minimum 0"},
+        {[](Model& m) { m.puncert.at(1, 1) = 3; },
+         "Profile 'High', criterion 'Staff': the maximum 3 is below the minimum 4"},
+        {[](Model& m) { m.lambda_min = 0.9; m.lambda_max = 0.3; },
+         "Cutting level (lambda): the minimum 0.9 is above the maximum 0.3"},
+        {[](Model& m) { m.lambda_max = 1.5; }, "Cutting level (lambda): the maximum 1.5 is outside 0 to 1"},
+        {[](Model& m) { m.lambda_min = -0.1; }, "Cutting level (lambda): the minimum -0.1 is outside 0 to 1"},
+        {[](Model& m) { m.criteria.criteria[0].indif.base = -1; },
+         "Criterion 'Price': the indifference threshold -1 is negative"},
+        {[](Model& m) {
+             m.criteria.criteria[0].threshold_type = THRESHOLD_ABS_UNCERT;
+             m.criteria.criteria[0].pref.limit = -0.5;
+         },
+         "Criterion 'Price': the spread -0.5 of the preference threshold is negative"},
+        {[](Model& m) { m.uncert.at(0, 0) = -2; },
+         "Alternative 'Harbour North', criterion 'Price': the uncertainty -2 is negative"},
+        {[](Model& m) {
+             set_criterion_type(m, 0, CRIT_GAUSSIAN);
+             m.uncert.at(1, 0) = -3;
+         },
+         "Alternative 'Ridge', criterion 'Price': the standard deviation -3 is negative"},
+        {[](Model& m) { m.criteria.criteria[0].indif.base = 3; },
+         "Criterion 'Price': the indifference threshold 3 is above the preference threshold 2"},
+        {[](Model& m) { m.criteria.criteria[0].veto.base = 1.5; },
+         "Criterion 'Price': the veto threshold 1.5 is below the preference threshold 2"},
+        {[](Model& m) { m.profiles.at(1, 0) = 60; },
+         "Profile 'High', criterion 'Price': 60 is above 50 of 'Low', the profile under it (a profile must be at "
+         "least as good as the one under it, smaller is better)"},
+        {[](Model& m) { m.profiles.at(1, 1) = 1; m.puncert.at(1, 1) = 1; },
+         "Profile 'High', criterion 'Staff': 1 is below 2 of 'Low', the profile under it (a profile must be at "
+         "least as good as the one under it, larger is better)"},
+        {[](Model& m) {
+             m.criteria.only_cardinal = false;
+             set_criterion_type(m, 0, CRIT_ORDINAL);
+         },
+         "Criterion 'Price': SMAA-TRI takes no ordinal criteria"},
+        {[](Model& m) {
+             m.card_prefs_active = true;
+             m.card_prefs.criteria[0] = {"Price", true, 0.7, false, 0};
+             m.card_prefs.criteria[1] = {"Staff", true, 0.6, false, 0};
+         },
+         "lower weight bounds sum to 1.3; they must not exceed 1"},
+    };
+    for (const Case& c : cases) {
+        Model m = tri_model();
+        c.edit(m);
+        EXPECT_EQ(std::vector<std::string>{c.problem}, check_model_for_run(m));
+    }
+
+    // What a run never uses is not refused: a disabled veto below the
+    // preference threshold, the spread of a fixed threshold.
+    Model unused = tri_model();
+    unused.criteria.criteria[0].veto = {true, true, false, THRESHOLD_ABS_DET, -7, 0};
+    unused.criteria.criteria[0].indif.limit = -1;
+    EXPECT_EQ(std::vector<std::string>{}, check_model_for_run(unused));
+}
+
+TEST(ModelCheck, EveryProblemIsReportedAndTheMessageShowsTen)
+{
+    Model m = make_default_model(SMAA_III, 12, 1, 2);
+    set_criterion_type(m, 0, CRIT_UNIF_DISCRETE);
+    for (int r = 0; r < 12; ++r)
+        m.meas.at(r, 0) = 5; // maximum 0 below the minimum 5, twelve times
+    const std::vector<std::string> problems = check_model_for_run(m);
+    ASSERT_EQ(12u, problems.size());
+    EXPECT_EQ("Alternative 'Alternative 12', criterion 'Criterion 1': the maximum 0 is below the minimum 5", problems[11]);
+
+    const std::string text = problems_text(problems);
+    EXPECT_EQ(problems[0] + "\n", text.substr(0, problems[0].size() + 1));
+    EXPECT_EQ(std::string::npos, text.find("Alternative 11'"));
+    EXPECT_EQ("\nand 2 more", text.substr(text.size() - 11));
+    EXPECT_EQ(problems[0], problems_text({problems[0]}));
+}

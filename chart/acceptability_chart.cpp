@@ -337,72 +337,64 @@ ChartFileType chart_file_type(const std::string& path)
 
 namespace {
 
-// Where cairo's output goes; remembers why a write failed.
-struct FileSink
+cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length)
 {
-    std::FILE* file;
-    int error = 0;
-};
-
-cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length)
-{
-    FileSink* sink = static_cast<FileSink*>(closure);
-    if (std::fwrite(data, 1, length, sink->file) == length)
-        return CAIRO_STATUS_SUCCESS;
-    sink->error = errno ? errno : EIO;
-    return CAIRO_STATUS_WRITE_ERROR;
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
 }
 
-bool is_regular_file(const std::string& path)
+// Draws the chart with a cairo_t on `surface`; a drawing that failed (text
+// that is not valid UTF-8 leaves the picture blank) is an error.
+void draw_or_throw(cairo_surface_t* surface, int width, int height, const ResultTable& table)
 {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    cairo_t* cr = cairo_create(surface);
+    draw_acceptability_chart(cr, width, height, table);
+    const cairo_status_t status = cairo_status(cr);
+    cairo_destroy(cr);
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw std::string("the chart cannot be drawn: ") + cairo_status_to_string(status);
 }
 
 } // namespace
 
-void save_acceptability_chart(const std::string& path, const ResultTable& table, int width)
+std::string render_acceptability_chart(ChartFileType type, const ResultTable& table, int width)
 {
-    assert(width > 0);
-    const ChartFileType type = chart_file_type(path);
-    if (type == ChartFileType::unknown)
-        throw std::string("unknown chart file type; the name must end in .png or .svg");
+    assert(width > 0 && type != ChartFileType::unknown);
     const int height = static_cast<int>(acceptability_chart_height(table, width));
-
-    errno = 0;
-    FileSink sink{std::fopen(path.c_str(), "wb")};
-    if (!sink.file)
-        throw std::string("error opening file for writing: ") + std::strerror(errno ? errno : EIO);
-
+    std::string data;
     cairo_status_t status;
     if (type == ChartFileType::png) {
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-        cairo_t* cr = cairo_create(surface);
-        draw_acceptability_chart(cr, width, height, table);
-        cairo_destroy(cr);
-        status = cairo_surface_write_to_png_stream(surface, write_to_file, &sink);
+        try {
+            draw_or_throw(surface, width, height, table);
+        } catch (...) {
+            cairo_surface_destroy(surface);
+            throw;
+        }
+        status = cairo_surface_write_to_png_stream(surface, append_to_string, &data);
         cairo_surface_destroy(surface);
     } else {
-        cairo_surface_t* surface = cairo_svg_surface_create_for_stream(write_to_file, &sink, width, height);
-        cairo_t* cr = cairo_create(surface);
-        draw_acceptability_chart(cr, width, height, table);
-        cairo_destroy(cr);
+        cairo_surface_t* surface = cairo_svg_surface_create_for_stream(append_to_string, &data, width, height);
+        try {
+            draw_or_throw(surface, width, height, table);
+        } catch (...) {
+            cairo_surface_destroy(surface);
+            throw;
+        }
         // Finishing writes the document out; its status says whether it got there.
         cairo_surface_finish(surface);
         status = cairo_surface_status(surface);
         cairo_surface_destroy(surface);
     }
-    errno = 0;
-    const bool closed = std::fclose(sink.file) == 0;
-    const int close_error = errno ? errno : EIO;
-    if (status == CAIRO_STATUS_SUCCESS && closed)
-        return;
-    // Never leave half a picture behind; devices and pipes are left alone.
-    if (is_regular_file(path))
-        std::remove(path.c_str());
-    if (sink.error != 0)
-        throw std::string("error writing file: ") + std::strerror(sink.error);
     if (status != CAIRO_STATUS_SUCCESS)
-        throw std::string("error writing file: ") + cairo_status_to_string(status);
-    throw std::string("error writing file: ") + std::strerror(close_error);
+        throw std::string("the chart cannot be drawn: ") + cairo_status_to_string(status);
+    return data;
+}
+
+void save_acceptability_chart(const std::string& path, const ResultTable& table, int width)
+{
+    const ChartFileType type = chart_file_type(path);
+    if (type == ChartFileType::unknown)
+        throw std::string("unknown chart file type; the name must end in .png or .svg");
+    save_text_file(path, render_acceptability_chart(type, table, width));
 }

@@ -74,11 +74,17 @@ enum class ChartFileType
 // The file type a name asks for, by its extension (".png", ".svg", any case).
 ChartFileType chart_file_type(const std::string& path);
 
-// Writes the chart, width (> 0) wide and acceptability_chart_height(table, width)
-// tall, as a PNG image or an SVG drawing chosen by the extension of `path`.
-// Throws a std::string message (without the path) when the extension is
-// neither, or the file cannot be opened or written; a file that could not be
-// written completely is removed.
+// The chart, width (> 0) wide and acceptability_chart_height(table, width)
+// tall, as the bytes of a PNG image or an SVG drawing (type not unknown).
+// Throws a std::string message when the chart cannot be drawn (text that is
+// not valid UTF-8), never a blank picture.
+std::string render_acceptability_chart(ChartFileType type, const ResultTable& table, int width = 800);
+
+// Renders the chart as the extension of `path` asks and writes it with
+// save_text_file: an old file stays as it was unless the new one is
+// complete. Throws a std::string message (without the path) when the
+// extension is neither, the chart cannot be drawn, or the file cannot be
+// written.
 void save_acceptability_chart(const std::string& path, const ResultTable& table, int width = 800);
 
 #endif

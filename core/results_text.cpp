@@ -1,5 +1,6 @@
 #include "results_text.h"
 
+#include "file_replace.h"
 #include "model.h"
 #include "modelfile.h"
 #include "simulation.h"
@@ -146,25 +147,21 @@ std::string format_results_csv(const std::vector<ResultTable>& tables)
 
 void save_results_csv(const std::string& path, const std::vector<ResultTable>& tables)
 {
-    const std::string text = format_results_csv(tables);
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        throw std::string("error opening file for writing: ") + std::strerror(errno ? errno : EIO);
-    errno = 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const int write_error = errno;
-    errno = 0;
-    const bool closed = std::fclose(file) == 0;
-    const int close_error = errno;
-    if (written && closed)
-        return;
-    // Never leave half a table behind; devices and pipes are left alone.
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        std::remove(path.c_str());
-    const int error = !written && write_error ? write_error : close_error ? close_error : EIO;
-    throw std::string("error writing file: ") + std::strerror(error);
+    save_text_file(path, format_results_csv(tables));
+}
+
+void save_text_file(const std::string& path, const std::string& text)
+{
+    try {
+        replace_file(path, text);
+    } catch (const FileReplaceError& e) {
+        std::string message = e.stage == FileReplaceError::opening ? "error opening file for writing: "
+                                                                   : "error writing file: ";
+        message += file_replace_reason(e);
+        if (!e.kept_copy.empty())
+            message += "; the whole file is kept in " + e.kept_copy;
+        throw message;
+    }
 }
 
 std::string format_results_tsv(const std::vector<ResultTable>& tables)

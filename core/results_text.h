@@ -51,10 +51,14 @@ const ResultTable* find_acceptability_table(const std::vector<ResultTable>& tabl
 std::string format_results_csv(const std::vector<ResultTable>& tables);
 
 // Writes format_results_csv(tables) to the file at `path` (the window's
-// export). Throws a std::string message (without the path) when the file
-// cannot be opened or written; a regular file that could not be written
-// completely is removed.
+// export) with save_text_file.
 void save_results_csv(const std::string& path, const std::vector<ResultTable>& tables);
+
+// Replaces the file at `path` with `text` as the model file is replaced
+// (replace_file): an old file stays as it was unless the new one is
+// complete. Throws a std::string message (without the path): "error
+// opening file for writing: " or "error writing file: " and the reason.
+void save_text_file(const std::string& path, const std::string& text);
 
 // The same tables for the clipboard: the title on a line of its own, then
 // the header and the rows with tab-separated cells and exact values; an

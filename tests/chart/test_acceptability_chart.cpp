@@ -4,6 +4,7 @@
 // 50 alternatives and 20 categories, PNG and SVG files read back, and the
 // errors of unknown file types and unwritable paths.
 #include "acceptability_chart.h"
+#include "modelfile.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -298,7 +300,7 @@ TEST(AcceptabilityChartFile, ErrorsSayWhatIsWrongAndLeaveNoFile)
     EXPECT_EQ(ChartFileType::unknown, chart_file_type(dir + ".png/chart"));
     EXPECT_EQ(ChartFileType::svg, chart_file_type("a.b/c.SVG"));
 
-    // A device that takes no data: the write fails, and the device stays.
+    // A device: nothing is written into or over it.
     if (exists("/dev/full")) {
         for (const std::string ext : {".png", ".svg"}) {
             const std::string link = dir + "/full" + ext;
@@ -307,11 +309,55 @@ TEST(AcceptabilityChartFile, ErrorsSayWhatIsWrongAndLeaveNoFile)
                 save_acceptability_chart(link, t);
                 ADD_FAILURE() << link << ": no error";
             } catch (const std::string& e) {
-                EXPECT_EQ(0u, e.find("error writing file: No space left on device")) << e;
+                EXPECT_EQ(0u, e.find("error opening file for writing: not a regular file")) << e;
             }
             EXPECT_TRUE(exists("/dev/full"));
             ::unlink(link.c_str());
         }
     }
+    ::rmdir(dir.c_str());
+}
+
+TEST(AcceptabilityChartFile, NamesFromSingleByteFilesAreDrawnAndBadTextIsAnError)
+{
+    // A model file written on a Latin-1 system: its names arrive as UTF-8.
+    Model m = make_default_model(SMAA_3, 2, 1, 2);
+    m.alt_names = {"Zxrich", "Malmxe"};
+    std::ostringstream out;
+    write_model(out, m);
+    std::string text = out.str();
+    for (char& c : text)
+        if (c == 'x')
+            c = '\xFC'; // u with diaeresis in Latin-1
+    std::istringstream in(text);
+    const Model read = read_model(in);
+    ASSERT_EQ("Z\xC3\xBCrich", read.alt_names[0]);
+
+    // Its names are drawn: dark pixels left of the bars.
+    const ResultTable t = rank_table(read.alt_names, 2, {60, 40, 40, 60});
+    Canvas canvas(640, 300);
+    const ChartLayout l = canvas.draw(t);
+    int dark = 0;
+    for (int y = static_cast<int>(l.bars[0].y); y < static_cast<int>(l.bars[0].y + l.bars[0].h); ++y)
+        for (int x = 0; x < static_cast<int>(l.name_right); ++x)
+            dark += (canvas.pixel(x, y) & 0xFF) < 0x80;
+    EXPECT_GT(dark, 20);
+
+    // Text that is not UTF-8 cannot be drawn: an error, not a blank picture,
+    // and the file that was there stays.
+    const std::string dir = temp_dir();
+    const std::string path = dir + "/chart.png";
+    { std::ofstream(path) << "old chart"; }
+    const ResultTable bad = rank_table({"Z\xFCrich"}, 1, {100});
+    for (ChartFileType type : {ChartFileType::png, ChartFileType::svg})
+        EXPECT_THROW(render_acceptability_chart(type, bad), std::string);
+    try {
+        save_acceptability_chart(path, bad);
+        ADD_FAILURE() << "no error";
+    } catch (const std::string& e) {
+        EXPECT_EQ(0u, e.find("the chart cannot be drawn: ")) << e;
+    }
+    EXPECT_EQ("old chart", file_bytes(path));
+    std::remove(path.c_str());
     ::rmdir(dir.c_str());
 }

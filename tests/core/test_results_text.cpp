@@ -121,7 +121,7 @@ TEST(ResultsCsv, SavedFileHoldsExactlyTheCsvOrTheErrorSaysWhy)
     const Case cases[] = {
         {dir + "/missing/results.csv", "error opening file for writing: No such file or directory"},
         {dir, "error opening file for writing: Is a directory"},
-        {"/dev/full", "error writing file: No space left on device"},
+        {"/dev/full", "error opening file for writing: not a regular file"},
     };
     for (const Case& c : cases) {
         try {
@@ -133,6 +133,7 @@ TEST(ResultsCsv, SavedFileHoldsExactlyTheCsvOrTheErrorSaysWhy)
     }
     struct stat st;
     EXPECT_EQ(0, ::stat("/dev/full", &st)) << "the device was removed";
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device was replaced";
     ::rmdir(dir.c_str());
 }
 

@@ -135,9 +135,10 @@ namespace {
 
 void percentages(const std::vector<int>& counts, std::vector<double>& out, int done)
 {
-    // count / completed * 100, in this order.
+    // count * 100 / completed: one rounding, so 3126 of 10000 is 31.26
+    // exactly as its text says (count * 100 is exact in a double).
     for (size_t k = 0; k < counts.size(); ++k)
-        out[k] = static_cast<double>(counts[k]) / done * 100.0;
+        out[k] = static_cast<double>(counts[k]) * 100.0 / done;
 }
 
 } // namespace

@@ -120,7 +120,7 @@ struct SimulationCounts
 };
 
 // The result tables of one publication: each value is
-// count / iterations_done * 100, a percentage, not rounded. Tables the method
+// count * 100 / iterations_done, a percentage, not rounded. Tables the method
 // does not have are empty. Rows are alternatives; rank columns are ranks
 // 1..no_alts, category columns are categories 0 (worst) .. no_cats - 1.
 struct SimulationTables

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "electre.h"
+#include "modelfile.h"
 #include "random.h"
 #include "simulation.h"
 
@@ -595,6 +596,24 @@ TEST(SimulationAnalyzer, CountsOfBlocksAddUpToTheRun)
         tables.set_from(blocks[0], 500);
         Recorder rec;
         EXPECT_TRUE(tables_equal(run(s, rec).tables, tables)) << m.name;
+    }
+}
+
+TEST(SimulationTables, PercentagesAreTheCountsTextExactly)
+{
+    // count * 100 / n in one division: the double nearest the exact
+    // percentage, whose shortest text has no binary tail.
+    struct Case { int count, done; const char* text; };
+    const Case cases[] = {{3126, 10000, "31.26"}, {7, 10000, "0.07"}, {1, 3, "33.333333333333336"},
+                          {29, 100, "29"}, {10000, 10000, "100"}, {57, 20000, "0.285"}};
+    for (const Case& c : cases) {
+        SimulationCounts counts;
+        counts.reset(SimulationSnapshot::SMAA_TRI, 1, 2);
+        counts.cat_counts = {c.count, c.done - c.count};
+        SimulationTables t;
+        t.reset(SimulationSnapshot::SMAA_TRI, 1, 2);
+        t.set_from(counts, c.done);
+        EXPECT_EQ(c.text, format_real(t.category(0, 0))) << c.count << " of " << c.done;
     }
 }
 

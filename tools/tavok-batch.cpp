@@ -6,8 +6,11 @@
 // error when it is a terminal.
 //
 // Exit status: 0 done; 1 the model cannot be read or run (the message names
-// the file and the problem); 2 wrong usage; 130 interrupted.
+// the file and the problem); 2 wrong usage; 130 interrupted by SIGINT, 143
+// ended by SIGTERM.
 #include "acceptability_chart.h"
+#include "file_replace.h"
+#include "model_check.h"
 #include "model_snapshot.h"
 #include "modelfile.h"
 #include "results_text.h"
@@ -21,8 +24,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -127,8 +132,36 @@ Options parse_options(int argc, char** argv)
 // ------------------------------------------------------------- the run
 
 std::atomic<bool> running{true};
+// The signal that stopped the run, 0 while none has.
+volatile std::sig_atomic_t stop_signal = 0;
 
-extern "C" void on_interrupt(int) { running.store(false); }
+extern "C" void on_interrupt(int signal)
+{
+    stop_signal = signal;
+    running.store(false);
+}
+
+// Why a chart file could not be written at `path`, checked before the run;
+// empty when its folder exists and may be written to.
+std::string chart_path_problem(const std::string& path)
+{
+    if (chart_file_type(path) == ChartFileType::unknown)
+        return "unknown chart file type; the name must end in .png or .svg";
+    const std::string folder = folder_of(path);
+    struct stat st;
+    int error = 0;
+    if (::stat(folder.c_str(), &st) != 0)
+        error = errno;
+    else if (!S_ISDIR(st.st_mode))
+        error = ENOTDIR;
+    else if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        error = errno;
+    else if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        error = EISDIR;
+    if (error == 0)
+        return std::string();
+    return std::string("error opening file for writing: ") + std::strerror(error);
+}
 
 // A bar on standard error, redrawn at most ten times a second.
 class ProgressBar : public SimulationObserver {
@@ -198,16 +231,24 @@ int main(int argc, char** argv)
     if (model.method == SMAA_2)
         return fail(options.model_path, "SMAA-2 models cannot be run");
 
-    // A chart file name that cannot work fails before a long run, not after.
-    if (!options.chart_path.empty() && chart_file_type(options.chart_path) == ChartFileType::unknown)
-        return fail(options.chart_path, "unknown chart file type; the name must end in .png or .svg");
+    // Every rule the model breaks, all at once.
+    const std::vector<std::string> problems = check_model_for_run(model);
+    if (!problems.empty()) {
+        for (const std::string& p : problems)
+            fail(options.model_path, p);
+        return 1;
+    }
+
+    // A chart file that cannot be written fails before a long run, not after.
+    if (!options.chart_path.empty()) {
+        const std::string problem = chart_path_problem(options.chart_path);
+        if (!problem.empty())
+            return fail(options.chart_path, problem);
+    }
 
     SimulationSnapshot snapshot = make_simulation_snapshot(model);
     if (options.iterations > 0)
         snapshot.iterations_target = options.iterations;
-    const std::string refusal = check_simulation_snapshot(snapshot);
-    if (!refusal.empty())
-        return fail(options.model_path, refusal);
 
     std::signal(SIGINT, on_interrupt);
     std::signal(SIGTERM, on_interrupt);
@@ -221,7 +262,7 @@ int main(int argc, char** argv)
     case SimulationStatus::cancelled:
         std::cerr << "tavok-batch: " << options.model_path << ": interrupted after "
                   << outcome.iterations_done << " iterations\n";
-        return 130;
+        return stop_signal == SIGTERM ? 128 + SIGTERM : 128 + SIGINT;
     case SimulationStatus::refused:
     case SimulationStatus::failed:
         return fail(options.model_path, outcome.message);

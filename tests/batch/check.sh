@@ -125,7 +125,32 @@ expect 1 "smaa2.tvk: SMAA-2 models cannot be run" "$work/smaa2.tvk"
 # Lower weight bounds summing beyond 1: the Monte Carlo core refuses them.
 sed '/^Equity ratio (%)$/{n;/^1$/{n;s/^0\.2$/1.5/}}' "$examples/smaa-tri-supplier-risk.tvk" >"$work/bounds.tvk"
 expect 1 "bounds.tvk: lower weight bounds sum to" "$work/bounds.tvk"
-expect 1 "error opening file for reading" "$work"
+expect 1 "error opening file for reading: Is a directory" "$work"
+# A model that breaks the methods' rules: every problem on standard error.
+sed -e 's/^0\.65$/0.9/' -e 's/^0\.85$/0.3/' "$examples/smaa-tri-supplier-risk.tvk" >"$work/lambda.tvk"
+expect 1 "lambda.tvk: Cutting level (lambda): the minimum 0.9 is above the maximum 0.3" "$work/lambda.tvk"
+sed -e 's/^0\.65$/1.5/' -e 's/^0\.85$/-1/' "$examples/smaa-tri-supplier-risk.tvk" >"$work/lambda.tvk"
+expect 1 "lambda.tvk: Cutting level (lambda): the maximum -1 is outside 0 to 1" "$work/lambda.tvk"
+[ "$(grep -c "lambda.tvk: Cutting level" "$work/err")" -eq 3 ] || fail "not every problem listed: $(cat "$work/err")"
+# A read error names the line and the field.
+sed '2s/.*/51/' "$examples/smaa-3-software-vendor.tvk" >"$work/size.tvk"
+expect 1 "size.tvk: read error at line 2, header, number of alternatives: out of range 1-50: 51" "$work/size.tvk"
+# A name written on a single-byte system is read as Latin-1 and charted.
+sed 's/^Vendor B$/Vendor B\xfc/' "$examples/smaa-3-software-vendor.tvk" >"$work/latin1.tvk"
+"$batch" "$work/latin1.tvk" --iterations 100 --chart "$work/latin1.png" >"$work/text" 2>"$work/err" ||
+    fail "latin-1 name: exit $?: $(cat "$work/err")"
+grep -qF "Vendor Bü" "$work/text" || fail "latin-1 name not converted: $(cat "$work/text")"
+# SIGTERM ends a run with 143, SIGINT with 130.
+for sig in TERM INT; do
+    "$batch" "$examples/smaa-iii-warehouse-site.tvk" --iterations 2000000 >/dev/null 2>"$work/err" &
+    pid=$!
+    sleep 1
+    kill -s "$sig" "$pid"
+    wait "$pid"
+    status=$?
+    want=143; [ "$sig" = INT ] && want=130
+    [ "$status" -eq "$want" ] || fail "SIG$sig: exit $status, expected $want"
+done
 
 # Wrong usage.
 expect 2 "usage: tavok-batch MODEL.tvk"

@@ -14,6 +14,9 @@
 
 #include <cstdint>
 
+// The seed of a run whose model sets none.
+constexpr std::uint32_t DEFAULT_SEED = 666;
+
 class RandomGenerator
 {
 public:
@@ -34,6 +37,12 @@ public:
 
     // One draw as r / RANGE_MAX, a number in [0, 1] with both ends reachable.
     double draw_unit() { return static_cast<double>(draw()) / RANGE_MAX; }
+
+    // The next n draws (n <= MAX_BLOCK), as n calls of draw() would give
+    // them: each is computed from the state before the block by a jump of
+    // its own, so the n multiplications do not wait for one another.
+    static constexpr int MAX_BLOCK = 256;
+    void draw_block(int* out, int n);
 
 private:
     std::uint32_t state;

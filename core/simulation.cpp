@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "electre.h"
+#include "weight_bounds.h"
 
 namespace {
 
@@ -228,14 +229,21 @@ std::string check_simulation_snapshot(const SimulationSnapshot& s)
 
 // ---------------------------------------------------------------- sampler
 
-SimulationSampler::SimulationSampler(const SimulationSnapshot& snapshot)
-    : s(snapshot), rng(666), sorted_weights(snapshot.no_crit, 0.0)
+std::string weight_sampling_note(const SimulationSnapshot& s)
 {
-    if (s.card_prefs_active)
-        for (int c = 0; c < s.no_crit; ++c)
-            if (s.has_lower[c])
-                lower_bound_sum += s.lower_bounds[c];
+    if (!s.card_prefs_active || s.ord_prefs_active)
+        return std::string();
+    return weight_sampling_note(BoundedWeights(s.has_lower, s.lower_bounds, s.has_upper, s.upper_bounds));
 }
+
+SimulationSampler::SimulationSampler(const SimulationSnapshot& snapshot)
+    : s(snapshot), rng(snapshot.seed), sorted_weights(snapshot.no_crit, 0.0)
+{
+    if (s.card_prefs_active && !s.ord_prefs_active)
+        bounds.reset(new BoundedWeights(s.has_lower, s.lower_bounds, s.has_upper, s.upper_bounds));
+}
+
+SimulationSampler::~SimulationSampler() = default;
 
 void SimulationSampler::prepare(IterationDraw& d) const
 {
@@ -289,27 +297,8 @@ SimulationSampler::Status SimulationSampler::draw_weights(double* weights, const
             weights[c] = sorted_weights[s.criterion_ranks[c] - 1];
         return drawn;
     }
-    if (s.card_prefs_active) {
-        // Rejection: uniform over the part of the simplex inside the bounds.
-        for (long rejected = 0; rejected < MAX_WEIGHT_ATTEMPTS;) {
-            if (!running.load())
-                return cancelled;
-            create_sumto_rand(rng, weights, nc, 1.0 - lower_bound_sum);
-            bool accepted = true;
-            for (int c = 0; c < nc; ++c) {
-                if (s.has_lower[c])
-                    weights[c] += s.lower_bounds[c];
-                if (s.has_upper[c] && weights[c] > s.upper_bounds[c]) {
-                    accepted = false;  // the remaining criteria are not looked at
-                    break;
-                }
-            }
-            if (accepted)
-                return drawn;
-            ++rejected;
-        }
-        return no_usable_weights;
-    }
+    if (s.card_prefs_active)
+        return bounds->draw(rng, weights, running) ? drawn : cancelled;
     if (s.ex_prefs_active)
         return drawn;  // the exact weights set by prepare stay
     create_sumtoone_rand(rng, weights, nc);
@@ -507,12 +496,6 @@ int simulation_threads(const SimulationSnapshot& s, int requested)
 namespace {
 
 const int PUBLICATION_INTERVAL = 100;
-
-std::string no_usable_weights_message()
-{
-    return "the cardinal weight bounds leave no usable weights: "
-        + std::to_string(SimulationSampler::MAX_WEIGHT_ATTEMPTS) + " weight vectors in a row broke an upper bound";
-}
 
 // The analysts of a parallel run: the coordinating thread (member 0) and
 // threads - 1 worker threads, each with an engine of its own.
@@ -755,12 +738,8 @@ SimulationOutcome run_simulation(const SimulationSnapshot& s, const std::atomic<
             return completed;
         return running.load() ? go_on : cancelled;
     };
-    auto stop = [&](SimulationStatus status, SimulationSampler::Status drawn) {
+    auto stop = [&](SimulationStatus status, SimulationSampler::Status) {
         outcome.status = status;
-        if (drawn == SimulationSampler::no_usable_weights) {
-            outcome.status = SimulationStatus::failed;
-            outcome.message = no_usable_weights_message();
-        }
         outcome.iterations_done = done;
         if (outcome.status != SimulationStatus::completed)
             observer.stopped(outcome);

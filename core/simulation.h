@@ -4,8 +4,9 @@
 // The window copies its tables into a SimulationSnapshot on the GUI thread
 // and hands it to run_simulation on its worker thread; the headless batch
 // tool builds the snapshot from a model file. The run draws every uncertain
-// quantity per iteration with its own RandomGenerator (seeded with 666 at
-// the start, so a model always gives the same figures), runs one ELECTRE
+// quantity per iteration with its own RandomGenerator (seeded with the
+// model's seed, 666 unless set, so a model always gives the same figures),
+// runs one ELECTRE
 // analysis, and counts the outcome in integer counts. Every 100 completed
 // iterations it turns the counts into percentage tables and hands them to a
 // SimulationObserver. Nothing in the loop allocates: the engine, the working
@@ -55,6 +56,7 @@ struct SimulationSnapshot
     int no_crit = 0;
     int no_cats = 0;  // SMAA-TRI: categories; the profiles number no_cats - 1
     int iterations_target = 10000;
+    std::uint32_t seed = DEFAULT_SEED;  // of the run's generator
     double lambda_min = 0.0;  // SMAA-TRI cutting level range
     double lambda_max = 0.0;
     bool optimistic = false;  // SMAA-TRI rule: true "Optimistic", false "Pessimistic"
@@ -150,15 +152,14 @@ enum class SimulationStatus
 {
     completed,  // reached iterations_target
     cancelled,  // the cancel flag was found cleared
-    refused,    // the snapshot cannot be run; message says why
-    failed      // the run could not go on; message says why
+    refused     // the snapshot cannot be run; message says why
 };
 
 struct SimulationOutcome
 {
     SimulationStatus status = SimulationStatus::refused;
     int iterations_done = 0;  // completed iterations
-    std::string message;      // refused and failed runs: what is wrong
+    std::string message;      // refused runs: what is wrong
     SimulationTables tables;  // the last publication (all zero before the first)
 };
 
@@ -176,8 +177,8 @@ public:
     // run has tables.iterations_done == tables.iterations_target; nothing
     // else follows it.
     virtual void publish(const SimulationTables& /*tables*/) {}
-    // Once, when the run ends without completing: cancelled, refused or
-    // failed. Not called for a completed run.
+    // Once, when the run ends without completing: cancelled or refused.
+    // Not called for a completed run.
     virtual void stopped(const SimulationOutcome& /*outcome*/) {}
 };
 
@@ -185,6 +186,8 @@ public:
 // analyses with one analyzer per thread; a parallel run draws a block of
 // iterations with the one sampler (the draw order is the run's), analyses
 // the block with one analyzer per thread and adds up the threads' counts.
+
+class BoundedWeights;
 
 // The drawn inputs of one iteration.
 struct IterationDraw
@@ -198,24 +201,25 @@ struct IterationDraw
 };
 
 // Draws iterations in the run's order from its own generator, seeded with
-// 666 on construction. Keeps a reference to the snapshot, which must have
+// the snapshot's seed on construction. Keeps a reference to the snapshot, which must have
 // passed check_simulation_snapshot and must outlive the sampler.
 class SimulationSampler
 {
 public:
-    enum Status { drawn, cancelled, no_usable_weights };
-    // Rejected cardinal weight vectors within one iteration after which the
-    // bounds are taken to leave no usable weights.
-    static constexpr long MAX_WEIGHT_ATTEMPTS = 1000000;
+    enum Status { drawn, cancelled };
 
     explicit SimulationSampler(const SimulationSnapshot& snapshot);
+    ~SimulationSampler();
+    SimulationSampler(const SimulationSampler&) = delete;
+    SimulationSampler& operator=(const SimulationSampler&) = delete;
     // Sizes the buffers of an iteration and sets its fixed values (ordinal
     // ranks, exact weights). Allocates; call it before the loop.
     void prepare(IterationDraw& draw) const;
     // Draws one iteration into a prepared buffer: the cutting level, the
     // measurements criterion by criterion (each profile right after the
     // alternative of the same index), the weights, the uncertain thresholds.
-    // `running` is tested at every attempt of the cardinal weight draw.
+    // `running` is tested at every try of a cardinal weight draw by
+    // rejection and every hundred hit-and-run steps.
     Status draw(IterationDraw& draw, const std::atomic<bool>& running);
     RandomGenerator& generator() { return rng; }
 
@@ -225,8 +229,8 @@ private:
 
     const SimulationSnapshot& s;
     RandomGenerator rng;
-    double lower_bound_sum = 0.0;
     std::vector<double> sorted_weights;
+    std::unique_ptr<BoundedWeights> bounds;  // cardinal weight information
 };
 
 class electre_base;
@@ -276,18 +280,22 @@ constexpr double PARALLEL_MIN_COMPARISONS = 500;
 // PARALLEL_MIN_COMPARISONS.
 int simulation_threads(const SimulationSnapshot& snapshot, int requested);
 
+// What a run of the snapshot says about how it draws its weights: the
+// hit-and-run note of its cardinal bounds (weight_sampling_note), or empty.
+std::string weight_sampling_note(const SimulationSnapshot& snapshot);
+
 // Checks a snapshot before a run. Returns an empty string when it can run,
 // otherwise a message naming the value and the rule it breaks.
 std::string check_simulation_snapshot(const SimulationSnapshot& snapshot);
 
 // Runs the simulation of the snapshot until iterations_target iterations are
 // done or `running` is found false (tested once per iteration and at every
-// attempt of the cardinal weight draw). Refuses snapshots that
+// try or hundred steps of a cardinal weight draw). Refuses snapshots that
 // check_simulation_snapshot refuses, without drawing.
 //
 // `threads` as simulation_threads takes it: 0 (the default) picks one per
 // core, 1 runs on the caller's thread alone. Every thread count gives the
-// same publications and the same outcome of a completed or failed run. With
+// same publications and the same outcome of a completed run. With
 // several threads the caller's thread draws the iterations, in the run's
 // order, up to three publications ahead, and analyses with the others; the
 // observer hears of a publication's 100 iterations (iteration_completed,

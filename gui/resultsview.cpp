@@ -132,8 +132,16 @@ void ResultsView::show_results(std::vector<ResultTable> tables, int iterations_d
     chart_area.set_table(nullptr);
     results = std::move(tables);
     chart_area.set_table(find_acceptability_table(results));
-    precision_label.set_text(results.empty() ? std::string() : precision_line(iterations_done));
+    std::string precision = results.empty() ? std::string() : precision_line(iterations_done);
+    if (!precision.empty() && !run_note.empty())
+        precision += "\n" + run_note;
+    precision_label.set_text(precision);
     update_sensitivity();
+}
+
+void ResultsView::set_run_note(const std::string& note)
+{
+    run_note = note;
 }
 
 void ResultsView::clear_results()

@@ -75,6 +75,9 @@ public:
     void show_results(std::vector<ResultTable> tables, int iterations_done);
     // Nothing computed: no chart, no precision line, no export.
     void clear_results();
+    // A line about how the figures' run drew them (the hit-and-run note),
+    // shown under the precision line with the figures; empty for none.
+    void set_run_note(const std::string& note);
     const std::vector<ResultTable>& get_results() const { return results; }
 
     // During a run export, copy and saving the chart are not offered.
@@ -133,6 +136,7 @@ private:
     Gtk::ScrolledWindow chart_scroll;
     ChartArea chart_area;
     Gtk::Label precision_label;
+    std::string run_note;
 };
 
 #endif

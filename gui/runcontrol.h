@@ -33,7 +33,7 @@ struct RunStatus
     enum Kind {
         progress,  // a run goes on
         completed, // the run reached its target; the worker is joined
-        stopped    // cancelled, refused or failed; the worker is joined
+        stopped    // cancelled or refused; the worker is joined
     };
     Kind kind = progress;
     int iterations_done = 0;   // iterations of the figures last published

@@ -382,11 +382,13 @@ TEST(SimulationRun, ThreadsEndLikeOneThread)
 {
     // A cancel found after iteration 250 (the observer clears the flag, so
     // the parallel run sees it where the single-thread run does), and bounds
-    // that leave no weights at all.
-    SimulationSnapshot zero = varied_model(S::SMAA_III, 3, 2, 0, cardinal_prefs);
-    zero.has_lower = { false, false };
-    zero.has_upper = { true, true };
-    zero.upper_bounds = { 0.5, 0.5 };
+    // that leave a single weight vector.
+    SimulationSnapshot one_point = varied_model(S::SMAA_III, 3, 2, 0, cardinal_prefs);
+    one_point.has_lower = { false, false };
+    one_point.has_upper = { true, true };
+    one_point.upper_bounds = { 0.5, 0.5 };
+    Recorder single;
+    const SimulationTables expected = run(one_point, single, true, 1).tables;
     for (int threads : { 1, 2, 3 }) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
         Recorder rec;
@@ -399,12 +401,10 @@ TEST(SimulationRun, ThreadsEndLikeOneThread)
         EXPECT_EQ(200, o.tables.iterations_done);
         EXPECT_EQ(1u, rec.stops.size());
 
-        Recorder failing;
-        const SimulationOutcome f = run(zero, failing, true, threads);
-        EXPECT_EQ(SimulationStatus::failed, f.status);
-        EXPECT_EQ(0, f.iterations_done);
-        EXPECT_NE(std::string::npos, f.message.find("leave no usable weights"));
-        EXPECT_EQ(1u, failing.stops.size());
+        Recorder bounded;
+        const SimulationOutcome b = run(one_point, bounded, true, threads);
+        EXPECT_EQ(SimulationStatus::completed, b.status);
+        EXPECT_TRUE(tables_equal(expected, b.tables));
     }
 }
 
@@ -436,25 +436,26 @@ TEST(SimulationRun, CancelIsTestedAtEveryWeightAttempt)
     }
 }
 
-TEST(SimulationRun, BoundsOfMeasureZeroEndTheRun)
+TEST(SimulationRun, BoundsThatLeaveOneVectorRunWithIt)
 {
-    // Two upper bounds of 0.5: only the vector (0.5, 0.5) passes, and no draw
-    // gives it exactly.
+    // Two upper bounds of 0.5: only (0.5, 0.5) meets them, and every
+    // iteration gets it exactly, drawing nothing for it.
     SimulationSnapshot s = varied_model(S::SMAA_III, 3, 2, 0, cardinal_prefs);
     s.has_lower = { false, false };
     s.lower_bounds = { 0, 0 };
     s.has_upper = { true, true };
     s.upper_bounds = { 0.5, 0.5 };
     EXPECT_EQ("", check_simulation_snapshot(s));
+    SimulationSampler sampler(s);
+    IterationDraw d;
+    sampler.prepare(d);
+    std::atomic<bool> running(true);
+    for (int it = 0; it < 100; ++it) {
+        ASSERT_EQ(SimulationSampler::drawn, sampler.draw(d, running));
+        EXPECT_EQ((std::vector<double>{ 0.5, 0.5 }), d.weights);
+    }
     Recorder rec;
-    const SimulationOutcome o = run(s, rec);
-    EXPECT_EQ(SimulationStatus::failed, o.status);
-    EXPECT_EQ("the cardinal weight bounds leave no usable weights: 1000000 weight vectors in a row broke an "
-              "upper bound",
-              o.message);
-    EXPECT_EQ(0, o.iterations_done);
-    ASSERT_EQ(1u, rec.stops.size());
-    EXPECT_EQ(o.message, rec.stops[0].message);
+    EXPECT_EQ(SimulationStatus::completed, run(s, rec).status);
 }
 
 TEST(SimulationRun, RefusedSnapshotsNameTheValueAndTheRule)

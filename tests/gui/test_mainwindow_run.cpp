@@ -9,6 +9,7 @@
 #include "model_check.h"
 #include "model_snapshot.h"
 #include "modelfile.h"
+#include "results_text.h"
 #include "simulation.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,7 @@ protected:
             EXPECT_EQ(editable, page->is_sensitive());
         EXPECT_TRUE(window.exec_frame.is_sensitive());
         EXPECT_EQ(editable, window.iterations_combo.is_sensitive());
+        EXPECT_EQ(editable, window.seed_entry.is_sensitive());
         EXPECT_EQ(editable, window.rule_box.is_sensitive());
         EXPECT_EQ(editable, window.lambda_min_entry.is_sensitive());
         EXPECT_EQ(editable, window.lambda_max_entry.is_sensitive());
@@ -273,10 +275,10 @@ TEST_F(MainWindowRun, EveryRuleTheModelBreaksIsListedInOneBox)
     EXPECT_EQ("Execute", window.but_execute.get_label());
 }
 
-// Upper bounds 0.3 and 0.7 pass the check (they sum to 1) but no drawn
-// vector meets both exactly: the core gives up, and the window ends the
-// run as a cancel and says why.
-TEST_F(MainWindowRun, AFailedRunEndsLikeACancelAndShowsWhy)
+// Upper bounds 0.3 and 0.7 leave the single weight vector (0.3, 0.7), which
+// no rejection draw meets exactly: the run gives every iteration that vector
+// and ends as any other.
+TEST_F(MainWindowRun, BoundsThatLeaveOneWeightVectorRunToTheEnd)
 {
     window.choose(SMAA_III);
     window.noc_combo.set_active(1); // 2 criteria
@@ -291,16 +293,67 @@ TEST_F(MainWindowRun, AFailedRunEndsLikeACancelAndShowsWhy)
     window.ip_card_button.clicked();
     window.go_to(Page::execute);
     drain();
-    ASSERT_TRUE(check_simulation_snapshot(make_simulation_snapshot(window.to_model())).empty());
 
     window.execute_to_the_end();
-    expect_state("Execute", "Inactive");
-    EXPECT_FALSE(window.running);
-    EXPECT_FALSE(window.sim_thread.joinable());
-    expect_editable(true);
-    ASSERT_EQ(2u, dialogs.messages.size());
-    EXPECT_EQ(Gtk::MESSAGE_ERROR, dialogs.messages[1].type);
-    EXPECT_FALSE(dialogs.messages[1].secondary.empty());
+    expect_state("Re-execute", "Done");
+    EXPECT_EQ(1u, dialogs.messages.size()); // the welcome only
+    expect_shown(core_tables());
+}
+
+// The seed: a model's own, kept in its file, marks the model changed, and
+// gives the figures of the core with that seed. Bounds that need hit-and-run
+// say so under the precision line.
+TEST_F(MainWindowRun, TheSeedIsTheModelsAndHitAndRunIsNamed)
+{
+    choose_with_uncertain_model(SMAA_3);
+    window.go_to(Page::execute);
+    drain();
+    EXPECT_EQ("666", window.seed_entry.get_text());
+    EXPECT_EQ(DEFAULT_SEED, window.to_model().seed);
+    window.clear_changed_info();
+    window.seed_entry.set_text("4294967295");
+    EXPECT_TRUE(window.changed);
+    window.seed_entry.set_text("4294967296"); // beyond the range: refused
+    EXPECT_EQ("4294967295", window.seed_entry.get_text());
+    window.seed_entry.set_text("12345");
+    EXPECT_EQ(12345u, window.to_model().seed);
+    // Saved and opened again.
+    char path[] = "/tmp/tavok-seed-XXXXXX";
+    ASSERT_NE(-1, ::mkstemp(path));
+    write_model_file(window.to_model(), path);
+    window.seed_entry.set_text("1");
+    window.load_model(path);
+    std::remove(path);
+    EXPECT_EQ("12345", window.seed_entry.get_text());
+    EXPECT_FALSE(window.changed);
+
+    window.execute_to_the_end();
+    expect_shown(core_tables());
+    Model other = window.to_model();
+    other.seed = DEFAULT_SEED;
+    SimulationSnapshot s = make_simulation_snapshot(other);
+    std::atomic<bool> run{true};
+    SimulationObserver quiet;
+    EXPECT_NE(window.smaa3_rank_table.get_value(0, 0), run_simulation(s, run, quiet, 1).tables.rank(0, 0))
+        << "another seed, other figures";
+    EXPECT_EQ(std::string::npos, window.results_view.get_precision_label().get_text().find("hit-and-run"));
+
+    // Upper bounds of 0.35 on three criteria leave 0.25 % of the weights.
+    CardinalPreferencesBlock b = window.card_prefs_table.get_block();
+    for (CardinalPreference& p : b.criteria) {
+        p.has_upper = true;
+        p.upper = 0.35;
+    }
+    window.card_prefs_table.set_block(b);
+    window.ip_card_button.clicked();
+    window.go_to(Page::execute);
+    drain();
+    window.execute_to_the_end();
+    expect_state("Re-execute", "Done");
+    expect_shown(core_tables());
+    const std::string label = window.results_view.get_precision_label().get_text();
+    EXPECT_EQ(precision_line(10000) + "\n" + weight_sampling_note(make_simulation_snapshot(window.to_model())), label);
+    EXPECT_NE(std::string::npos, label.find("\nWeights are drawn by hit-and-run: the bounds leave ")) << label;
 }
 
 TEST_F(MainWindowRun, QuitDuringARunStopsTheWorkerFirst)

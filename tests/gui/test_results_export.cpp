@@ -349,6 +349,7 @@ TEST_F(ResultsExport, PrecisionLineFollowsThePublications)
 TEST_F(ResultsExport, ChartDrawsTheAcceptabilityTableDuringAndAfterARun)
 {
     window.resize(1000, 800);
+    drain(); // the new size before the pages change the window's request
     window.choose_with_uncertain_model(SMAA_TRI);
     view().get_chart_button().set_active(true);
     ChartArea& chart = view().get_chart_area();

@@ -1,0 +1,139 @@
+// Weight vectors drawn within narrow bounds by hit-and-run, measured against
+// the engine's work per iteration, in one process:
+//   BM_HitAndRunVector/k   one hit-and-run vector for k free criteria with
+//                          narrow upper bounds (one rejection try in several
+//                          hundred or more would succeed); counter
+//                          analyses_per_vector: the vector's time as a share
+//                          of one ELECTRE III analysis at 50 x 20, timed in
+//                          the same benchmark (thread CPU time).
+//   BM_BoundedRun/threads  a 50 x 20 SMAA-III run of 2000 iterations whose 20
+//                          criteria each have an upper bound of 0.06
+//                          (hit-and-run), and the same run without weight
+//                          information, one after the other (wall clock, so
+//                          that every thread of the run counts); counter
+//                          bounded_over_plain: the ratio of the two.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+
+#include "simulation.h"
+#include "weight_bounds.h"
+
+namespace {
+
+typedef SimulationSnapshot S;
+
+double thread_seconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+SimulationSnapshot model_50x20(int iterations)
+{
+    SimulationSnapshot s;
+    s.method = S::SMAA_III;
+    const int w = 50, nc = 20;
+    s.resize(w, nc, 0);
+    s.iterations_target = iterations;
+    for (int c = 0; c < nc; ++c) {
+        s.threshold_types[c] = S::ABS_UNCERT;
+        s.ascending[c] = c % 3 != 0;
+        s.has_veto[c] = c % 2 == 0;
+        s.indif_bases[c] = 2;
+        s.indif_limits[c] = 1;
+        s.pref_bases[c] = 6;
+        s.pref_limits[c] = 2;
+        s.veto_bases[c] = 20;
+        s.veto_limits[c] = 5;
+        for (int j = 0; j < w; ++j) {
+            s.meas_mean(j, c) = 50 + (j * 37 + c * 11) % 40;
+            s.meas_spread(j, c) = 5;
+        }
+    }
+    return s;
+}
+
+// Seconds of one ELECTRE III analysis at 50 x 20 on this thread.
+double analysis_seconds()
+{
+    const SimulationSnapshot s = model_50x20(1);
+    SimulationSampler sampler(s);
+    SimulationAnalyzer analyzer(s);
+    IterationDraw d;
+    sampler.prepare(d);
+    std::atomic<bool> running(true);
+    sampler.draw(d, running);
+    const int n = 200;
+    const double t0 = thread_seconds();
+    for (int i = 0; i < n; ++i)
+        analyzer.analyze(d);
+    return (thread_seconds() - t0) / n;
+}
+
+void BM_HitAndRunVector(benchmark::State& state)
+{
+    const int k = static_cast<int>(state.range(0));
+    const std::vector<bool> has_lower(k, false), has_upper(k, true);
+    const std::vector<double> lower(k, 0.0), upper(k, 1.2 / k);
+    BoundedWeights bounds(has_lower, lower, has_upper, upper);
+    if (!bounds.uses_hit_and_run()) {
+        state.SkipWithError("the bounds do not need hit-and-run");
+        return;
+    }
+    RandomGenerator rng(666);
+    std::atomic<bool> running(true);
+    std::vector<double> w(k);
+    bounds.draw(rng, w.data(), running); // the burn-in
+    double vector_time = 0;
+    long vectors = 0;
+    for (auto _ : state) {
+        const double t0 = thread_seconds();
+        for (int i = 0; i < 100; ++i)
+            bounds.draw(rng, w.data(), running);
+        vector_time += thread_seconds() - t0;
+        vectors += 100;
+        benchmark::DoNotOptimize(w.data());
+    }
+    state.SetItemsProcessed(vectors);
+    state.counters["thinning"] = BoundedWeights::thinning(k);
+    state.counters["acceptance"] = bounds.acceptance();
+    state.counters["analyses_per_vector"] = (vector_time / vectors) / analysis_seconds();
+}
+BENCHMARK(BM_HitAndRunVector)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+double run_seconds(const SimulationSnapshot& s, int threads)
+{
+    std::atomic<bool> running(true);
+    SimulationObserver quiet;
+    const auto t0 = std::chrono::steady_clock::now();
+    const SimulationOutcome o = run_simulation(s, running, quiet, threads);
+    benchmark::DoNotOptimize(o.tables.rank_acceptability.data());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_BoundedRun(benchmark::State& state)
+{
+    const int threads = static_cast<int>(state.range(0));
+    const SimulationSnapshot plain = model_50x20(2000);
+    SimulationSnapshot bounded = plain;
+    bounded.card_prefs_active = true;
+    for (int c = 0; c < bounded.no_crit; ++c) {
+        bounded.has_upper[c] = true;
+        bounded.upper_bounds[c] = 0.06;
+    }
+    double bounded_time = 0, plain_time = 0;
+    for (auto _ : state) {
+        bounded_time += run_seconds(bounded, threads);
+        plain_time += run_seconds(plain, threads);
+    }
+    state.counters["bounded_over_plain"] = bounded_time / plain_time;
+}
+BENCHMARK(BM_BoundedRun)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -8,6 +8,9 @@
 #ifndef TAVOK_CORE_MODEL_H
 #define TAVOK_CORE_MODEL_H
 
+#include "random.h"
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -171,6 +174,7 @@ struct Model {
     bool optimistic = false;          // assignment rule "Optimistic"
     double lambda_min = 0.5;
     double lambda_max = 1.0;
+    std::uint32_t seed = DEFAULT_SEED; // of the run's generator
 
     int no_alts() const { return static_cast<int>(alt_names.size()); }
     int no_crit() const { return criteria.no_crit(); }

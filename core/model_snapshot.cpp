@@ -39,6 +39,7 @@ SimulationSnapshot make_simulation_snapshot(const Model& m)
     s.iterations_target = std::atoi(m.iterations.c_str());
     s.lambda_min = m.lambda_min;
     s.lambda_max = m.lambda_max;
+    s.seed = m.seed;
     s.optimistic = m.optimistic;
 
     for (int i = 0; i < nc; ++i) {

@@ -21,6 +21,7 @@ namespace {
 
 const char* const READ_ERROR = "read error";
 const char* const GAUSSIAN_SECTION = "gaussian spreads";
+const char* const SEED_SECTION = "seed";
 
 // Longest text line a name or the iterations field may have, in bytes.
 constexpr std::size_t MAX_TEXT = 255;
@@ -124,6 +125,20 @@ public:
         const int v = read_int("not 0 or 1");
         check(v == 0 || v == 1, "not 0 or 1: " + std::to_string(v));
         return v == 1;
+    }
+
+    std::uint32_t read_uint32()
+    {
+        const std::string t = token();
+        const char* first = number_start(t);
+        const char* last = t.c_str() + t.size();
+        unsigned long long v = 0;
+        const auto r = std::from_chars(first, last, v);
+        if (r.ec == std::errc::result_out_of_range || (r.ec == std::errc() && r.ptr == last && v > 4294967295ULL))
+            fail_at(token_line, "out of range 0-4294967295: " + printable(t));
+        if (r.ec != std::errc() || r.ptr != last)
+            fail_at(token_line, "not a whole number: " + printable(t));
+        return static_cast<std::uint32_t>(v);
     }
 
     double read_real()
@@ -650,6 +665,10 @@ void write_model(std::ostream& out, const Model& m)
     });
     if (any)
         out << GAUSSIAN_SECTION << '\n' << spreads.str();
+    // The seed only when it is not the default, so that files of models
+    // that keep it are those of readers before it.
+    if (m.seed != DEFAULT_SEED)
+        out << SEED_SECTION << '\n' << m.seed << '\n';
 }
 
 namespace {
@@ -740,14 +759,12 @@ Model read_model(std::istream& stream, bool* spreads_read)
     in.field = "run settings, lambda maximum";
     m.lambda_max = in.read_real();
 
-    // Optional trailing section; a file of the plain layout ends here.
+    // Optional trailing sections, in this order; a file of the plain layout
+    // ends here.
     std::string line;
-    bool spreads = false;
-    if (in.next_line(line)) {
-        in.field = "after the run settings";
-        if (line != GAUSSIAN_SECTION)
-            in.check(false, "\"" + text_as_utf8(line) + "\" is not a known section (\"" + GAUSSIAN_SECTION + "\")");
-        spreads = true;
+    bool more = in.next_line(line);
+    const bool spreads = more && line == GAUSSIAN_SECTION;
+    if (spreads) {
         for_each_omitted_cell(m, [&](MeasurementsBlock& t, int r, int c) {
             const BlockNames& names = &t == &m.uncert ? UNCERT_NAMES
                 : &t == &m.puncert                    ? PUNCERT_NAMES
@@ -756,9 +773,22 @@ Model read_model(std::istream& stream, bool* spreads_read)
             in.field = std::string(GAUSSIAN_SECTION) + ", " + cell_field(names, t, r, c);
             t.at(r, c) = in.read_real();
         });
-        in.field = std::string(GAUSSIAN_SECTION);
-        if (in.next_line(line))
+        more = in.next_line(line);
+        in.field = GAUSSIAN_SECTION;
+        double number = 0.0;
+        if (more && line != SEED_SECTION
+            && std::from_chars(line.data(), line.data() + line.size(), number).ptr == line.data() + line.size())
             in.check(false, "more values than the Gaussian criteria have: \"" + text_as_utf8(line) + "\"");
+    }
+    if (more && line == SEED_SECTION) {
+        in.field = "seed";
+        m.seed = in.read_uint32();
+        more = in.next_line(line);
+    }
+    if (more) {
+        in.field = "after the run settings";
+        in.check(false, "\"" + text_as_utf8(line) + "\" is not a known section (\"" + GAUSSIAN_SECTION + "\" or \""
+                            + SEED_SECTION + "\")");
     }
     if (spreads_read)
         *spreads_read = spreads;

@@ -326,6 +326,8 @@ protected:
     Gtk::HBox exec_box; // iterations, Execute button, progress bar
     Gtk::Label iterations_label;
     Gtk::ComboBoxText iterations_combo;
+    Gtk::Label seed_label;
+    NumberEntry seed_entry{false}; // 0 to 4294967295
     Gtk::VBox exec_vbox; // exec_box, the method's settings and result view
     ResultsTable cat_accept_table;
     Gtk::Button but_execute;

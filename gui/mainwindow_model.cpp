@@ -76,6 +76,8 @@ Model MainWindow::to_model()
     m.optimistic = rule_combo.get_active_row_number() == 1;
     m.lambda_min = lambda_min_entry.get_value();
     m.lambda_max = lambda_max_entry.get_value();
+    // The entry takes whole numbers from 0 to 4294967295 only (empty reads 0).
+    m.seed = static_cast<std::uint32_t>(seed_entry.get_value());
     return m;
 }
 
@@ -145,4 +147,5 @@ void MainWindow::apply_model(const Model& m, bool with_hidden_cells)
     rule_combo.set_active(m.optimistic ? 1 : 0);
     lambda_min_entry.set_value(m.lambda_min);
     lambda_max_entry.set_value(m.lambda_max);
+    seed_entry.set_value(m.seed);
 }

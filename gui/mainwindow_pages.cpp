@@ -289,8 +289,15 @@ void MainWindow::build_execute_page()
         iterations_combo.append(count);
     iterations_combo.set_active(0);
     iterations_combo.signal_changed().connect(sigc::mem_fun(*this, &MainWindow::set_changed));
+    seed_label.set_text("Seed");
+    seed_entry.set_discrete(true);
+    seed_entry.set_maximum(4294967295.0);
+    seed_entry.set_value(DEFAULT_SEED);
+    seed_entry.signal_changed().connect(sigc::mem_fun(*this, &MainWindow::set_changed));
     exec_box.pack_start(iterations_label, Gtk::PACK_SHRINK, 5);
     exec_box.pack_start(iterations_combo, Gtk::PACK_SHRINK, 5);
+    exec_box.pack_start(seed_label, Gtk::PACK_SHRINK, 5);
+    exec_box.pack_start(seed_entry, Gtk::PACK_SHRINK, 5);
     exec_box.pack_start(but_execute, Gtk::PACK_SHRINK, 5);
     exec_box.pack_start(progress_bar, Gtk::PACK_SHRINK, 20);
 

@@ -40,6 +40,7 @@ void MainWindow::on_but_execute_clicked()
     set_run_settings_sensitive(false);
     results_view.set_running(true);
     run_method = method;
+    results_view.set_run_note(weight_sampling_note(snapshot));
     run_alt_names = model.alt_names;
     run_cat_names = model.cat_names;
     run_results_current = true;
@@ -89,6 +90,7 @@ void MainWindow::update_runstatus()
 void MainWindow::set_run_settings_sensitive(bool sensitive)
 {
     iterations_combo.set_sensitive(sensitive);
+    seed_entry.set_sensitive(sensitive);
     rule_box.set_sensitive(sensitive);
     lambda_min_entry.set_sensitive(sensitive);
     lambda_max_entry.set_sensitive(sensitive);

@@ -110,7 +110,7 @@ bool NumberEntry::is_acceptable(const Glib::ustring& text) const
     std::istringstream in(text.raw());
     in.imbue(std::locale::classic());
     double value = 0.0;
-    if (in >> value && static_cast<int>(format_plain(value).size()) > max_chars)
+    if (in >> value && (static_cast<int>(format_plain(value).size()) > max_chars || value > maximum))
         return false;
     return true;
 }

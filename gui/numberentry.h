@@ -14,6 +14,7 @@
 
 #include <gtkmm/entry.h>
 
+#include <cmath>
 #include <string>
 
 class NumberEntry : public Gtk::Entry
@@ -42,6 +43,10 @@ public:
     // text as it was.
     void set_value(double value);
 
+    // The largest value the entry takes (none by default): a change to a
+    // larger number is refused like any other.
+    void set_maximum(double maximum_value) { maximum = maximum_value; }
+
     // Switches integer-only mode; switching it on floors the current value.
     void set_discrete(bool discrete);
     bool is_discrete() const { return discrete; }
@@ -57,6 +62,7 @@ private:
     bool is_acceptable(const Glib::ustring& text) const;
 
     bool negative_allowed;
+    double maximum = HUGE_VAL;
     bool in_change = false;
     Glib::ustring last_valid_text;
     bool discrete = false;

@@ -34,12 +34,14 @@
 namespace {
 
 const char* const USAGE =
-    "usage: tavok-batch MODEL.tvk [--iterations N] [--threads N] [--csv] [--chart FILE.png|FILE.svg]\n"
+    "usage: tavok-batch MODEL.tvk [--iterations N] [--seed N] [--threads N] [--csv] [--chart FILE.png|FILE.svg]\n"
     "\n"
     "Runs the model's method (SMAA-III, SMAA-3 or SMAA-TRI) and prints its result tables.\n"
     "\n"
     "  --iterations N  run N iterations (a positive multiple of 100) instead of the\n"
     "                  model's own count\n"
+    "  --seed N        seed the random numbers with N (0 to 4294967295) instead of\n"
+    "                  the model's own seed (666 unless the model sets one)\n"
     "  --threads N     analyse on N threads (1 to 64); the default is one per core,\n"
     "                  or one for a small model. The results do not depend on N\n"
     "  --csv           print exact values as comma-separated tables, each after a line\n"
@@ -54,6 +56,8 @@ const char* const USAGE =
 struct Options {
     std::string model_path;
     int iterations = 0; // 0: the model's own count
+    bool has_seed = false;
+    std::uint32_t seed = 0;
     int threads = 0;    // 0: the core's choice
     bool csv = false;
     std::string chart_path; // empty: no chart
@@ -72,6 +76,16 @@ int parse_iterations(const std::string& text)
     if (text.empty() || *end != '\0' || errno != 0 || n <= 0 || n % 100 != 0 || n > 2000000000L)
         throw UsageError{"--iterations takes a positive multiple of 100, not \"" + text + "\""};
     return static_cast<int>(n);
+}
+
+std::uint32_t parse_seed(const std::string& text)
+{
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long n = std::strtoull(text.c_str(), &end, 10);
+    if (text.empty() || text[0] == '-' || text[0] == '+' || *end != '\0' || errno != 0 || n > 4294967295ULL)
+        throw UsageError{"--seed takes a whole number from 0 to 4294967295, not \"" + text + "\""};
+    return static_cast<std::uint32_t>(n);
 }
 
 int parse_threads(const std::string& text)
@@ -110,6 +124,9 @@ Options parse_options(int argc, char** argv)
             only_paths = true;
         } else if (is("--iterations")) {
             o.iterations = parse_iterations(value("--iterations"));
+        } else if (is("--seed")) {
+            o.seed = parse_seed(value("--seed"));
+            o.has_seed = true;
         } else if (is("--chart")) {
             o.chart_path = value("--chart");
             if (o.chart_path.empty())
@@ -249,6 +266,9 @@ int main(int argc, char** argv)
     SimulationSnapshot snapshot = make_simulation_snapshot(model);
     if (options.iterations > 0)
         snapshot.iterations_target = options.iterations;
+    if (options.has_seed)
+        snapshot.seed = options.seed;
+    const std::string weights_note = weight_sampling_note(snapshot);
 
     std::signal(SIGINT, on_interrupt);
     std::signal(SIGTERM, on_interrupt);
@@ -264,15 +284,19 @@ int main(int argc, char** argv)
                   << outcome.iterations_done << " iterations\n";
         return stop_signal == SIGTERM ? 128 + SIGTERM : 128 + SIGINT;
     case SimulationStatus::refused:
-    case SimulationStatus::failed:
         return fail(options.model_path, outcome.message);
     }
 
     const std::vector<ResultTable> tables = make_result_tables(outcome.tables, model.alt_names, model.cat_names);
-    if (options.csv)
+    if (options.csv) {
         std::cout << format_results_csv(tables);
-    else
+        if (!weights_note.empty())
+            std::cerr << "tavok-batch: " << weights_note << '\n';
+    } else {
         std::cout << format_results_text(tables) << '\n' << precision_line(outcome.tables.iterations_done) << '\n';
+        if (!weights_note.empty())
+            std::cout << weights_note << '\n';
+    }
     std::cout.flush();
     if (!std::cout)
         return fail("standard output", "write error");

@@ -152,6 +152,31 @@ for sig in TERM INT; do
     [ "$status" -eq "$want" ] || fail "SIG$sig: exit $status, expected $want"
 done
 
+# Narrow weight bounds: drawn by hit-and-run, and said so under the
+# precision line (on standard error with --csv).
+sed -e '/^Debt service cover$/{n;/^1$/{n;/^0\.15$/{n;/^1$/{n;s/^0\.4$/0.16/}}}}' \
+    -e '/^Years in business$/{n;/^0$/{n;/^1$/{n;s/^0\.2$/0.01/}}}' \
+    "$examples/smaa-tri-supplier-risk.tvk" >"$work/narrow.tvk"
+note="Weights are drawn by hit-and-run: the bounds leave 0.14 % of the weights that meet the lower bounds."
+"$batch" "$work/narrow.tvk" --iterations 200 >"$work/text" 2>"$work/err" || fail "narrow bounds: exit $?: $(cat "$work/err")"
+[ "$(tail -n 1 "$work/text")" = "$note" ] || fail "narrow bounds: no hit-and-run note: $(tail -n 2 "$work/text")"
+"$batch" "$work/narrow.tvk" --iterations 200 --csv >"$work/csv" 2>"$work/err" || fail "narrow bounds --csv: exit $?"
+grep -qxF "tavok-batch: $note" "$work/err" || fail "narrow bounds --csv: no note on stderr: $(cat "$work/err")"
+check_csv "cat_accept" <"$work/csv" || fail "narrow bounds --csv: malformed"
+"$batch" "$tri" --iterations 200 >"$work/text" 2>/dev/null
+grep -q "hit-and-run" "$work/text" && fail "the example's bounds do not need hit-and-run"
+
+# The seed: the model's (666 by default) unless --seed gives another.
+"$batch" "$tri" --iterations 300 --csv >"$work/a.csv" 2>/dev/null
+"$batch" "$tri" --iterations 300 --csv --seed 666 >"$work/b.csv" 2>/dev/null
+cmp -s "$work/a.csv" "$work/b.csv" || fail "--seed 666 differs from the default"
+"$batch" "$tri" --iterations 300 --csv --seed=4294967295 >"$work/c.csv" 2>/dev/null
+cmp -s "$work/a.csv" "$work/c.csv" && fail "--seed 4294967295 gives the default's figures"
+check_csv "cat_accept" <"$work/c.csv" || fail "--seed: malformed CSV"
+for bad in -1 4294967296 1.5 x ""; do
+    expect 2 "--seed takes a whole number from 0 to 4294967295" "$tri" --seed "$bad"
+done
+
 # Wrong usage.
 expect 2 "usage: tavok-batch MODEL.tvk"
 expect 2 "usage:" --csv

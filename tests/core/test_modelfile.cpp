@@ -387,16 +387,16 @@ TEST(ModelFile, GaussianSpreadsTravelInTheTrailingSection)
     const std::string at = "read error at line ";
     const Case broken[] = {
         {"notes\n2.5\n", at + std::to_string(after) + ", after the run settings: \"notes\" is not a known section "
-                                                       "(\"gaussian spreads\")"},
+                                                       "(\"gaussian spreads\" or \"seed\")"},
         {"Gaussian spreads\n2.5\n1\n1\n", at + std::to_string(after) + ", after the run settings: \"Gaussian "
                                                                        "spreads\" is not a known section "
-                                                                       "(\"gaussian spreads\")"},
+                                                                       "(\"gaussian spreads\" or \"seed\")"},
         {"  gaussian spreads\n2.5\n1\n1\n", at + std::to_string(after) + ", after the run settings: \"  gaussian "
                                                                          "spreads\" is not a known section "
-                                                                         "(\"gaussian spreads\")"},
+                                                                         "(\"gaussian spreads\" or \"seed\")"},
         {"gaussian spreads x\n2.5\n1\n1\n", at + std::to_string(after) + ", after the run settings: \"gaussian "
                                                                          "spreads x\" is not a known section "
-                                                                         "(\"gaussian spreads\")"},
+                                                                         "(\"gaussian spreads\" or \"seed\")"},
         {"gaussian spreads\n2.5\n1\n", at + std::to_string(after + 3)
                                           + ", gaussian spreads, profile 'Profile 1', uncertainty 1: the file ends here"},
         {"gaussian spreads\n2.5\n1\nabc\n", at + std::to_string(after + 3)
@@ -417,6 +417,39 @@ TEST(ModelFile, GaussianSpreadsTravelInTheTrailingSection)
     // Without omitted cells there is no section.
     Model plain = make_default_model(SMAA_III, 2, 2, 2);
     EXPECT_EQ(std::string::npos, to_text(plain).find("gaussian"));
+}
+
+TEST(ModelFile, ASeedOtherThanTheDefaultTravelsLast)
+{
+    // The default seed writes nothing: such files are those of readers
+    // that know no seed.
+    Model m = fixture_model();
+    EXPECT_EQ(std::string::npos, to_text(m).find("seed"));
+    m.seed = 4294967295u;
+    const std::string text = to_text(m);
+    EXPECT_EQ(std::string(FIXTURE) + "gaussian spreads\n0\n0\n0\nseed\n4294967295\n", text);
+    EXPECT_EQ(m, from_text(text));
+    // Without Gaussian spreads the seed follows the run settings directly.
+    Model plain = make_default_model(SMAA_III, 2, 2, 2);
+    plain.seed = 0;
+    const std::string plain_text = to_text(plain);
+    EXPECT_EQ("\n1\nseed\n0\n", plain_text.substr(plain_text.size() - 10));
+    EXPECT_EQ(plain, from_text(plain_text));
+
+    // The seed's line, after the fixture and its four lines of spreads.
+    const int at = static_cast<int>(split_lines(FIXTURE).size()) + 6;
+    struct Case { std::string tail; std::string message; };
+    const Case broken[] = {
+        {"seed\n4294967296\n", "read error at line " + std::to_string(at)
+                                    + ", seed: out of range 0-4294967295: \"4294967296\""},
+        {"seed\n-1\n", "read error at line " + std::to_string(at) + ", seed: not a whole number: \"-1\""},
+        {"seed\n", "read error at line " + std::to_string(at) + ", seed: the file ends here"},
+        {"seed\n5\nseed\n6\n", "read error at line " + std::to_string(at + 1)
+                                    + ", after the run settings: \"seed\" is not a known section (\"gaussian "
+                                      "spreads\" or \"seed\")"},
+    };
+    for (const Case& c : broken)
+        EXPECT_EQ(c.message, read_failure(std::string(FIXTURE) + "gaussian spreads\n0\n0\n0\n" + c.tail)) << c.tail;
 }
 
 TEST(ModelFile, ReaderRefusesWhatTheTablesCannotHold)

@@ -71,6 +71,7 @@ struct WindowProbe : MainWindow
     using MainWindow::exec_frame;
     using MainWindow::exec_vbox;
     using MainWindow::iterations_combo;
+    using MainWindow::seed_entry;
     using MainWindow::lambda_max_entry;
     using MainWindow::lambda_min_entry;
     using MainWindow::lambda_row;

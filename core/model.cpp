@@ -1,6 +1,7 @@
 #include "model.h"
 
 #include <cassert>
+#include <cmath>
 #include <cstdio>
 
 bool ThresholdBoxBlock::operator==(const ThresholdBoxBlock& o) const
@@ -165,5 +166,18 @@ void set_criterion_type(Model& model, int index, int type)
         if ((old == CRIT_ORDINAL) != (type == CRIT_ORDINAL))
             for (int r = 0; r < t->rows(); ++r)
                 t->at(r, index) = (type == CRIT_ORDINAL && !t->no_rank_boxes) ? r + 1.0 : 0.0;
+    }
+}
+
+void fill_uncertainty_portions(const std::vector<int>& types, const MeasurementsBlock& values,
+                               MeasurementsBlock& spreads, double portion)
+{
+    assert(values.columns() == static_cast<int>(types.size()) && spreads.columns() == values.columns()
+           && spreads.rows() == values.rows());
+    for (int c = 0; c < values.columns(); ++c) {
+        if (types[c] == CRIT_ORDINAL || types[c] == CRIT_UNIF_DISCRETE)
+            continue;
+        for (int r = 0; r < values.rows(); ++r)
+            spreads.at(r, c) = std::fabs(values.at(r, c)) * portion;
     }
 }

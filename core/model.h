@@ -204,4 +204,12 @@ Model make_default_model(int method, int no_alts, int no_crit, int no_cats);
 // table with rank boxes, 0.0 elsewhere); other changes keep them.
 void set_criterion_type(Model& model, int index, int type);
 
+// The uncertainty portion buttons: for every real and Gaussian column (by
+// `types`, the criteria's types), spreads(r, c) = |values(r, c)| x portion in
+// every row, so that an uncertainty is never negative (a run refuses
+// negative ones); discrete and ordinal columns are left as they are. The
+// two blocks have the same shape as `types`.
+void fill_uncertainty_portions(const std::vector<int>& types, const MeasurementsBlock& values,
+                               MeasurementsBlock& spreads, double portion);
+
 #endif

@@ -444,30 +444,32 @@ void MainWindow::toggle_preferences(Gtk::Widget& table, bool& active, Gtk::Butto
 // ---- uncertainty portions
 
 namespace {
-// uncertainty = portion x measurement for the real and Gaussian criteria of
-// `rows` rows; the product is used as it is (a negative measurement gives a
-// negative uncertainty). The tables record the change themselves.
+// The portions of the measurements of `from` into `to`, cell by cell, so
+// that the table records the change itself.
 void fill_portions(const InputCriterionTable& criteria, const MeasurementsTable& from,
-                   MeasurementsTable& to, int rows, double portion)
+                   MeasurementsTable& to, double portion)
 {
-    for (int k = 0; k < criteria.get_no_crit(); ++k) {
-        const int type = criteria.get_type(k);
-        if (type == CRIT_ORDINAL || type == CRIT_UNIF_DISCRETE)
-            continue;
-        for (int a = 0; a < rows; ++a)
-            to.set_measurement(from.get_measurement(a, k) * portion, a, k);
-    }
+    std::vector<int> types;
+    for (int k = 0; k < criteria.get_no_crit(); ++k)
+        types.push_back(criteria.get_type(k));
+    const MeasurementsBlock before = to.get_block();
+    MeasurementsBlock after = before;
+    fill_uncertainty_portions(types, from.get_block(), after, portion);
+    for (int a = 0; a < after.rows(); ++a)
+        for (int k = 0; k < after.columns(); ++k)
+            if (after.at(a, k) != before.at(a, k))
+                to.set_measurement(after.at(a, k), a, k);
 }
 } // namespace
 
 void MainWindow::on_iuc_but_clicked(double portion)
 {
-    fill_portions(criteria_table, meas_table, uncert_table, no_alts, portion);
+    fill_portions(criteria_table, meas_table, uncert_table, portion);
 }
 
 void MainWindow::on_ipuc_but_clicked(double portion)
 {
-    fill_portions(criteria_table, profiles_table, puncert_table, no_cats - 1, portion);
+    fill_portions(criteria_table, profiles_table, puncert_table, portion);
 }
 
 // ---- change marks and run-time sensitivity

@@ -426,12 +426,12 @@ TEST_F(MainWindowFlow, PortionButtonsFillUncertaintiesOfRealAndGaussianCriteriaO
     {
         Gtk::Button& button;
         double real_row0;
-        double real_row2; // a negative measurement gives a negative uncertainty
+        double real_row2; // a negative measurement: a portion of its size
     };
     const Case cases[] = {
-        {window.iuc_20_button, 2, -0.8},
-        {window.iuc_10_button, 1, -0.4},
-        {window.iuc_5_button, 0.5, -0.2},
+        {window.iuc_20_button, 2, 0.8},
+        {window.iuc_10_button, 1, 0.4},
+        {window.iuc_5_button, 0.5, 0.2},
         {window.iuc_reset_button, 0, 0},
     };
     for (const Case& c : cases) {

@@ -93,13 +93,6 @@ std::string fit_text(cairo_t* cr, const std::string& s, double width)
     return std::string();
 }
 
-std::string whole_percent(double v)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.0f", std::round(v));
-    return buf;
-}
-
 double luminance(const ChartColour& c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
 
 // Height of the legend's rows when its entries flow over `avail` width.
@@ -152,7 +145,7 @@ ChartColour chart_colour(int index)
     return PALETTE[i];
 }
 
-std::vector<std::string> chart_legend_labels(const ResultTable& table)
+std::vector<std::string> chart_legend_labels(const LabelledTable& table)
 {
     if (table.key == "cat_accept")
         return table.columns;
@@ -162,7 +155,7 @@ std::vector<std::string> chart_legend_labels(const ResultTable& table)
     return labels;
 }
 
-ChartLayout layout_acceptability_chart(cairo_t* cr, double width, double height, const ResultTable& table)
+ChartLayout layout_acceptability_chart(cairo_t* cr, double width, double height, const LabelledTable& table)
 {
     ChartLayout l;
     l.width = width;
@@ -219,7 +212,7 @@ ChartLayout layout_acceptability_chart(cairo_t* cr, double width, double height,
     return l;
 }
 
-double acceptability_chart_height(const ResultTable& table, double width)
+double acceptability_chart_height(const LabelledTable& table, double width)
 {
     ScratchContext scratch;
     const LegendFlow legend = flow_legend(scratch.cr, chart_legend_labels(table), std::max(0.0, width - 2 * MARGIN));
@@ -227,7 +220,7 @@ double acceptability_chart_height(const ResultTable& table, double width)
                      axis_height() + 6 + legend.rows * LEGEND_ROW + MARGIN);
 }
 
-void draw_acceptability_chart(cairo_t* cr, double width, double height, const ResultTable& table)
+void draw_acceptability_chart(cairo_t* cr, double width, double height, const LabelledTable& table)
 {
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, width, height);
@@ -345,7 +338,7 @@ cairo_status_t append_to_string(void* closure, const unsigned char* data, unsign
 
 // Draws the chart with a cairo_t on `surface`; a drawing that failed (text
 // that is not valid UTF-8 leaves the picture blank) is an error.
-void draw_or_throw(cairo_surface_t* surface, int width, int height, const ResultTable& table)
+void draw_or_throw(cairo_surface_t* surface, int width, int height, const LabelledTable& table)
 {
     cairo_t* cr = cairo_create(surface);
     draw_acceptability_chart(cr, width, height, table);
@@ -357,7 +350,7 @@ void draw_or_throw(cairo_surface_t* surface, int width, int height, const Result
 
 } // namespace
 
-std::string render_acceptability_chart(ChartFileType type, const ResultTable& table, int width)
+std::string render_acceptability_chart(ChartFileType type, const LabelledTable& table, int width)
 {
     assert(width > 0 && type != ChartFileType::unknown);
     const int height = static_cast<int>(acceptability_chart_height(table, width));
@@ -391,7 +384,7 @@ std::string render_acceptability_chart(ChartFileType type, const ResultTable& ta
     return data;
 }
 
-void save_acceptability_chart(const std::string& path, const ResultTable& table, int width)
+void save_acceptability_chart(const std::string& path, const LabelledTable& table, int width)
 {
     const ChartFileType type = chart_file_type(path);
     if (type == ChartFileType::unknown)

@@ -29,7 +29,7 @@ ChartColour chart_colour(int index);
 
 // The legend's texts, one per column: "Rank 1", "Rank 2", ... for a rank
 // acceptability table, the column headings (category names) otherwise.
-std::vector<std::string> chart_legend_labels(const ResultTable& table);
+std::vector<std::string> chart_legend_labels(const LabelledTable& table);
 
 struct ChartRect
 {
@@ -52,17 +52,17 @@ struct ChartLayout
 
 // The layout in a width x height area. Text is measured with `cr` (its font
 // settings are changed; save and restore around the call if that matters).
-ChartLayout layout_acceptability_chart(cairo_t* cr, double width, double height, const ResultTable& table);
+ChartLayout layout_acceptability_chart(cairo_t* cr, double width, double height, const LabelledTable& table);
 
 // The height at which every bar, name and legend entry of the chart is
 // readable at the given width. With many alternatives the chart grows tall:
 // give the drawing area this height inside a scrolled window, or draw into a
 // smaller area and the bars and names get thinner.
-double acceptability_chart_height(const ResultTable& table, double width);
+double acceptability_chart_height(const LabelledTable& table, double width);
 
 // Draws the chart onto cr filling the rectangle (0, 0) - (width, height) of
 // its user space, white background included. Saves and restores cr's state.
-void draw_acceptability_chart(cairo_t* cr, double width, double height, const ResultTable& table);
+void draw_acceptability_chart(cairo_t* cr, double width, double height, const LabelledTable& table);
 
 enum class ChartFileType
 {
@@ -78,13 +78,13 @@ ChartFileType chart_file_type(const std::string& path);
 // tall, as the bytes of a PNG image or an SVG drawing (type not unknown).
 // Throws a std::string message when the chart cannot be drawn (text that is
 // not valid UTF-8), never a blank picture.
-std::string render_acceptability_chart(ChartFileType type, const ResultTable& table, int width = 800);
+std::string render_acceptability_chart(ChartFileType type, const LabelledTable& table, int width = 800);
 
 // Renders the chart as the extension of `path` asks and writes it with
 // save_text_file: an old file stays as it was unless the new one is
 // complete. Throws a std::string message (without the path) when the
 // extension is neither, the chart cannot be drawn, or the file cannot be
 // written.
-void save_acceptability_chart(const std::string& path, const ResultTable& table, int width = 800);
+void save_acceptability_chart(const std::string& path, const LabelledTable& table, int width = 800);
 
 #endif

@@ -45,15 +45,6 @@ std::string pad_right(const std::string& s, std::size_t width)
     return w >= width ? s : s + std::string(width - w, ' ');
 }
 
-// A percentage as a cell shows it: to the nearest whole number, halves
-// away from zero.
-std::string whole_percent(double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f", std::round(v));
-    return buf;
-}
-
 // A CSV field, quoted when it holds a comma, a quote, a line break or
 // leading or trailing blanks.
 std::string csv_field(const std::string& s)
@@ -71,24 +62,32 @@ std::string csv_field(const std::string& s)
     return q + '"';
 }
 
-std::string tsv_field(std::string s)
+std::string tsv_field(const std::string& text)
 {
+    std::string s = text;
     std::replace_if(s.begin(), s.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
     return s;
 }
 
 } // namespace
 
-bool ResultTable::is_acceptability() const
+std::string whole_percent(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.0f", std::round(v));
+    return buf;
+}
+
+bool LabelledTable::is_acceptability() const
 {
     return key == "iii_rank" || key == "smaa3_rank" || key == "cat_accept";
 }
 
-std::vector<ResultTable> make_result_tables(const SimulationTables& t, const std::vector<std::string>& alt_names,
+std::vector<LabelledTable> make_result_tables(const SimulationTables& t, const std::vector<std::string>& alt_names,
                                             const std::vector<std::string>& cat_names)
 {
     assert(static_cast<int>(alt_names.size()) == t.no_alts);
-    std::vector<ResultTable> out;
+    std::vector<LabelledTable> out;
     switch (t.method) {
     case SMAA_III:
         out.push_back({"iii_rank", "Rank acceptability indices", "Rank", rank_headings(t.no_alts), alt_names,
@@ -108,44 +107,59 @@ std::vector<ResultTable> make_result_tables(const SimulationTables& t, const std
     default:
         break;
     }
-    for (const ResultTable& r : out)
+    for (const LabelledTable& r : out)
         assert(r.values.size() == r.rows.size() * r.columns.size());
     return out;
 }
 
-const ResultTable* find_acceptability_table(const std::vector<ResultTable>& tables)
+const LabelledTable* find_acceptability_table(const std::vector<LabelledTable>& tables)
 {
-    for (const ResultTable& t : tables)
+    for (const LabelledTable& t : tables)
         if (t.is_acceptability())
             return &t;
     return nullptr;
 }
 
-std::string format_results_csv(const std::vector<ResultTable>& tables)
+namespace {
+
+// The tables as delimited text: each after its heading line, then the
+// header "alternative" and the columns, then one line per row with its name
+// and exact values, fields apart by `separator`; an empty line between
+// tables. `field` makes a name fit the format.
+std::string format_delimited(const std::vector<LabelledTable>& tables, char separator,
+                             std::string (*heading)(const LabelledTable&), std::string (*field)(const std::string&))
 {
     std::string out;
     bool first = true;
-    for (const ResultTable& t : tables) {
+    for (const LabelledTable& t : tables) {
         if (!first)
             out += '\n';
         first = false;
-        out += '[' + t.key + "]\n";
+        out += heading(t) + '\n';
         out += "alternative";
         for (const std::string& c : t.columns)
-            out += ',' + csv_field(c);
+            out += separator + field(c);
         out += '\n';
         const std::size_t ncol = t.columns.size();
         for (std::size_t r = 0; r < t.rows.size(); ++r) {
-            out += csv_field(t.rows[r]);
+            out += field(t.rows[r]);
             for (std::size_t c = 0; c < ncol; ++c)
-                out += ',' + format_real(t.values[r * ncol + c]);
+                out += separator + format_real(t.values[r * ncol + c]);
             out += '\n';
         }
     }
     return out;
 }
 
-void save_results_csv(const std::string& path, const std::vector<ResultTable>& tables)
+} // namespace
+
+std::string format_results_csv(const std::vector<LabelledTable>& tables)
+{
+    return format_delimited(
+        tables, ',', [](const LabelledTable& t) { return '[' + t.key + ']'; }, csv_field);
+}
+
+void save_results_csv(const std::string& path, const std::vector<LabelledTable>& tables)
 {
     save_text_file(path, format_results_csv(tables));
 }
@@ -164,35 +178,17 @@ void save_text_file(const std::string& path, const std::string& text)
     }
 }
 
-std::string format_results_tsv(const std::vector<ResultTable>& tables)
+std::string format_results_tsv(const std::vector<LabelledTable>& tables)
 {
-    std::string out;
-    bool first = true;
-    for (const ResultTable& t : tables) {
-        if (!first)
-            out += '\n';
-        first = false;
-        out += tsv_field(t.title) + '\n';
-        out += "alternative";
-        for (const std::string& c : t.columns)
-            out += '\t' + tsv_field(c);
-        out += '\n';
-        const std::size_t ncol = t.columns.size();
-        for (std::size_t r = 0; r < t.rows.size(); ++r) {
-            out += tsv_field(t.rows[r]);
-            for (std::size_t c = 0; c < ncol; ++c)
-                out += '\t' + format_real(t.values[r * ncol + c]);
-            out += '\n';
-        }
-    }
-    return out;
+    return format_delimited(
+        tables, '\t', [](const LabelledTable& t) { return tsv_field(t.title); }, tsv_field);
 }
 
-std::string format_results_text(const std::vector<ResultTable>& tables)
+std::string format_results_text(const std::vector<LabelledTable>& tables)
 {
     std::string out;
     bool first = true;
-    for (const ResultTable& t : tables) {
+    for (const LabelledTable& t : tables) {
         if (!first)
             out += '\n';
         first = false;

@@ -16,7 +16,7 @@ struct SimulationTables;
 
 // One result table as the window shows it: rows are alternatives, values
 // are percentages (0 to 100, not rounded), row-major.
-struct ResultTable
+struct LabelledTable
 {
     std::string key;                   // CSV key: "iii_rank", "pairwise", "incomp", "smaa3_rank", "cat_accept"
     std::string title;                 // the window's heading, e.g. "Rank acceptability indices"
@@ -31,28 +31,33 @@ struct ResultTable
     bool is_acceptability() const;
 };
 
+// A percentage as a result cell, the text output and the chart show it: to
+// the nearest whole number, halves away from zero ("31" for 31.26, "32"
+// for 31.5).
+std::string whole_percent(double percent);
+
 // The tables of the method of `tables` (tables.method), in the window's
 // order: SMAA-III rank acceptability, pair-wise winning, incomparability;
 // SMAA-3 rank acceptability; SMAA-TRI category acceptability. alt_names
 // must hold tables.no_alts names; cat_names tables.no_cats names (SMAA-TRI
 // only, category 0 the worst). Any other method gives no tables.
-std::vector<ResultTable> make_result_tables(const SimulationTables& tables, const std::vector<std::string>& alt_names,
+std::vector<LabelledTable> make_result_tables(const SimulationTables& tables, const std::vector<std::string>& alt_names,
                                             const std::vector<std::string>& cat_names);
 
 // The rank or category acceptability table among `tables`, the one a chart
 // draws; nullptr when there is none.
-const ResultTable* find_acceptability_table(const std::vector<ResultTable>& tables);
+const LabelledTable* find_acceptability_table(const std::vector<LabelledTable>& tables);
 
 // Each table after a line with its key in brackets, then a header line
 // "alternative,<columns>" and one line per row: the name, then the exact
 // values (shortest text that reads back to the same double). Tables are
 // separated by an empty line; names are quoted as RFC 4180 says when they
 // hold a comma, a quote, a line break or leading or trailing blanks.
-std::string format_results_csv(const std::vector<ResultTable>& tables);
+std::string format_results_csv(const std::vector<LabelledTable>& tables);
 
 // Writes format_results_csv(tables) to the file at `path` (the window's
 // export) with save_text_file.
-void save_results_csv(const std::string& path, const std::vector<ResultTable>& tables);
+void save_results_csv(const std::string& path, const std::vector<LabelledTable>& tables);
 
 // Replaces the file at `path` with `text` as the model file is replaced
 // (replace_file): an old file stays as it was unless the new one is
@@ -64,12 +69,12 @@ void save_text_file(const std::string& path, const std::string& text);
 // the header and the rows with tab-separated cells and exact values; an
 // empty line between tables. Tabs and line breaks inside names become
 // blanks (spreadsheets do not agree on quoting in pasted text).
-std::string format_results_tsv(const std::vector<ResultTable>& tables);
+std::string format_results_tsv(const std::vector<LabelledTable>& tables);
 
 // The tables for people: the title, then the corner heading and the column
 // headings, and each row's name and whole percentages (halves away from
 // zero) right-aligned under their headings; an empty line between tables.
-std::string format_results_text(const std::vector<ResultTable>& tables);
+std::string format_results_text(const std::vector<LabelledTable>& tables);
 
 // The half-width, in percentage points, of the 95 % confidence interval of
 // a percentage estimated from `iterations` independent iterations at its

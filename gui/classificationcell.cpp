@@ -1,5 +1,7 @@
 #include "classificationcell.h"
 
+#include "results_text.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -52,9 +54,7 @@ ClassificationCell::Colour ClassificationCell::colour_of(double v)
 
 std::string ClassificationCell::text_of(double v)
 {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.0f", std::round(v));
-    return buf;
+    return whole_percent(v);
 }
 
 const Gdk::Color& ClassificationCell::rgb_of(Colour colour)

@@ -217,12 +217,12 @@ protected:
     void redraw_results(bool at_once);
     void draw_results_now();
     bool on_redraw_timeout();
-    static constexpr int redraw_interval_ms = 250;
+    int redraw_interval_ms = 250; // tests may shorten it
     // GUI thread: the figures of the run shown in the method's tables, with
     // the names the run was started with, into the result view (export,
     // copy, chart, precision). Nothing before the run's first publication:
     // the tables still show the previous figures then.
-    void publish_results();
+    void show_figures();
     // GUI thread: the figures shown stop belonging to the last run (another
     // model, method or size); the result view drops them. With
     // `zero_tables` every result table is set to 0 as well.

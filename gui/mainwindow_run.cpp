@@ -160,10 +160,16 @@ void MainWindow::draw_results_now()
     default:
         break;
     }
-    publish_results();
+    show_figures();
 }
 
-void MainWindow::publish_results()
+// The figures take a round trip: the worker stores every publication into
+// the result tables' cells (store_results), and this reads them back into
+// plain tables for the result view. The cells are the one place the worker
+// and this thread share figures (each an untorn atomic value the worker
+// writes before it publishes the count), so the export, the copy, the chart
+// and the precision line always show exactly the numbers in the cells.
+void MainWindow::show_figures()
 {
     // The count first, then the values: the worker stores the values before
     // the count, so the figures read are at least as new as the count. After

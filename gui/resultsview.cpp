@@ -23,7 +23,7 @@ ChartArea::ChartArea()
     set_size_request(min_width, -1);
 }
 
-void ChartArea::set_table(const ResultTable* t)
+void ChartArea::set_table(const LabelledTable* t)
 {
     table = t;
     sized_width = -1;
@@ -126,7 +126,7 @@ Gtk::Widget* ResultsView::get_tables_view()
     return children.empty() ? nullptr : children.front();
 }
 
-void ResultsView::show_results(std::vector<ResultTable> tables, int iterations_done)
+void ResultsView::show_results(std::vector<LabelledTable> tables, int iterations_done)
 {
     // The chart refers into `results`: let go of it before they change.
     chart_area.set_table(nullptr);
@@ -230,7 +230,7 @@ void ResultsView::on_copy_clicked()
 
 void ResultsView::on_save_chart_clicked()
 {
-    const ResultTable* table = find_acceptability_table(results);
+    const LabelledTable* table = find_acceptability_table(results);
     if (!table)
         return;
     const std::string path = choose_output_file(

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-// The acceptability chart of a ResultTable, drawn at the area's width and
+// The acceptability chart of a LabelledTable, drawn at the area's width and
 // as tall as the chart needs to stay readable (it sits in a scrolled
 // window). Draws only the background while it has no table.
 class ChartArea : public Gtk::DrawingArea
@@ -38,8 +38,8 @@ public:
     ChartArea();
     // The table to draw, or nullptr; not owned, must stay valid until the
     // next call. Redraws.
-    void set_table(const ResultTable* table);
-    const ResultTable* get_table() const { return table; }
+    void set_table(const LabelledTable* table);
+    const LabelledTable* get_table() const { return table; }
     // Expose events handled so far (each draws the chart once).
     int get_draw_count() const { return draw_count; }
 
@@ -52,7 +52,7 @@ protected:
 private:
     void request_height(int width);
 
-    const ResultTable* table = nullptr;
+    const LabelledTable* table = nullptr;
     int sized_width = -1; // the width the height request was computed for
     int draw_count = 0;
 };
@@ -72,13 +72,13 @@ public:
     // The figures shown now, of `iterations_done` completed iterations, as
     // make_result_tables gives them. Updates the chart and the precision
     // line.
-    void show_results(std::vector<ResultTable> tables, int iterations_done);
+    void show_results(std::vector<LabelledTable> tables, int iterations_done);
     // Nothing computed: no chart, no precision line, no export.
     void clear_results();
     // A line about how the figures' run drew them (the hit-and-run note),
     // shown under the precision line with the figures; empty for none.
     void set_run_note(const std::string& note);
-    const std::vector<ResultTable>& get_results() const { return results; }
+    const std::vector<LabelledTable>& get_results() const { return results; }
 
     // During a run export, copy and saving the chart are not offered.
     void set_running(bool running);
@@ -124,7 +124,7 @@ private:
     static constexpr int chart_page = 1;
 
     Dialogs& dialogs;
-    std::vector<ResultTable> results; // empty: nothing computed
+    std::vector<LabelledTable> results; // empty: nothing computed
     bool running = false;
     std::string last_export, last_chart; // the names chosen last, offered again
 

@@ -287,7 +287,7 @@ int main(int argc, char** argv)
         return fail(options.model_path, outcome.message);
     }
 
-    const std::vector<ResultTable> tables = make_result_tables(outcome.tables, model.alt_names, model.cat_names);
+    const std::vector<LabelledTable> tables = make_result_tables(outcome.tables, model.alt_names, model.cat_names);
     if (options.csv) {
         std::cout << format_results_csv(tables);
         if (!weights_note.empty())
@@ -302,7 +302,7 @@ int main(int argc, char** argv)
         return fail("standard output", "write error");
 
     if (!options.chart_path.empty()) {
-        const ResultTable* chart_table = find_acceptability_table(tables);
+        const LabelledTable* chart_table = find_acceptability_table(tables);
         if (!chart_table)
             return fail(options.model_path, "the method has no acceptability table to chart");
         try {

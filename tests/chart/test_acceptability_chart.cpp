@@ -33,7 +33,7 @@ public:
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
     }
-    ChartLayout draw(const ResultTable& t)
+    ChartLayout draw(const LabelledTable& t)
     {
         const double w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
         draw_acceptability_chart(cr, w, h, t);
@@ -70,9 +70,9 @@ int palette_index(unsigned pixel)
     return -1;
 }
 
-ResultTable rank_table(const std::vector<std::string>& rows, int ranks, const std::vector<double>& values)
+LabelledTable rank_table(const std::vector<std::string>& rows, int ranks, const std::vector<double>& values)
 {
-    ResultTable t{"smaa3_rank", "Rank acceptability indices", "Rank", {}, rows, values};
+    LabelledTable t{"smaa3_rank", "Rank acceptability indices", "Rank", {}, rows, values};
     for (int i = 1; i <= ranks; ++i)
         t.columns.push_back(std::to_string(i));
     return t;
@@ -109,7 +109,7 @@ TEST(AcceptabilityChart, SegmentsEndAtTheirPercentagesInTheLegendsColours)
     std::vector<double> values;
     for (const auto& r : rows)
         values.insert(values.end(), r.begin(), r.end());
-    const ResultTable t = rank_table({"North", "South", "East", "West", "Nowhere"}, 4, values);
+    const LabelledTable t = rank_table({"North", "South", "East", "West", "Nowhere"}, 4, values);
 
     for (int width : {600, 437}) {
         Canvas canvas(width, 320);
@@ -168,11 +168,11 @@ TEST(AcceptabilityChart, SegmentsEndAtTheirPercentagesInTheLegendsColours)
 
 TEST(AcceptabilityChart, LegendSaysRankOrCategory)
 {
-    const ResultTable ranks = rank_table({"A", "B", "C"}, 3, std::vector<double>(9));
+    const LabelledTable ranks = rank_table({"A", "B", "C"}, 3, std::vector<double>(9));
     EXPECT_EQ((std::vector<std::string>{"Rank 1", "Rank 2", "Rank 3"}), chart_legend_labels(ranks));
-    const ResultTable iii{"iii_rank", "Rank acceptability indices", "Rank", {"1", "2"}, {"A", "B"}, {0, 0, 0, 0}};
+    const LabelledTable iii{"iii_rank", "Rank acceptability indices", "Rank", {"1", "2"}, {"A", "B"}, {0, 0, 0, 0}};
     EXPECT_EQ((std::vector<std::string>{"Rank 1", "Rank 2"}), chart_legend_labels(iii));
-    const ResultTable cats{"cat_accept", "Category acceptability indices", "", {"Poor", "Fair", "Good"}, {"A"},
+    const LabelledTable cats{"cat_accept", "Category acceptability indices", "", {"Poor", "Fair", "Good"}, {"A"},
                            {0, 0, 0}};
     EXPECT_EQ(cats.columns, chart_legend_labels(cats));
 }
@@ -190,7 +190,7 @@ TEST(AcceptabilityChart, PaletteColoursAreFarApart)
 
 TEST(AcceptabilityChart, FiftyAlternativesAndTwentyCategoriesStayReadable)
 {
-    ResultTable t{"cat_accept", "Category acceptability indices", "", {}, {}, {}};
+    LabelledTable t{"cat_accept", "Category acceptability indices", "", {}, {}, {}};
     for (int c = 0; c < 20; ++c)
         t.columns.push_back("Category number " + std::to_string(c + 1));
     for (int a = 0; a < 50; ++a) {
@@ -243,7 +243,7 @@ TEST(AcceptabilityChart, FiftyAlternativesAndTwentyCategoriesStayReadable)
 TEST(AcceptabilityChartFile, PngAndSvgByExtension)
 {
     const std::string dir = temp_dir();
-    const ResultTable t = rank_table({"North", "South"}, 2, {70, 30, 30, 70});
+    const LabelledTable t = rank_table({"North", "South"}, 2, {70, 30, 30, 70});
     const int height = static_cast<int>(acceptability_chart_height(t, 640));
 
     for (const char* name : {"chart.png", "CHART.PNG"}) {
@@ -272,7 +272,7 @@ TEST(AcceptabilityChartFile, PngAndSvgByExtension)
 TEST(AcceptabilityChartFile, ErrorsSayWhatIsWrongAndLeaveNoFile)
 {
     const std::string dir = temp_dir();
-    const ResultTable t = rank_table({"North"}, 1, {100});
+    const LabelledTable t = rank_table({"North"}, 1, {100});
     struct Case {
         std::string path;
         const char* message;
@@ -334,7 +334,7 @@ TEST(AcceptabilityChartFile, NamesFromSingleByteFilesAreDrawnAndBadTextIsAnError
     ASSERT_EQ("Z\xC3\xBCrich", read.alt_names[0]);
 
     // Its names are drawn: dark pixels left of the bars.
-    const ResultTable t = rank_table(read.alt_names, 2, {60, 40, 40, 60});
+    const LabelledTable t = rank_table(read.alt_names, 2, {60, 40, 40, 60});
     Canvas canvas(640, 300);
     const ChartLayout l = canvas.draw(t);
     int dark = 0;
@@ -348,7 +348,7 @@ TEST(AcceptabilityChartFile, NamesFromSingleByteFilesAreDrawnAndBadTextIsAnError
     const std::string dir = temp_dir();
     const std::string path = dir + "/chart.png";
     { std::ofstream(path) << "old chart"; }
-    const ResultTable bad = rank_table({"Z\xFCrich"}, 1, {100});
+    const LabelledTable bad = rank_table({"Z\xFCrich"}, 1, {100});
     for (ChartFileType type : {ChartFileType::png, ChartFileType::svg})
         EXPECT_THROW(render_acceptability_chart(type, bad), std::string);
     try {

@@ -47,7 +47,7 @@ TEST(ResultTables, EachMethodGivesItsTablesInTheWindowsOrder)
     for (const Case& c : cases) {
         const auto tables = make_result_tables(tables_of(c.method, 3, 2), alts, cats);
         std::vector<std::string> keys, titles;
-        for (const ResultTable& t : tables) {
+        for (const LabelledTable& t : tables) {
             keys.push_back(t.key);
             titles.push_back(t.title);
             EXPECT_EQ(alts, t.rows) << t.key;
@@ -55,7 +55,7 @@ TEST(ResultTables, EachMethodGivesItsTablesInTheWindowsOrder)
         }
         EXPECT_EQ(c.keys, keys) << "method " << c.method;
         EXPECT_EQ(c.titles, titles) << "method " << c.method;
-        const ResultTable* chart = find_acceptability_table(tables);
+        const LabelledTable* chart = find_acceptability_table(tables);
         if (c.keys.empty())
             EXPECT_EQ(nullptr, chart);
         else
@@ -75,7 +75,7 @@ TEST(ResultTables, EachMethodGivesItsTablesInTheWindowsOrder)
 }
 
 // Two tables, names that need quoting, values that need every digit.
-std::vector<ResultTable> fixture()
+std::vector<LabelledTable> fixture()
 {
     return {
         {"smaa3_rank", "Rank acceptability indices", "Rank", {"1", "2"}, {"Plain", "Vendor \"B\", Ltd"},
@@ -155,7 +155,7 @@ TEST(ResultsTsv, CellsReadBackToTheSameNumbers)
     // Every row splits at tabs into its name and exactly its values.
     std::istringstream in(tsv);
     std::string line;
-    for (const ResultTable& t : tables) {
+    for (const LabelledTable& t : tables) {
         std::getline(in, line); // title
         std::getline(in, line); // header
         for (std::size_t r = 0; r < t.rows.size(); ++r) {
@@ -174,7 +174,7 @@ TEST(ResultsTsv, CellsReadBackToTheSameNumbers)
 
 TEST(ResultsText, WholePercentagesRightAlignedUnderTheirHeadings)
 {
-    const std::vector<ResultTable> tables = {
+    const std::vector<LabelledTable> tables = {
         {"cat_accept", "Category acceptability indices", "", {"Low", "Very high"}, {"Ä", "Bee"},
          {0.5, 99.5, 2.5, 97.49}},
         {"smaa3_rank", "Rank acceptability indices", "Rank", {"1", "2"}, {"A", "B"}, {100, 0, 0, 100}},

@@ -12,6 +12,8 @@
 #include <gdk/gdk.h>
 
 #include <gtest/gtest.h>
+
+#include "test_files.h"
 #include <glibmm/timer.h>
 #include <gtkmm/clipboard.h>
 
@@ -28,14 +30,6 @@
 
 namespace {
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 bool file_exists(const std::string& path)
 {
     return access(path.c_str(), F_OK) == 0;
@@ -46,7 +40,7 @@ class ResultsExport : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_NE(nullptr, mkdtemp(dir));
+        window.redraw_interval_ms = 0;
         window.show();
         drain();
         dialogs.messages.clear(); // the welcome box
@@ -63,22 +57,18 @@ protected:
         return done();
     }
 
-    // Redraws during a run come at most every 250 ms: wait for a due one.
-    void wait_for_redraw()
-    {
-        Glib::usleep(300 * 1000);
-        drain();
-    }
+    // Redraws during a run come at most every redraw interval, which these
+    // tests set to 0: a publication paused at is drawn once the loop runs.
+    void wait_for_redraw() { drain(); }
 
     void TearDown() override
     {
         if (window.running)
             window.but_execute.clicked();
         drain();
-        std::system(("rm -rf " + std::string(dir)).c_str());
     }
 
-    std::string path(const std::string& name) const { return std::string(dir) + "/" + name; }
+    std::string path(const std::string& name) const { return scratch.path(name); }
 
     // tavok-batch --csv over `model_path`.
     std::string batch_csv(const std::string& model_path)
@@ -87,7 +77,7 @@ protected:
         const std::string command =
             std::string(TAVOK_BINARY_DIR) + "/tools/tavok-batch --csv '" + model_path + "' > '" + out + "'";
         EXPECT_EQ(0, std::system(command.c_str())) << command;
-        return read_file(out);
+        return file_text(out);
     }
 
     // "Export..." answered with `file`.
@@ -107,7 +97,7 @@ protected:
         EXPECT_EQ(offered, view().get_save_chart_button().is_sensitive());
     }
 
-    char dir[32] = "/tmp/tavok-export-XXXXXX";
+    const ScratchFolder scratch;
     ScriptedDialogs dialogs;
     RunProbe window{dialogs};
 };
@@ -137,7 +127,7 @@ TEST_F(ResultsExport, ExportEqualsTavokBatchCsvOfTheSavedModel)
         EXPECT_EQ("CSV files", request.filters[0].name);
         EXPECT_EQ("*.csv", request.filters[0].pattern);
 
-        const std::string exported = read_file(csv);
+        const std::string exported = file_text(csv);
         EXPECT_NE(std::string::npos, exported.find("\"Site \"\"B\"\", north\""));
         EXPECT_EQ(batch_csv(model), exported);
         dialogs.file_requests.clear();
@@ -153,14 +143,14 @@ TEST_F(ResultsExport, ExportAddsTheExtensionAndAsksBeforeReplacing)
     window.execute_to_the_end();
 
     export_to(path("ranks"));
-    const std::string written = read_file(path("ranks.csv"));
+    const std::string written = file_text(path("ranks.csv"));
     EXPECT_EQ(0u, written.find("[smaa3_rank]\n"));
 
     std::ofstream(path("old.csv")) << "keep me";
     dialogs.answer_file(Gtk::RESPONSE_OK, path("old.csv"));
     dialogs.answer_message(Gtk::RESPONSE_NO);
     view().get_export_button().clicked(); // No, then the chooser again: cancelled
-    EXPECT_EQ("keep me", read_file(path("old.csv")));
+    EXPECT_EQ("keep me", file_text(path("old.csv")));
     ASSERT_EQ(1u, dialogs.messages.size());
     EXPECT_EQ("A file named old.csv already exists. Replace it?", dialogs.messages[0].primary);
     EXPECT_EQ(3u, dialogs.file_requests.size());
@@ -169,7 +159,7 @@ TEST_F(ResultsExport, ExportAddsTheExtensionAndAsksBeforeReplacing)
     dialogs.answer_file(Gtk::RESPONSE_OK, path("old.csv"));
     dialogs.answer_message(Gtk::RESPONSE_YES);
     view().get_export_button().clicked();
-    EXPECT_EQ(written, read_file(path("old.csv")));
+    EXPECT_EQ(written, file_text(path("old.csv")));
 }
 
 // A folder that does not exist, and a "folder" that is a file: the error
@@ -282,7 +272,7 @@ TEST_F(ResultsExport, FiguresKeepTheNamesOfTheirRunUntilTheyAreDropped)
     window.go_to(Page::execute);
     drain();
     export_to(path("renamed.csv"));
-    EXPECT_EQ(expected, read_file(path("renamed.csv")));
+    EXPECT_EQ(expected, file_text(path("renamed.csv")));
 
     // Opening a broken file changes nothing.
     std::ofstream(path("broken.tvk")) << "not a model\n";
@@ -371,7 +361,7 @@ TEST_F(ResultsExport, ChartDrawsTheAcceptabilityTableDuringAndAfterARun)
     // The table drawn is the one shown, and so are the bars' colours: every
     // visible segment wider than 6 pixels has the colour of its category in
     // its middle, read above its percentage.
-    const ResultTable& table = *chart.get_table();
+    const LabelledTable& table = *chart.get_table();
     for (int a = 0; a < 3; ++a)
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(window.cat_accept_table.get_value(a, k), table.value(a, k));
@@ -423,7 +413,7 @@ TEST_F(ResultsExport, ChartOfFiftyAlternativesScrollsAtItsReadableHeight)
     window.choose(SMAA_3);
     window.go_to(Page::execute);
     view().get_chart_button().set_active(true);
-    ResultTable t;
+    LabelledTable t;
     t.key = "smaa3_rank";
     t.title = "Rank acceptability indices";
     t.corner = "Rank";
@@ -474,7 +464,7 @@ TEST_F(ResultsExport, SaveChartWritesPngOrSvgByTheExtension)
         EXPECT_EQ("*.svg", request.filters[1].pattern);
         if (*c.written) {
             EXPECT_TRUE(dialogs.messages.empty());
-            EXPECT_EQ(0u, read_file(path(c.written)).find(c.starts));
+            EXPECT_EQ(0u, file_text(path(c.written)).find(c.starts));
         } else {
             ASSERT_EQ(1u, dialogs.messages.size());
             EXPECT_EQ(ResultsView::save_chart_error, dialogs.messages[0].primary);

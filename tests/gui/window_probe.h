@@ -85,6 +85,7 @@ struct WindowProbe : MainWindow
     using MainWindow::incomp_table;
     using MainWindow::pairwise_table;
     using MainWindow::results_view;
+    using MainWindow::redraw_interval_ms;
     using MainWindow::smaa3_rank_table;
     using MainWindow::smaa3_results_scroll;
     using MainWindow::tri_results_scroll;

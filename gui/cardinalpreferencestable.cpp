@@ -1,6 +1,7 @@
 #include "cardinalpreferencestable.h"
 
 #include <cassert>
+#include <fstream>
 
 #include "modelfile.h"
 

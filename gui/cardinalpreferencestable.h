@@ -1,21 +1,24 @@
-#ifndef TAVOK_CARDINALPREFERENCESTABLE_H
-#define TAVOK_CARDINALPREFERENCESTABLE_H
-
-#include <fstream>
-#include <ostream>
-#include <vector>
-
-#include <gtkmm.h>
+// CardinalPreferencesTable: optional lower and upper bounds of each
+// criterion's weight, one criterion per row. A bound is present exactly
+// while its entry is in the grid; the entry keeps its value while absent, so
+// removing and adding a bound again shows the old value. Owned by the main
+// window; owns every widget it makes. GUI thread only: a run reads the
+// bounds from the snapshot the window takes of its tables.
+#ifndef TAVOK_GUI_CARDINALPREFERENCESTABLE_H
+#define TAVOK_GUI_CARDINALPREFERENCESTABLE_H
 
 #include "changetrackable.h"
 #include "model.h"
 #include "numberentry.h"
 
-// Optional lower and upper bounds of each criterion's weight, one criterion
-// per row. A bound is present exactly while its entry is in the grid; the
-// entry keeps its value while absent, so removing and adding a bound again
-// shows the old value. Owned by the main window; owns every widget it makes.
-// GUI thread only, except the simulation worker's reads at the start of a run.
+#include <glibmm/ustring.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/table.h>
+
+#include <iosfwd>
+#include <vector>
+
 class CardinalPreferencesTable : public Gtk::Table, public ChangeTrackable
 {
 public:

@@ -1,6 +1,7 @@
 #include "exactpreferencestable.h"
 
 #include <cassert>
+#include <fstream>
 
 #include "modelfile.h"
 

@@ -1,19 +1,21 @@
-#ifndef TAVOK_EXACTPREFERENCESTABLE_H
-#define TAVOK_EXACTPREFERENCESTABLE_H
-
-#include <fstream>
-#include <vector>
-
-#include <gtkmm.h>
+// ExactPreferencesTable: an exact weight for each criterion, one criterion
+// per row under the headers "Criterion" and "Weight". Owned by the main
+// window; owns every widget it makes. GUI thread only: a run reads the
+// weights from the snapshot the window takes of its tables.
+#ifndef TAVOK_GUI_EXACTPREFERENCESTABLE_H
+#define TAVOK_GUI_EXACTPREFERENCESTABLE_H
 
 #include "changetrackable.h"
 #include "model.h"
 #include "numberentry.h"
 
-// An exact weight for each criterion, one criterion per row under the
-// headers "Criterion" and "Weight". Owned by the main window; owns every
-// widget it makes. GUI thread only, except the simulation worker's reads at
-// the start of a run.
+#include <glibmm/ustring.h>
+#include <gtkmm/label.h>
+#include <gtkmm/table.h>
+
+#include <iosfwd>
+#include <vector>
+
 class ExactPreferencesTable : public Gtk::Table, public ChangeTrackable
 {
 public:

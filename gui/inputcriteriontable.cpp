@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstdio>
+#include <fstream>
 
 namespace {
 

@@ -1,15 +1,14 @@
-#ifndef TAVOK_INPUTCRITERIONTABLE_H
-#define TAVOK_INPUTCRITERIONTABLE_H
-
-// Editor of the criteria: one row per criterion with its name, measurement
-// type (crittype), direction and either its scaling bounds (scaling layout)
-// or its indifference, preference and veto thresholds with their threshold
-// type (threshold layout). Row 0 holds the headers, row i + 1 criterion i.
-// The table allocates and owns every widget of a criterion and deletes them
-// when the criterion is removed or the table is destroyed. The main window
-// owns one table for the life of the process. GUI thread only; the
-// simulation worker reads the accessors at the start of a run, while the
-// input pages are insensitive.
+// InputCriterionTable: editor of the criteria, one row per criterion with
+// its name, measurement type (crittype), direction and either its scaling
+// bounds (scaling layout) or its indifference, preference and veto
+// thresholds with their threshold type (threshold layout). Row 0 holds the
+// headers, row i + 1 criterion i. The table allocates and owns every widget
+// of a criterion and deletes them when the criterion is removed or the table
+// is destroyed. The main window owns one table for the life of the process.
+// GUI thread only: a run reads the criteria from the snapshot the window
+// takes of its tables.
+#ifndef TAVOK_GUI_INPUTCRITERIONTABLE_H
+#define TAVOK_GUI_INPUTCRITERIONTABLE_H
 
 #include "changetrackable.h"
 #include "model.h"
@@ -21,8 +20,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/table.h>
 
-#include <fstream>
-#include <ostream>
+#include <iosfwd>
 #include <vector>
 
 // How a criterion's thresholds are given: the row of its threshold-type

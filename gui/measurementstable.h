@@ -1,33 +1,34 @@
-#ifndef TAVOK_MEASUREMENTSTABLE_H
-#define TAVOK_MEASUREMENTSTABLE_H
-
-#include <fstream>
-#include <map>
-#include <ostream>
-#include <vector>
-
-#include <gtkmm.h>
-
-#include "changetrackable.h"
-#include "model.h"
-#include "numberentry.h"
-#include "rankcomboboxset.h"
-
-// A grid of one value per row (alternative or category profile) and
-// criterion. The widgets of a column follow the criterion's type: numeric
-// entries for the cardinal types (integer-only for "UNIF, discrete"), one
-// rank selector per row for ordinal criteria, or nothing for ordinal criteria
-// in a table that carries no ranks (the uncertainty tables).
+// MeasurementsTable: a grid of one value per row (alternative or category
+// profile) and criterion. The widgets of a column follow the criterion's
+// type: numeric entries for the cardinal types (integer-only for "UNIF,
+// discrete"), one rank selector per row for ordinal criteria, or nothing for
+// ordinal criteria in a table that carries no ranks (the uncertainty tables).
 //
 // The main window owns four of these for the life of the process; the table
-// owns every widget it creates. GUI thread only, except that the simulation
-// worker reads the cells through get_measurement at the start of a run.
+// owns every widget it creates. GUI thread only: a run reads the cells from
+// the snapshot the window takes of its tables.
 //
 // The table has a window of its own, which it hides while it adds, removes
 // or moves cells: GDK recomputes the clip of every sibling window each time
 // one child window is shown, hidden or moved, so at 50 x 20 cells doing that
 // in a visible window costs seconds; in a hidden one it costs nothing, and
 // showing it again computes every clip once.
+#ifndef TAVOK_GUI_MEASUREMENTSTABLE_H
+#define TAVOK_GUI_MEASUREMENTSTABLE_H
+
+#include "changetrackable.h"
+#include "model.h"
+#include "numberentry.h"
+#include "rankcomboboxset.h"
+
+#include <glibmm/ustring.h>
+#include <gtkmm/label.h>
+#include <gtkmm/table.h>
+
+#include <iosfwd>
+#include <map>
+#include <vector>
+
 class MeasurementsTable : public Gtk::Table, public ChangeTrackable
 {
 public:

@@ -7,8 +7,8 @@
 // rejected edit included. In discrete mode no decimal point is accepted.
 // Reading and writing always use the classic "C" number format.
 //
-// GUI thread; get_value() only reads the text and may also be called by the
-// simulation worker while the input pages are insensitive.
+// GUI thread only: a run reads the numbers from the snapshot the window
+// takes of its tables.
 #ifndef TAVOK_GUI_NUMBERENTRY_H
 #define TAVOK_GUI_NUMBERENTRY_H
 

@@ -1,6 +1,7 @@
 #include "ordinalpreferencestable.h"
 
 #include <cassert>
+#include <fstream>
 
 #include "modelfile.h"
 

@@ -1,19 +1,22 @@
-#ifndef TAVOK_ORDINALPREFERENCESTABLE_H
-#define TAVOK_ORDINALPREFERENCESTABLE_H
-
-#include <fstream>
-#include <vector>
-
-#include <gtkmm.h>
+// OrdinalPreferencesTable: a ranking of the criteria, one rank selector per
+// criterion. The ranks are always a permutation of 1..nc: choosing a rank
+// that another criterion holds swaps the two. Owned by the main window; owns
+// every widget it makes. GUI thread only: a run reads the ranks from the
+// snapshot the window takes of its tables.
+#ifndef TAVOK_GUI_ORDINALPREFERENCESTABLE_H
+#define TAVOK_GUI_ORDINALPREFERENCESTABLE_H
 
 #include "changetrackable.h"
 #include "model.h"
 #include "rankcomboboxset.h"
 
-// A ranking of the criteria, one rank selector per criterion. The ranks are
-// always a permutation of 1..nc: choosing a rank that another criterion holds
-// swaps the two. Owned by the main window; owns every widget it makes.
-// GUI thread only, except the simulation worker's read at the start of a run.
+#include <glibmm/ustring.h>
+#include <gtkmm/label.h>
+#include <gtkmm/table.h>
+
+#include <iosfwd>
+#include <vector>
+
 class OrdinalPreferencesTable : public Gtk::Table, public ChangeTrackable
 {
 public:

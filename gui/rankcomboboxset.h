@@ -1,13 +1,12 @@
-#ifndef TAVOK_RANKCOMBOBOXSET_H
-#define TAVOK_RANKCOMBOBOXSET_H
-
-// A set of drop-down selectors, one per ranked item, each listing the ranks
-// 1..n (active row r means rank r + 1). The set does not place its selectors:
-// the owner (an ordinal column of a measurements table, or the criteria
-// ranking) packs them into its own container. When keep_consistent is set,
-// every user change is followed by an adjustment that keeps the ranks either a
-// permutation of 1..n (unique) or a dense ranking with ties and no gaps.
-// GUI thread only.
+// RankComboBoxSet: a set of drop-down selectors, one per ranked item, each
+// listing the ranks 1..n (active row r means rank r + 1). The set does not
+// place its selectors: the owner (an ordinal column of a measurements table,
+// or the criteria ranking) packs them into its own container. When
+// keep_consistent is set, every user change is followed by an adjustment
+// that keeps the ranks either a permutation of 1..n (unique) or a dense
+// ranking with ties and no gaps. GUI thread only.
+#ifndef TAVOK_GUI_RANKCOMBOBOXSET_H
+#define TAVOK_GUI_RANKCOMBOBOXSET_H
 
 #include <gtkmm/comboboxtext.h>
 #include <sigc++/connection.h>

@@ -2,6 +2,8 @@
 
 #include "modelfile.h"
 
+#include <fstream>
+
 ThresholdBox::ThresholdBox(bool with_enable_button)
     : Gtk::HBox(false, 0), discrete(false), disabled(with_enable_button),
       has_enable_button(with_enable_button), enable_button("Enable"), type(0),

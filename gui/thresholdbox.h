@@ -1,14 +1,13 @@
-#ifndef TAVOK_THRESHOLDBOX_H
-#define TAVOK_THRESHOLDBOX_H
-
-// Editor of one ELECTRE threshold (indifference, preference or veto) of one
-// criterion. By threshold type it shows a value (0), a value with a spread
-// "+-" (1), a percentage (2) or a percentage with a spread (3); any other type
-// (-1: none selected) shows the value alone. A box built with an enable button
-// starts switched off and shows only "Enable"; the button toggles the
-// threshold and reads "X" while it is on. All children are members. Owned by
-// the criteria table; GUI thread only (the simulation worker reads the values
-// through the table's accessors before a run).
+// ThresholdBox: editor of one ELECTRE threshold (indifference, preference
+// or veto) of one criterion. By threshold type it shows a value (0), a value
+// with a spread "+-" (1), a percentage (2) or a percentage with a spread (3);
+// any other type (-1: none selected) shows the value alone. A box built with
+// an enable button starts switched off and shows only "Enable"; the button
+// toggles the threshold and reads "X" while it is on. All children are
+// members. Owned by the criteria table; GUI thread only: a run reads the
+// thresholds from the snapshot the window takes of its tables.
+#ifndef TAVOK_GUI_THRESHOLDBOX_H
+#define TAVOK_GUI_THRESHOLDBOX_H
 
 #include "changetrackable.h"
 #include "model.h"
@@ -18,7 +17,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
-#include <fstream>
+#include <iosfwd>
 
 class ThresholdBox : public Gtk::HBox, public ChangeTrackable
 {

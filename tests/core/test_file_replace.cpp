@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
@@ -26,18 +28,6 @@ constexpr gid_t OTHER_GID = 65534;
 
 class FileReplace : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/tavok-replace-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(tmpl));
-        dir = tmpl;
-    }
-    void TearDown() override
-    {
-        for (const std::string& name : entries())
-            ::unlink((dir + "/" + name).c_str());
-        ::rmdir(dir.c_str());
-    }
 
     std::vector<std::string> entries() const
     {
@@ -50,16 +40,11 @@ protected:
         }
         return names;
     }
-    static std::string slurp(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    static void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+    static std::string slurp(const std::string& path) { return file_text(path); }
+    static void write(const std::string& path, const std::string& text) { put_file(path, text); }
 
-    std::string dir;
+    const ScratchFolder scratch;
+    const std::string dir = scratch.path();
 };
 
 // Runs f in a child process and returns its exit status (f's result), so

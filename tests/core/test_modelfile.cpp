@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -641,13 +643,6 @@ namespace {
 
 class ModelFileOnDisk : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/tavok-modelfile-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(tmpl));
-        dir = tmpl;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
     std::vector<std::string> entries(const std::string& d) const
     {
@@ -661,13 +656,7 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    static std::string slurp(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string slurp(const std::string& path) { return file_text(path); }
     static std::string save_failure(const Model& m, const std::string& path)
     {
         try {
@@ -678,7 +667,8 @@ protected:
         return "";
     }
 
-    std::string dir;
+    const ScratchFolder scratch;
+    const std::string dir = scratch.path();
 };
 
 } // namespace

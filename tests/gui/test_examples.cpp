@@ -6,20 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 namespace {
-
-std::string file_text(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The first line where two file texts differ, numbered from 1; 0 if none.
 int first_different_line(const std::string& a, const std::string& b)
@@ -47,14 +41,12 @@ struct ExampleProbe : WindowProbe
 
 TEST(Examples, OpenedInTheWindowAndSavedAgainAreTheSameFile)
 {
-    char tmpl[] = "/tmp/tavok-examples-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(tmpl));
-    const std::string dir = tmpl;
+    const ScratchFolder dir;
     for (const char* name :
          {"smaa-iii-warehouse-site.tvk", "smaa-3-software-vendor.tvk", "smaa-tri-supplier-risk.tvk"}) {
         SCOPED_TRACE(name);
         const std::string example = std::string(TAVOK_SOURCE_DIR) + "/examples/" + name;
-        const std::string saved = dir + "/" + name;
+        const std::string saved = dir.path(name);
         ScriptedDialogs dialogs;
         ExampleProbe window(dialogs);
         window.load_model(example);
@@ -64,5 +56,4 @@ TEST(Examples, OpenedInTheWindowAndSavedAgainAreTheSameFile)
         ASSERT_FALSE(expected.empty());
         EXPECT_EQ(0, first_different_line(expected, file_text(saved)));
     }
-    ASSERT_EQ(0, std::system(("rm -rf " + dir).c_str()));
 }

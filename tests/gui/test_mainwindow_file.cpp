@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -95,19 +97,6 @@ std::vector<std::string> lines_of(const std::string& text)
         }
     }
     return r;
-}
-
-std::string file_text(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void put_file(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 void rename_criterion(Model& m, int i, const std::string& name)
@@ -229,19 +218,13 @@ class MainWindowFile : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/tavok-file-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(tmpl));
-        dir = tmpl;
         window.show();
         drain();
     }
-    void TearDown() override
-    {
-        drain();
-        ASSERT_EQ(0, std::system(("rm -rf " + dir).c_str()));
-    }
+    void TearDown() override { drain(); }
 
-    std::string dir;
+    const ScratchFolder scratch;
+    const std::string dir = scratch.path();
     ScriptedDialogs dialogs;
     FileProbe window{dialogs};
 };

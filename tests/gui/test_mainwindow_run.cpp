@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -255,11 +257,9 @@ TEST_F(MainWindowRun, EveryRuleTheModelBreaksIsListedInOneBox)
     set_criterion_type(m, 0, CRIT_UNIF_DISCRETE);
     for (int r = 0; r < 12; ++r)
         m.meas.at(r, 0) = 5;
-    char tmpl[] = "/tmp/tavok-check-XXXXXX";
-    ASSERT_NE(-1, ::mkstemp(tmpl));
-    write_model_file(m, tmpl);
-    window.load_model(tmpl);
-    std::remove(tmpl);
+    const ScratchFolder dir;
+    write_model_file(m, dir.path("check.tvk"));
+    window.load_model(dir.path("check.tvk"));
     const std::size_t shown = dialogs.messages.size();
     window.but_execute.clicked();
     drain();
@@ -318,12 +318,10 @@ TEST_F(MainWindowRun, TheSeedIsTheModelsAndHitAndRunIsNamed)
     window.seed_entry.set_text("12345");
     EXPECT_EQ(12345u, window.to_model().seed);
     // Saved and opened again.
-    char path[] = "/tmp/tavok-seed-XXXXXX";
-    ASSERT_NE(-1, ::mkstemp(path));
-    write_model_file(window.to_model(), path);
+    const ScratchFolder dir;
+    write_model_file(window.to_model(), dir.path("seed.tvk"));
     window.seed_entry.set_text("1");
-    window.load_model(path);
-    std::remove(path);
+    window.load_model(dir.path("seed.tvk"));
     EXPECT_EQ("12345", window.seed_entry.get_text());
     EXPECT_FALSE(window.changed);
 
@@ -377,10 +375,9 @@ TEST_F(MainWindowRun, ShowsTheFiguresTavokBatchPrintsForTheSameModel)
     window.execute_to_the_end();
     ASSERT_EQ("Done", window.progress_bar.get_text());
 
-    char dir[] = "/tmp/tavok-run-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(dir));
-    const std::string model = std::string(dir) + "/model.tvk";
-    const std::string csv = std::string(dir) + "/out.csv";
+    const ScratchFolder dir;
+    const std::string model = dir.path("model.tvk");
+    const std::string csv = dir.path("out.csv");
     write_model_file(window.to_model(), model);
     const std::string command = std::string(TAVOK_BINARY_DIR) + "/tools/tavok-batch --csv " + model
                                 + " > " + csv;
@@ -410,9 +407,6 @@ TEST_F(MainWindowRun, ShowsTheFiguresTavokBatchPrintsForTheSameModel)
             row.push_back(std::strtod(cell.c_str(), nullptr));
         tables[key].push_back(row);
     }
-    std::remove(csv.c_str());
-    std::remove(model.c_str());
-    rmdir(dir);
 
     const std::pair<const char*, ResultsTable*> shown[] = {
         {"iii_rank", &window.iii_rank_table},

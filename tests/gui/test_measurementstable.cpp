@@ -4,6 +4,8 @@
 // the assertions that guard each entry point. Cells are looked up by their
 // grid position, as a user would see them.
 #include <gtest/gtest.h>
+
+#include "test_files.h"
 #include <gtkmm.h>
 
 #include <cmath>
@@ -331,13 +333,6 @@ std::string temp_path(const char* name)
     return std::string(TAVOK_BINARY_DIR) + "/tables_" + name + ".tvk";
 }
 
-std::string file_text(const std::string& path)
-{
-    std::ifstream in(path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 } // namespace
 

@@ -4,6 +4,8 @@
 // resizes and exact setting, exact weights, change marks, the cardinal text
 // dump and the assertions of each entry point.
 #include <gtest/gtest.h>
+
+#include "test_files.h"
 #include <gtkmm.h>
 
 #include <fstream>
@@ -288,13 +290,6 @@ std::string temp_path(const char* name)
     return std::string(TAVOK_BINARY_DIR) + "/tables_" + name + ".tvk";
 }
 
-std::string file_text(const std::string& path)
-{
-    std::ifstream in(path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Writes `table` with its operator<<, reads the file into `fresh` with its
 // operator>>, and returns the file's text.

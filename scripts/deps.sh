@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Tavok needs to build, run and test, skipping
-# those already present. Uses sudo when not run as root.
+# Installs the Debian packages Tavok needs, skipping those already present:
+# "deps.sh run" what building and running need, "deps.sh test" (the
+# default) those and what the tests need. Uses sudo when not run as root.
 set -euo pipefail
 
+# What building and running Tavok need.
 packages=(
   build-essential cmake pkg-config
   libgtkmm-2.4-dev            # the window: gtkmm 2.4 / GTK+ 2
   libcairo2-dev               # charts (image and SVG surfaces)
+)
+# What the tests and benchmarks need besides.
+test_packages=(
   libgtest-dev googletest     # unit and GUI tests
   libbenchmark-dev            # benchmarks
   clang libclang-rt-14-dev    # libFuzzer target for the model file reader
@@ -16,7 +21,13 @@ packages=(
   desktop-file-utils shared-mime-info        # desktop entry and file type validation
   xclip                       # end-to-end checks read what "Copy" put on the clipboard
   valgrind                    # memcheck over a whole scripted analysis
+  clang-format                # the format check
 )
+case "${1:-test}" in
+  run) ;;
+  test) packages+=("${test_packages[@]}") ;;
+  *) echo "usage: deps.sh [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -30,6 +41,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -q
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+[ "${1:-test}" = run ] && exit 0
 
 # A locale with a decimal comma, so the locale test has something to run under.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then

@@ -33,6 +33,9 @@ constexpr int THRESHOLD_ABS_UNCERT = 1;  // "ABS, UNCERT"
 constexpr int THRESHOLD_PROS_DET = 2;    // "PROS, DET"
 constexpr int THRESHOLD_PROS_UNCERT = 3; // "PROS, UNCERT"
 
+// Most characters a name entry holds.
+constexpr int MAX_NAME_CHARS = 30;
+
 // Problem-size limits of the size selectors.
 constexpr int MIN_ALTS = 1, MAX_ALTS = 50;
 constexpr int MIN_CRIT = 1, MAX_CRIT = 20;

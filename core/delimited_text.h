@@ -1,0 +1,48 @@
+// Delimited text as spreadsheets, R and Python write it: cells apart by a
+// comma, a semicolon or a tab (one separator per text), RFC 4180 quoting
+// (a quoted cell may hold the separator, line breaks and doubled quotes),
+// LF or CR LF line ends, UTF-8 with or without a byte-order mark or, where
+// the text is not valid UTF-8, Latin-1. Numbers with a decimal point or,
+// where the separator is not a comma, a decimal comma.
+//
+// Errors are thrown as DelimitedTextError, whose message names the line and
+// column ("line 3, column 2: "abc" is not a number").
+#ifndef TAVOK_CORE_DELIMITED_TEXT_H
+#define TAVOK_CORE_DELIMITED_TEXT_H
+
+#include <string>
+#include <vector>
+
+struct DelimitedTextError
+{
+    std::string message;
+};
+
+struct TextTable
+{
+    char separator = ',';
+    std::vector<std::vector<std::string>> rows; // cells as written, quotes removed
+    std::vector<int> lines;                     // per row, the line it starts on (1-based)
+
+    // Whether a number may have a decimal comma: not where commas part cells.
+    bool decimal_comma() const { return separator != ','; }
+    // "line L, column C" of cell (row, column), both 0-based.
+    std::string where(std::size_t row, std::size_t column) const;
+};
+
+// The separator of a text: a tab if its first line has one outside quotes,
+// else whichever of semicolon and comma it has more of (semicolon on a
+// tie), else a comma.
+char detect_separator(const std::string& text);
+
+// Splits `bytes` into rows of cells; `separator` 0 detects it. Empty lines
+// are dropped (a line of separators is a row of empty cells). A quote left
+// open is an error.
+TextTable parse_delimited(const std::string& bytes, char separator = 0);
+
+// Reads `cell` (blanks around it allowed) as a number; the whole of it must
+// be one ("1.5", "-2", "1e3", and "1,5" when decimal_comma). False for
+// anything else, an empty cell included.
+bool parse_number(const std::string& cell, bool decimal_comma, double& value);
+
+#endif

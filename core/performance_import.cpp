@@ -1,0 +1,201 @@
+#include "performance_import.h"
+
+#include "delimited_text.h"
+#include "modelfile.h"
+
+#include <cmath>
+
+namespace {
+
+// Characters of a UTF-8 text: bytes that do not continue a character.
+int characters(const std::string& text)
+{
+    int n = 0;
+    for (unsigned char c : text)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+std::string trimmed(const std::string& s)
+{
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+std::string checked_name(const std::string& cell, const std::string& where, const std::string& fallback)
+{
+    const std::string name = trimmed(cell);
+    if (characters(name) > MAX_NAME_CHARS)
+        throw where + ": the name \"" + name + "\" is longer than " + std::to_string(MAX_NAME_CHARS) + " characters";
+    return name.empty() ? fallback : name;
+}
+
+// "line L, column C" of the table's cell (alternative, criterion).
+std::string cell_where(const PerformanceTable& t, int alt, int crit)
+{
+    return "line " + std::to_string(t.lines[alt]) + ", column " + std::to_string(crit + 2);
+}
+
+// The index of the first entry of `names` equal to `name` that is not yet
+// taken, or -1; marks it taken.
+int take(const std::vector<std::string>& names, const std::string& name, std::vector<bool>& taken)
+{
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!taken[i] && names[i] == name) {
+            taken[i] = true;
+            return static_cast<int>(i);
+        }
+    return -1;
+}
+
+} // namespace
+
+PerformanceTable read_performance_table(const std::string& bytes)
+{
+    TextTable text;
+    try {
+        text = parse_delimited(bytes);
+    } catch (const DelimitedTextError& e) {
+        throw e.message;
+    }
+    if (text.rows.empty())
+        throw std::string("the file holds no table");
+    const std::vector<std::string>& header = text.rows[0];
+    std::size_t columns = header.size();
+    while (columns > 1 && trimmed(header[columns - 1]).empty())
+        --columns; // empty cells after the last name carry nothing
+    const std::string first_line = "line " + std::to_string(text.lines[0]);
+    if (columns < 2)
+        throw first_line + ": the first row must hold a corner cell and the criterion names";
+    if (static_cast<int>(columns - 1) > MAX_CRIT)
+        throw first_line + ": " + std::to_string(columns - 1) + " criteria; a model holds at most "
+            + std::to_string(MAX_CRIT);
+    if (text.rows.size() < 2)
+        throw first_line + ": only the criterion names; the table has no alternatives";
+    if (static_cast<int>(text.rows.size() - 1) > MAX_ALTS)
+        throw "line " + std::to_string(text.lines[MAX_ALTS + 1]) + ": more than " + std::to_string(MAX_ALTS)
+            + " alternatives; a model holds at most " + std::to_string(MAX_ALTS);
+
+    PerformanceTable t;
+    for (std::size_t c = 1; c < columns; ++c)
+        t.criteria.push_back(checked_name(header[c], text.where(0, c), default_criterion_name(int(c) - 1)));
+    for (std::size_t r = 1; r < text.rows.size(); ++r) {
+        const std::vector<std::string>& row = text.rows[r];
+        for (std::size_t c = columns; c < row.size(); ++c)
+            if (!trimmed(row[c]).empty())
+                throw text.where(r, c) + ": a value beyond the last criterion";
+        if (row.size() < columns)
+            throw "line " + std::to_string(text.lines[r]) + ": " + std::to_string(row.size()) + " cells, but the "
+                + "first row has " + std::to_string(columns);
+        t.alternatives.push_back(checked_name(row[0], text.where(r, 0), default_alternative_name(int(r) - 1)));
+        t.lines.push_back(text.lines[r]);
+        for (std::size_t c = 1; c < columns; ++c) {
+            double v = 0.0;
+            if (trimmed(row[c]).empty())
+                throw text.where(r, c) + ": the cell is empty";
+            if (!parse_number(row[c], text.decimal_comma(), v))
+                throw text.where(r, c) + ": \"" + trimmed(row[c]) + "\" is not a number";
+            t.values.push_back(v);
+        }
+    }
+    return t;
+}
+
+Model import_performance_table(const Model& model, const PerformanceTable& meas, const PerformanceTable* uncert)
+{
+    const int w = meas.no_alts(), nc = meas.no_crit();
+    if (uncert) {
+        if (uncert->alternatives != meas.alternatives)
+            throw std::string("the uncertainties are of other alternatives than the measurements (or in another "
+                              "order)");
+        if (uncert->criteria != meas.criteria)
+            throw std::string("the uncertainties are of other criteria than the measurements (or in another order)");
+    }
+
+    Model m = make_default_model(model.method, w, nc, model.no_cats());
+    m.alt_names = meas.alternatives;
+    m.cat_names = model.cat_names;
+    m.profiles.row_names = model.profiles.row_names;
+    m.puncert.row_names = model.puncert.row_names;
+
+    std::vector<std::string> old_names;
+    for (const CriterionRecord& c : model.criteria.criteria)
+        old_names.push_back(c.name);
+    std::vector<bool> taken(old_names.size(), false);
+    std::vector<int> from(nc, -1); // the model's criterion each one keeps
+    for (int j = 0; j < nc; ++j)
+        from[j] = take(old_names, meas.criteria[j], taken);
+    std::vector<bool> alt_taken(model.alt_names.size(), false);
+    std::vector<int> alt_from(w, -1);
+    for (int a = 0; a < w; ++a)
+        alt_from[a] = take(model.alt_names, meas.alternatives[a], alt_taken);
+
+    for (int j = 0; j < nc; ++j) {
+        const int i = from[j];
+        if (i >= 0) {
+            const CriterionRecord& old = model.criteria.criteria[i];
+            if (old.type == CRIT_ORDINAL && m.criteria.only_cardinal)
+                throw "criterion \"" + old.name + "\" is ordinal, which this method does not take";
+            set_criterion_type(m, j, old.type);
+            m.criteria.criteria[j] = old;
+            for (int k = 0; k < m.profiles.rows(); ++k) {
+                m.profiles.at(k, j) = model.profiles.at(k, i);
+                m.puncert.at(k, j) = model.puncert.at(k, i);
+            }
+            m.card_prefs.criteria[j] = model.card_prefs.criteria[i];
+            m.ex_prefs.criteria[j] = model.ex_prefs.criteria[i];
+        }
+        m.criteria.criteria[j].name = meas.criteria[j];
+        for (MeasurementsBlock* t : {&m.meas, &m.uncert, &m.profiles, &m.puncert})
+            t->column_names[j] = meas.criteria[j];
+        m.card_prefs.criteria[j].name = m.ord_prefs.criteria[j].name = m.ex_prefs.criteria[j].name =
+            meas.criteria[j];
+    }
+
+    // Criterion ranks: the kept criteria in their old order, then the new ones.
+    int next_rank = 1;
+    for (int rank = 1; rank <= model.no_crit(); ++rank)
+        for (int j = 0; j < nc; ++j)
+            if (from[j] >= 0 && model.ord_prefs.criteria[from[j]].rank == rank)
+                m.ord_prefs.criteria[j].rank = next_rank++;
+    for (int j = 0; j < nc; ++j)
+        if (from[j] < 0)
+            m.ord_prefs.criteria[j].rank = next_rank++;
+
+    m.meas.row_names = m.uncert.row_names = m.alt_names;
+    for (int a = 0; a < w; ++a)
+        for (int j = 0; j < nc; ++j) {
+            const int type = m.criteria.criteria[j].type;
+            const double v = meas.at(a, j);
+            if (type == CRIT_ORDINAL && !(v == std::floor(v) && v >= 1 && v <= w))
+                throw cell_where(meas, a, j) + ": " + format_real(v) + " is not a rank from 1 to "
+                    + std::to_string(w) + " (\"" + meas.criteria[j] + "\" is ordinal)";
+            if (type == CRIT_UNIF_DISCRETE && v != std::floor(v))
+                throw cell_where(meas, a, j) + ": " + format_real(v) + " is not a whole number (\""
+                    + meas.criteria[j] + "\" is discrete)";
+            m.meas.at(a, j) = v;
+            if (type == CRIT_ORDINAL)
+                continue; // an ordinal criterion has no uncertainty
+            if (uncert) {
+                const double u = uncert->at(a, j);
+                if (type == CRIT_UNIF_DISCRETE && u != std::floor(u))
+                    throw cell_where(*uncert, a, j) + ": " + format_real(u) + " is not a whole number (\""
+                        + meas.criteria[j] + "\" is discrete)";
+                m.uncert.at(a, j) = u;
+            } else if (from[j] >= 0 && alt_from[a] >= 0) {
+                m.uncert.at(a, j) = model.uncert.at(alt_from[a], from[j]);
+            }
+        }
+
+    m.card_prefs_active = model.card_prefs_active;
+    m.ord_prefs_active = model.ord_prefs_active;
+    m.ex_prefs_active = model.ex_prefs_active;
+    m.iterations = model.iterations;
+    m.optimistic = model.optimistic;
+    m.lambda_min = model.lambda_min;
+    m.lambda_max = model.lambda_max;
+    m.seed = model.seed;
+    return m;
+}

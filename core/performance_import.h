@@ -1,0 +1,49 @@
+// Performance tables from spreadsheets, R or Python: a CSV file whose first
+// row holds the criterion names (after a corner cell), whose first column
+// holds the alternative names and whose other cells are the measurements;
+// and the model that such a table, and optionally a second one of the same
+// shape with the uncertainties, makes of a model.
+//
+// Plain functions of plain values; every error is a std::string message
+// that names the line and the column, and nothing is returned then.
+#ifndef TAVOK_CORE_PERFORMANCE_IMPORT_H
+#define TAVOK_CORE_PERFORMANCE_IMPORT_H
+
+#include "model.h"
+
+#include <string>
+#include <vector>
+
+struct PerformanceTable
+{
+    std::vector<std::string> alternatives;
+    std::vector<std::string> criteria;
+    std::vector<double> values; // alternatives x criteria, row-major
+    std::vector<int> lines;     // per alternative, its line in the file
+
+    int no_alts() const { return static_cast<int>(alternatives.size()); }
+    int no_crit() const { return static_cast<int>(criteria.size()); }
+    double at(int alt, int crit) const { return values[static_cast<std::size_t>(alt) * criteria.size() + crit]; }
+};
+
+// The table in `bytes` (see delimited_text.h for the dialects read). At
+// least one alternative and one criterion, at most the model's limits;
+// every row has the header's cells (empty ones after them are ignored);
+// every cell is a number; names hold at most MAX_NAME_CHARS characters
+// (an empty name becomes the default one).
+PerformanceTable read_performance_table(const std::string& bytes);
+
+// `model` with the alternatives, criteria and measurements of
+// `measurements` and, when given, the uncertainties of `uncertainties`
+// (the same alternatives and criteria, in the same order). The sizes become
+// the table's. A criterion whose name the model has keeps everything the
+// model holds for it (type, direction, scaling, thresholds, profiles, weight
+// information, and the uncertainties of alternatives that keep their names
+// when no uncertainty table is given); other criteria are new ones with the
+// defaults ("UNIF, real", ascending, thresholds 0, no veto). Cells must fit
+// their criterion's type: whole numbers for a discrete criterion, ranks from
+// 1 to the number of alternatives for an ordinal one.
+Model import_performance_table(const Model& model, const PerformanceTable& measurements,
+                               const PerformanceTable* uncertainties = nullptr);
+
+#endif

@@ -13,6 +13,7 @@
 #include "model_check.h"
 #include "model_snapshot.h"
 #include "modelfile.h"
+#include "performance_import.h"
 #include "results_text.h"
 #include "simulation.h"
 
@@ -25,7 +26,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,8 +38,11 @@ namespace {
 
 const char* const USAGE =
     "usage: tavok-batch MODEL.tvk [--iterations N] [--seed N] [--threads N] [--csv] [--chart FILE.png|FILE.svg]\n"
+    "       tavok-batch --import TABLE.csv [--uncertainties TABLE.csv] [--method smaa-iii|smaa-3|smaa-tri]\n"
+    "                   --save MODEL.tvk\n"
     "\n"
-    "Runs the model's method (SMAA-III, SMAA-3 or SMAA-TRI) and prints its result tables.\n"
+    "Runs the model's method (SMAA-III, SMAA-3 or SMAA-TRI) and prints its result tables;\n"
+    "or makes a model of a performance table.\n"
     "\n"
     "  --iterations N  run N iterations (a positive multiple of 100) instead of the\n"
     "                  model's own count\n"
@@ -49,6 +55,13 @@ const char* const USAGE =
     "                  [cat_accept]\n"
     "  --chart FILE    after the run, draw the rank or category acceptability chart\n"
     "                  into FILE, a PNG image or an SVG drawing by its extension\n"
+    "  --import TABLE  make a model of the performance table in a CSV file: criterion\n"
+    "                  names in the first row, alternative names in the first column,\n"
+    "                  measurements in the cells (comma, semicolon or tab separated)\n"
+    "  --uncertainties TABLE  the uncertainties, a table of the same shape\n"
+    "  --method M      the model's method: smaa-iii (the default), smaa-3 or smaa-tri\n"
+    "  --save MODEL    where --import writes the model; the criteria get the default\n"
+    "                  settings (UNIF, real, ascending, no thresholds)\n"
     "  --help          show this text\n";
 
 // Everything the command line sets; new options add a field and a branch
@@ -61,6 +74,10 @@ struct Options {
     int threads = 0;    // 0: the core's choice
     bool csv = false;
     std::string chart_path; // empty: no chart
+    // Making a model of a performance table instead of running one.
+    std::string import_path, uncertainties_path, save_path;
+    int method = SMAA_III;
+    bool method_given = false;
     bool help = false;
 };
 
@@ -135,14 +152,42 @@ Options parse_options(int argc, char** argv)
             o.csv = true;
         } else if (is("--threads")) {
             o.threads = parse_threads(value("--threads"));
+        } else if (is("--import")) {
+            o.import_path = value("--import");
+        } else if (is("--uncertainties")) {
+            o.uncertainties_path = value("--uncertainties");
+        } else if (is("--save")) {
+            o.save_path = value("--save");
+        } else if (is("--method")) {
+            const std::string m = value("--method");
+            o.method_given = true;
+            if (m == "smaa-iii")
+                o.method = SMAA_III;
+            else if (m == "smaa-3")
+                o.method = SMAA_3;
+            else if (m == "smaa-tri")
+                o.method = SMAA_TRI;
+            else
+                throw UsageError{"--method takes smaa-iii, smaa-3 or smaa-tri, not \"" + m + "\""};
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else {
             throw UsageError{"unknown option " + arg};
         }
     }
-    if (!o.help && o.model_path.empty())
-        throw UsageError{"no model file given"};
+    if (o.help)
+        return o;
+    if (!o.import_path.empty() || !o.save_path.empty()) {
+        if (o.import_path.empty() || o.save_path.empty())
+            throw UsageError{"--import and --save go together"};
+        if (!o.model_path.empty() || o.iterations || o.has_seed || o.threads || o.csv || !o.chart_path.empty())
+            throw UsageError{"--import makes a model and runs nothing; run the saved model afterwards"};
+    } else {
+        if (!o.uncertainties_path.empty() || o.method_given)
+            throw UsageError{"--uncertainties and --method go with --import"};
+        if (o.model_path.empty())
+            throw UsageError{"no model file given"};
+    }
     return o;
 }
 
@@ -223,6 +268,50 @@ int fail(const std::string& path, const std::string& message)
     return 1;
 }
 
+// The text of a file, or a message why it cannot be read.
+bool read_file(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return !in.bad();
+}
+
+// --import TABLE [--uncertainties TABLE] --save MODEL.
+int import_table(const Options& options)
+{
+    PerformanceTable tables[2];
+    const std::string* paths[2] = {&options.import_path, &options.uncertainties_path};
+    for (int i = 0; i < 2; ++i) {
+        if (paths[i]->empty())
+            continue;
+        std::string text;
+        if (!read_file(*paths[i], text))
+            return fail(*paths[i], std::string("error opening file for reading: ") + std::strerror(errno));
+        try {
+            tables[i] = read_performance_table(text);
+        } catch (const std::string& e) {
+            return fail(*paths[i], e);
+        }
+    }
+    Model model;
+    try {
+        model = import_performance_table(make_default_model(options.method, 1, 1, 3), tables[0],
+                                         options.uncertainties_path.empty() ? nullptr : &tables[1]);
+    } catch (const std::string& e) {
+        return fail(options.uncertainties_path.empty() ? options.import_path : options.uncertainties_path, e);
+    }
+    try {
+        write_model_file(model, options.save_path);
+    } catch (const std::string& e) {
+        return fail(options.save_path, e);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -238,6 +327,9 @@ int main(int argc, char** argv)
         std::cout << USAGE;
         return 0;
     }
+
+    if (!options.import_path.empty())
+        return import_table(options);
 
     Model model;
     try {

@@ -177,6 +177,22 @@ for bad in -1 4294967296 1.5 x ""; do
     expect 2 "--seed takes a whole number from 0 to 4294967295" "$tri" --seed "$bad"
 done
 
+# A model made of a performance table, run as any other; a bad table says
+# where and writes nothing.
+printf 'site;Cost;Area\r\nNorth;12,5;3\r\nSouth;8;-1\r\n' >"$work/table.csv"
+printf 'site;Cost;Area\nNorth;1;0,5\nSouth;2;0\n' >"$work/spread.csv"
+"$batch" --import "$work/table.csv" --uncertainties "$work/spread.csv" --method smaa-3 --save "$work/imported.tvk" \
+    2>"$work/err" || fail "--import: exit $?: $(cat "$work/err")"
+"$batch" "$work/imported.tvk" --iterations 100 --csv >"$work/csv" 2>"$work/err" || fail "imported model: exit $?"
+check_csv "smaa3_rank" <"$work/csv" || fail "imported model: malformed CSV"
+grep -q '^North,' "$work/csv" || fail "imported model: no North: $(cat "$work/csv")"
+printf 'site,Cost\nNorth,cheap\n' >"$work/bad.csv"
+expect 1 "bad.csv: line 2, column 2: \"cheap\" is not a number" --import "$work/bad.csv" --save "$work/bad.tvk"
+[ -e "$work/bad.tvk" ] && fail "--import of a bad table wrote a model"
+expect 2 "--import and --save go together" --import "$work/table.csv"
+expect 2 "--method takes smaa-iii, smaa-3 or smaa-tri" --import "$work/table.csv" --method smaa-2 --save x.tvk
+expect 2 "--uncertainties and --method go with --import" "$examples/smaa-3-software-vendor.tvk" --method smaa-3
+
 # Wrong usage.
 expect 2 "usage: tavok-batch MODEL.tvk"
 expect 2 "usage:" --csv

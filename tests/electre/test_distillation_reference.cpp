@@ -1,10 +1,11 @@
-// The engine's distillation against a plain reference on thousands of seeded
-// random credibility matrices: the reference follows the rules step by step
-// (pair by pair, the discrimination test recomputed in every qualification,
-// the members kept in std::set), and both must give the same classes. The
+// The engine's distillations and preorders against a plain reference on
+// thousands of seeded random credibility matrices: the reference follows the
+// rules step by step (pair by pair, the discrimination test recomputed in
+// every qualification, every extraction searching its remainder afresh, the
+// members kept in std::set), and both must give the same classes. The
 // matrices mix coarse grids (ties), zeros and ones (distillations that reach
 // level 0), pairs exactly on the discrimination threshold, arbitrary reals,
-// random diagonals (never read) and sizes across the 64-member word.
+// random diagonals (never read), and sizes from 1 to 70.
 #include "helpers.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,45 @@ struct Reference
     }
 };
 
+// The final and median preorders from the two distillations (classes best
+// first), by the rules: x is preferred to y when it is before y in one and
+// not after it in the other; classes by decreasing number of alternatives
+// each is preferred to; the median splits each final class by the distance
+// between the two positions, smaller first.
+void reference_preorders(const Classes& down, const Classes& up, int n, Classes& final_,
+                         Classes& median)
+{
+    std::vector<int> rd(n), ru(n), score(n, 0);
+    for (size_t k = 0; k < down.size(); k++)
+        for (int x : down[k])
+            rd[x] = static_cast<int>(k);
+    for (size_t k = 0; k < up.size(); k++)
+        for (int x : up[k])
+            ru[x] = static_cast<int>(k);
+    for (int x = 0; x < n; x++)
+        for (int y = 0; y < n; y++)
+            score[x] += (rd[x] < rd[y] && ru[x] <= ru[y]) || (ru[x] < ru[y] && rd[x] <= rd[y]);
+    final_.clear();
+    median.clear();
+    for (int sc = n - 1; sc >= 0; sc--) {
+        std::set<int> c;
+        for (int x = 0; x < n; x++)
+            if (score[x] == sc)
+                c.insert(x);
+        if (c.empty())
+            continue;
+        final_.push_back(c);
+        for (int diff = 0; diff < n; diff++) {
+            std::set<int> part;
+            for (int x : c)
+                if (std::abs(rd[x] - ru[x]) == diff)
+                    part.insert(x);
+            if (!part.empty())
+                median.push_back(part);
+        }
+    }
+}
+
 struct Random
 {
     std::mt19937 gen{515151u};
@@ -163,6 +203,20 @@ TEST(DistillationReference, RandomCredibilityMatrices)
         for (bool descending : {true, false})
             ASSERT_EQ(ref.distillate(all, descending), engine.e.distillate(all, descending))
                 << (descending ? "descending" : "ascending");
+
+        // The analysis's own path: both distillations at once, then the
+        // preorders.
+        engine.e.calculate_distillations();
+        engine.e.combine_distillations();
+        const Classes down = ref.distillate(all, true);
+        Classes up = ref.distillate(all, false);
+        std::reverse(up.begin(), up.end());
+        Classes final_, median;
+        reference_preorders(down, up, n, final_, median);
+        ASSERT_EQ(down, engine.e.downward_distillation.sets());
+        ASSERT_EQ(up, engine.e.upward_distillation.sets());
+        ASSERT_EQ(final_, engine.e.final_preorder.sets());
+        ASSERT_EQ(median, engine.e.median_preorder.sets());
 
         // A random subset, and the qualifications at a level taken from the
         // matrix, at 0 and at a level between entries.

@@ -1571,15 +1571,15 @@ void electre::combine_distillations()
     std::fill(marks.begin(), marks.end(), 0);
     int median_classes = 0;
     for (size_t k = 0; k < final_preorder.size(); k++) {
-        const electre_ranking::members members = final_preorder[k];
-        for (int x : members)
+        const electre_ranking::members cls = final_preorder[k];
+        for (int x : cls)
             mark[std::abs(rd[x] - ru[x])] = 1;
         for (int diff = 0; diff <= n; diff++)
             if (mark[diff])
                 mark[diff] = ++median_classes;
-        for (int x : members)
+        for (int x : cls)
             median_pos[x] = mark[std::abs(rd[x] - ru[x])] - 1;
-        for (int x : members)
+        for (int x : cls)
             mark[std::abs(rd[x] - ru[x])] = 0;
     }
     median_preorder.assign(median_pos.data(), n, median_classes);

@@ -310,8 +310,9 @@ private:
 // ELECTRE TRI: assigns every alternative to one of num_classes ordered
 // categories (0 worst) against num_classes - 1 boundary profiles (profile k
 // between categories k and k + 1), under the cutting level lambda and the
-// pessimistic or optimistic rule. No matrices: each comparison of an
-// alternative with a profile is computed on the spot.
+// pessimistic or optimistic rule. No matrices: profile by profile, the
+// credibilities of the alternatives still without a category are computed
+// on the spot, across the alternatives.
 class electre_tri : public electre_base
 {
 public:
@@ -354,9 +355,9 @@ private:
     void credibilities(int k, bool profile_first, const int* wanted, double* out);
 };
 
-// The concordance and discordance matrices are computed by kernels built
-// twice: for the x86-64 baseline (SSE2) and for AVX2, taken when the
-// processor has it. Both give the same bits. electre_matrix_kernels names
+// The loops over pairs and rows of both engines (matrices, distillation,
+// preorders, ELECTRE TRI credibilities) are kernels built twice: for the
+// x86-64 baseline (SSE2) and for AVX2, taken when the processor has it. Both give the same bits. electre_matrix_kernels names
 // the build in use ("avx2" or "baseline"); electre_use_baseline_kernels
 // switches to the baseline build (true) or back to the best one (false),
 // for tests that compare the two; call it while no analysis runs.

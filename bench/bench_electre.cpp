@@ -101,7 +101,7 @@ void BM_ElectreIII(benchmark::State& state)
     for (auto _ : state) {
         electre& e = *engines[k++ % models];
         e.analyze();
-        benchmark::DoNotOptimize(e.median_preorder.data());
+        benchmark::DoNotOptimize(e.get_preorderrank(0));
     }
 }
 
@@ -112,7 +112,7 @@ void BM_Maximin(benchmark::State& state)
     for (auto _ : state) {
         electre& e = *engines[k++ % models];
         e.analyze();
-        benchmark::DoNotOptimize(e.final_preorder.data());
+        benchmark::DoNotOptimize(e.get_final_preorderrank(0));
     }
 }
 

@@ -2,8 +2,9 @@
 // 5 categories; 50 x 20 and 10 x 5; uniform real measurements with spread,
 // absolute uncertain thresholds, veto on half of the criteria, no weight
 // information), each measured together with its parts in the same process,
-// all in thread CPU time:
-//   run    run_simulation as the window calls it (iter_per_s);
+// all on one thread and in that thread's CPU time (the run is told to use
+// one thread, so the clock sees all of its work):
+//   run    run_simulation on one thread (iter_per_s);
 //   floor  the concordance computation alone, 10000 times (ELECTRE III: the
 //          concordance matrix; ELECTRE TRI: both concordances of every
 //          alternative-profile pair), the least an analysis can cost;
@@ -95,7 +96,7 @@ void BM_SimulationRun(benchmark::State& state, int method, int w, int nc)
         SimulationObserver quiet;
 
         const double t0 = thread_seconds();
-        const SimulationOutcome outcome = run_simulation(s, running, quiet);
+        const SimulationOutcome outcome = run_simulation(s, running, quiet, 1);
         const double run = thread_seconds() - t0;
         if (outcome.status != SimulationStatus::completed)
             state.SkipWithError("run did not complete");

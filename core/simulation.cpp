@@ -6,6 +6,7 @@
 #include <locale>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -453,23 +454,45 @@ void SimulationAnalyzer::count(SimulationCounts& counts)
         return;
     }
     // Each rank is read once per iteration: w^2 engine queries per iteration
-    // would cost as much as a small analysis.
+    // would cost as much as a small analysis. The pair counts are added
+    // without branches (the outcomes of the pairs are unpredictable), four
+    // pairs at a time.
     for (int j = 0; j < w; ++j) {
         ranks[j] = iii->get_preorderrank(j);
         up_ranks[j] = iii->get_uprank(j);
         down_ranks[j] = iii->get_downrank(j);
         ++counts.rank_counts[j * w + ranks[j] - 1];
     }
-    for (int a1 = 0; a1 < w; ++a1)
-        for (int a2 = 0; a2 < w; ++a2) {
-            if (ranks[a1] < ranks[a2])
-                ++counts.win_counts[a1 * w + a2];
+    typedef int Ints __attribute__((vector_size(16)));
+    const int lanes = static_cast<int>(sizeof(Ints) / sizeof(int));
+    const int* const r = ranks.data();
+    const int* const up = up_ranks.data();
+    const int* const down = down_ranks.data();
+    for (int a1 = 0; a1 < w; ++a1) {
+        int* const wins = &counts.win_counts[a1 * w];
+        int* const incomparable = &counts.incomp_counts[a1 * w];
+        const int r1 = r[a1], u1 = up[a1], d1 = down[a1];
+        int a2 = 0;
+        for (; a2 + lanes <= w; a2 += lanes) {
+            // Comparisons give -1 per lane that holds.
+            Ints r2, u2, d2, win, inc;
+            std::memcpy(&r2, r + a2, sizeof r2);
+            std::memcpy(&u2, up + a2, sizeof u2);
+            std::memcpy(&d2, down + a2, sizeof d2);
+            std::memcpy(&win, wins + a2, sizeof win);
+            std::memcpy(&inc, incomparable + a2, sizeof inc);
+            win -= r1 < r2;
+            inc -= ((u1 < u2) & (d1 > d2)) | ((u1 > u2) & (d1 < d2));
+            std::memcpy(wins + a2, &win, sizeof win);
+            std::memcpy(incomparable + a2, &inc, sizeof inc);
+        }
+        for (; a2 < w; ++a2) {
+            wins[a2] += r1 < r[a2];
             // The engine's are_incomparable: the two distillations order the
             // pair in opposite ways (never true for a1 == a2).
-            const int u1 = up_ranks[a1], u2 = up_ranks[a2], d1 = down_ranks[a1], d2 = down_ranks[a2];
-            if ((u1 < u2 && d1 > d2) || (u1 > u2 && d1 < d2))
-                ++counts.incomp_counts[a1 * w + a2];
+            incomparable[a2] += ((u1 < up[a2]) & (d1 > down[a2])) | ((u1 > up[a2]) & (d1 < down[a2]));
         }
+    }
 }
 
 // -------------------------------------------------------------------- run

@@ -13,9 +13,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 // Several preconditions keep their historical texts, which combine the
 // comparisons with a bitwise '&'; the report must quote them as written.
@@ -40,45 +37,62 @@ inline double select(bool cond, double a, double b)
     return out;
 }
 
-// The matrix rows of one criterion, several pairs at a time: two lanes in
-// SSE2 (the x86-64 baseline), four in AVX2 (GCC's generic vectors). Each lane
-// performs exactly the scalar operations, in the scalar order, and IEEE
-// arithmetic rounds a lane as it rounds a scalar, so both builds and the
-// scalar tail give the same bits. Compared lanes are all-ones or all-zeros
-// masks, and the selections are bitwise, as in select(). (No helper
-// functions: passing these vectors by value would depend on the instruction
-// set, and GCC warns about that.)
-// Lanes of `Bytes` bytes: four doubles for AVX2, one where nothing better
-// is known.
+// ------------------------------------------------------------------ kernels
+//
+// The loops over pairs and rows work several values at a time in GCC's
+// generic vectors of `Bytes` bytes: 16 for the baseline (SSE2 on x86-64;
+// GCC lowers them to what other processors have), 32 for AVX2, chosen at
+// run time (below). Each lane performs exactly the scalar operations, in
+// the scalar order, and IEEE arithmetic rounds a lane as it rounds a
+// scalar, so both builds and the scalar tails give the same bits. Compared
+// lanes are all-ones or all-zeros masks; selections (a ? b : c on vectors)
+// pick bits, as select() does; maxima, minima and counts do not depend on
+// the order in which they are taken. (No helper functions: passing these
+// vectors by value would depend on the instruction set, and GCC warns about
+// that.)
 template <int Bytes> struct Lanes
 {
     typedef double Vec __attribute__((vector_size(Bytes)));
     typedef long long Mask __attribute__((vector_size(Bytes)));
+    typedef int Ints __attribute__((vector_size(Bytes)));
     static constexpr int count = Bytes / static_cast<int>(sizeof(double));
 };
 
-// C(a, b) += w * c_j(a, b) for every pair, the oriented measurements g given.
-// c_j is 1 when d = g[b] - g[a] <= q, 0 when d > p, else ((g[a] + p) - g[b]) /
-// range.
+// ---- Concordance and credibility
+
+// The matrix loops of one criterion take the matrix as rows of `stride`
+// entries (n alternatives, stride >= n) and the criterion's measurements
+// g oriented (negated for a criterion where smaller is better), readable up
+// to the stride. Where the rows are padded to whole vectors (stride at
+// least n rounded up to the vector) the padding is computed too and
+// ignored; otherwise the last entries of a row are computed one by one.
+// The thresholds of each row's alternative are evaluated at its raw
+// measurement, before the orientation.
+
+// C(a, b) += w * c_j(a, b) for every pair: c_j is 1 when d = g[b] - g[a] <=
+// q, 0 when d > p, else ((g[a] + p) - g[b]) / range.
 template <int Bytes>
-inline __attribute__((always_inline)) void add_concordances(double* C, const double* g,
-                                                            const double* lower,
-                                                            const double* upper,
-                                                            const double* range_of, int n,
-                                                            double w)
+inline __attribute__((always_inline)) void add_concordances(double* C, int stride, const double* g,
+                                                            int n, const electre_criterion* c)
 {
     typedef typename Lanes<Bytes>::Vec Vec;
-    typedef typename Lanes<Bytes>::Mask Mask;
     const int L = Lanes<Bytes>::count;
-    Vec one_v, weight;
+    const int whole = stride >= (n + L - 1) / L * L ? n : n / L * L;
+    const double w = c->weight;
+    Vec one, zero, weight;
     for (int k = 0; k < L; k++) {
-        one_v[k] = 1.0;
+        one[k] = 1.0;
+        zero[k] = 0.0;
         weight[k] = w;
     }
-    const Mask one = (Mask)one_v;
     for (int a = 0; a < n; a++) {
-        double* const row = C + static_cast<size_t>(a) * n;
-        const double ga = g[a], q = lower[a], p = upper[a], range = range_of[a];
+        double* const row = C + static_cast<size_t>(a) * stride;
+        const double ga = g[a];
+        const double raw = c->ascending ? ga : -ga;
+        const double q = c->indif_th_pros * raw + c->indif_th_direct;
+        const double p = c->pref_th_pros * raw + c->pref_th_direct;
+        // Only used when q < d <= p, that is when p > q.
+        const double range = p > q ? p - q : 1.0;
         const double gap = ga + p;
         Vec vga, vq, vp, vrange, vgap;
         for (int k = 0; k < L; k++) {
@@ -89,16 +103,15 @@ inline __attribute__((always_inline)) void add_concordances(double* C, const dou
             vgap[k] = gap;
         }
         int b = 0;
-        for (; b + L <= n; b += L) {
+#pragma GCC unroll 2
+        for (; b < whole; b += L) {
             Vec gb, sum;
             std::memcpy(&gb, g + b, sizeof gb);
             std::memcpy(&sum, row + b, sizeof sum);
             const Vec d = gb - vga;
             const Vec linear = (vgap - gb) / vrange;
-            // d <= q: 1; otherwise d > p: 0 (all bits clear); otherwise linear.
-            const Mask le = d <= vq, gt = d > vp;
-            const Mask rest = (Mask)linear & ~gt;
-            const Vec ci = (Vec)((one & le) | (rest & ~le));
+            // d <= q: 1; otherwise d > p: 0; otherwise linear.
+            const Vec ci = d <= vq ? one : d > vp ? zero : linear;
             sum = sum + weight * ci;
             std::memcpy(row + b, &sum, sizeof sum);
         }
@@ -112,24 +125,34 @@ inline __attribute__((always_inline)) void add_concordances(double* C, const dou
     }
 }
 
-// D_j(a, b) for every pair: 1 when d = g[b] - g[a] >= v, 0 when d < p, else
-// (d - p) / range; the diagonal 0.
+// The partial discordance of every pair on one veto criterion: 1 when d =
+// g[b] - g[a] >= v, 0 when d < p, else (d - p) / range. With D given, it is
+// stored there (the diagonal 0); otherwise it weakens the credibility S
+// with the concordance C: where D > C(a, b), S(a, b) = S(a, b) * ((1 - D) /
+// (1 - C(a, b))). Both divisions are made for every pair and the result
+// selected, without branches. The diagonal is never weakened: C(a, a) = 1
+// and D <= 1.
 template <int Bytes>
-inline __attribute__((always_inline)) void set_discordances(double* D, const double* g,
-                                                            const double* lower,
-                                                            const double* upper,
-                                                            const double* range_of, int n)
+inline __attribute__((always_inline)) void discordances(double* D, double* S, const double* C,
+                                                        int stride, const double* g, int n,
+                                                        const electre_criterion* c)
 {
     typedef typename Lanes<Bytes>::Vec Vec;
-    typedef typename Lanes<Bytes>::Mask Mask;
     const int L = Lanes<Bytes>::count;
-    Vec one_v;
-    for (int k = 0; k < L; k++)
-        one_v[k] = 1.0;
-    const Mask one = (Mask)one_v;
+    const int whole = stride >= (n + L - 1) / L * L ? n : n / L * L;
+    Vec one, zero;
+    for (int k = 0; k < L; k++) {
+        one[k] = 1.0;
+        zero[k] = 0.0;
+    }
     for (int a = 0; a < n; a++) {
-        double* const row = D + static_cast<size_t>(a) * n;
-        const double ga = g[a], p = lower[a], v = upper[a], range = range_of[a];
+        const size_t at = static_cast<size_t>(a) * stride;
+        const double ga = g[a];
+        const double raw = c->ascending ? ga : -ga;
+        const double p = c->pref_th_pros * raw + c->pref_th_direct;
+        const double v = c->veto_th_pros * raw + c->veto_th_direct;
+        // Only used when p <= d < v, that is when v > p.
+        const double range = v > p ? v - p : 1.0;
         Vec vga, vp, vv, vrange;
         for (int k = 0; k < L; k++) {
             vga[k] = ga;
@@ -138,137 +161,516 @@ inline __attribute__((always_inline)) void set_discordances(double* D, const dou
             vrange[k] = range;
         }
         int b = 0;
-        for (; b + L <= n; b += L) {
+#pragma GCC unroll 2
+        for (; b < whole; b += L) {
             Vec gb;
             std::memcpy(&gb, g + b, sizeof gb);
             const Vec d = gb - vga;
             const Vec linear = (d - vp) / vrange;
             // d >= v: 1; otherwise d < p: 0; otherwise linear.
-            const Mask ge = d >= vv, lt = d < vp;
-            const Mask rest = (Mask)linear & ~lt;
-            const Vec di = (Vec)((one & ge) | (rest & ~ge));
-            std::memcpy(row + b, &di, sizeof di);
+            const Vec di = d >= vv ? one : d < vp ? zero : linear;
+            if (D) {
+                std::memcpy(D + at + b, &di, sizeof di);
+                continue;
+            }
+            Vec ci, si;
+            std::memcpy(&ci, C + at + b, sizeof ci);
+            std::memcpy(&si, S + at + b, sizeof si);
+            const Vec weakened = si * ((one - di) / (one - ci));
+            si = di > ci ? weakened : si;
+            std::memcpy(S + at + b, &si, sizeof si);
         }
         for (; b < n; b++) {
             const double d = g[b] - ga;
-            const double linear = (d - p) / range;
-            row[b] = select(d >= v, 1.0, select(d < p, 0.0, linear));
+            const double di = select(d >= v, 1.0, select(d < p, 0.0, (d - p) / range));
+            if (D) {
+                D[at + b] = di;
+                continue;
+            }
+            const double ci = C[at + b];
+            S[at + b] = select(di > ci, S[at + b] * ((1.0 - di) / (1.0 - ci)), S[at + b]);
         }
-        row[a] = 0.0;
+        if (D)
+            D[at + a] = 0.0;
     }
 }
 
-// The two kernels compiled for the baseline and, on x86, once more for
+// The concordances in padded rows (C, rows of `stride`) finished: off the
+// diagonal C(a, b) = sum / weight_sum, C(a, a) = 1, the rows copied to
+// `out` (n x n), and the smallest C(a, b), b != a, from 1.0 down, into
+// lowest[a]. With `divide` false the sums are kept and only the smallest of
+// each row is divided: dividing by a positive number keeps the order, so
+// the smallest quotient is the quotient of the smallest sum, bit for bit.
+template <int Bytes>
+inline __attribute__((always_inline)) void finish_concordances(double* C, int stride, int n,
+                                                               double weight_sum, bool divide,
+                                                               double* lowest, double* out)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    const int L = Lanes<Bytes>::count;
+    Vec vw, inf;
+    for (int k = 0; k < L; k++) {
+        vw[k] = weight_sum;
+        inf[k] = std::numeric_limits<double>::infinity();
+    }
+    for (int a = 0; a < n; a++) {
+        double* const row = C + static_cast<size_t>(a) * stride;
+        double* const copy = out + static_cast<size_t>(a) * n;
+        row[a] = std::numeric_limits<double>::infinity(); // out of the minimum
+        Vec least = inf;
+        int b = 0;
+        for (; b + L <= n; b += L) {
+            Vec v;
+            std::memcpy(&v, row + b, sizeof v);
+            if (divide)
+                v = v / vw;
+            std::memcpy(row + b, &v, sizeof v);
+            std::memcpy(copy + b, &v, sizeof v);
+            least = v < least ? v : least;
+        }
+        double m = std::numeric_limits<double>::infinity();
+        for (; b < n; b++) {
+            if (divide)
+                row[b] = row[b] / weight_sum;
+            copy[b] = row[b];
+            m = row[b] < m ? row[b] : m;
+        }
+        for (int k = 0; k < L; k++)
+            m = least[k] < m ? least[k] : m;
+        if (!divide && n > 1)
+            m = m / weight_sum;
+        lowest[a] = m < 1.0 ? m : 1.0;
+        row[a] = 1.0;
+        copy[a] = 1.0;
+    }
+}
+
+// ---- Distillation
+
+// The preference matrix and its transpose from the padded credibility rows
+// and columns (rows[x * stride + y] = S(x, y), columns[x * stride + y] =
+// S(y, x)): P(x, y) = S(x, y) where S(x, y) > S(y, x) + s(S(x, y)), else 0.
+template <int Bytes>
+inline __attribute__((always_inline)) void preferences(const double* rows, const double* columns,
+                                                       double* p_rows, double* p_columns,
+                                                       size_t count, double slope,
+                                                       double intercept)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    typedef typename Lanes<Bytes>::Mask Mask;
+    const int L = Lanes<Bytes>::count;
+    Vec vslope, vintercept;
+    for (int k = 0; k < L; k++) {
+        vslope[k] = slope;
+        vintercept[k] = intercept;
+    }
+    for (size_t i = 0; i < count; i += L) {
+        Vec sxy, syx;
+        std::memcpy(&sxy, rows + i, sizeof sxy);
+        std::memcpy(&syx, columns + i, sizeof syx);
+        const Mask xy = sxy > syx + (vslope * sxy + vintercept);
+        const Mask yx = syx > sxy + (vslope * syx + vintercept);
+        const Vec pxy = (Vec)((Mask)sxy & xy), pyx = (Vec)((Mask)syx & yx);
+        std::memcpy(p_rows + i, &pxy, sizeof pxy);
+        std::memcpy(p_columns + i, &pyx, sizeof pyx);
+    }
+}
+
+// For each listed row x, the largest entry strictly below `below` among the
+// columns [from, to) that the mask keeps, into out[x]; 0.0 when there is
+// none. from and to are multiples of 8.
+template <int Bytes>
+inline __attribute__((always_inline)) void row_maxima(const double* matrix, int stride,
+                                                      const int* rows, int count,
+                                                      const std::uint64_t* mask, int from, int to,
+                                                      double below, double* out)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    typedef typename Lanes<Bytes>::Mask Mask;
+    const int L = Lanes<Bytes>::count;
+    Vec limit;
+    for (int k = 0; k < L; k++)
+        limit[k] = below;
+    for (int i = 0; i < count; i++) {
+        const double* const row = matrix + static_cast<size_t>(rows[i]) * stride;
+        Vec best0, best1;
+        for (int k = 0; k < L; k++) {
+            best0[k] = 0.0;
+            best1[k] = 0.0;
+        }
+        // Two chains of maxima.
+        for (int b = from; b < to; b += 2 * L) {
+            Vec s0, s1;
+            Mask m0, m1;
+            std::memcpy(&s0, row + b, sizeof s0);
+            std::memcpy(&s1, row + b + L, sizeof s1);
+            std::memcpy(&m0, mask + b, sizeof m0);
+            std::memcpy(&m1, mask + b + L, sizeof m1);
+            const Vec c0 = (Vec)((Mask)s0 & m0 & (Mask)(s0 < limit));
+            const Vec c1 = (Vec)((Mask)s1 & m1 & (Mask)(s1 < limit));
+            best0 = c0 > best0 ? c0 : best0;
+            best1 = c1 > best1 ? c1 : best1;
+        }
+        double best = 0.0;
+        for (int k = 0; k < L; k++) {
+            best = best0[k] > best ? best0[k] : best;
+            best = best1[k] > best ? best1[k] : best;
+        }
+        out[rows[i]] = best;
+    }
+}
+
+// Qualification of each listed member at level lambda over the members the
+// mask keeps (among the columns [from, to), multiples of 8): the entries
+// above lambda in its preference row (strengths) less those in its
+// preference column (weaknesses), into out[x] for each listed x.
+template <int Bytes>
+inline __attribute__((always_inline)) void qualifications(const double* p_rows,
+                                                          const double* p_columns, int stride,
+                                                          const int* rows, int count,
+                                                          const std::uint64_t* mask, int from,
+                                                          int to, double lambda, int* out)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    typedef typename Lanes<Bytes>::Mask Mask;
+    const int L = Lanes<Bytes>::count;
+    Vec level;
+    for (int k = 0; k < L; k++)
+        level[k] = lambda;
+    for (int i = 0; i < count; i++) {
+        const size_t at = static_cast<size_t>(rows[i]) * stride;
+        Mask sum;
+        for (int k = 0; k < L; k++)
+            sum[k] = 0;
+        // Comparisons give -1 per lane that holds.
+        for (int b = from; b < to; b += L) {
+            Vec pr, pc;
+            Mask m;
+            std::memcpy(&pr, p_rows + at + b, sizeof pr);
+            std::memcpy(&pc, p_columns + at + b, sizeof pc);
+            std::memcpy(&m, mask + b, sizeof m);
+            sum = sum - ((Mask)(pr > level) & m) + ((Mask)(pc > level) & m);
+        }
+        long long q = 0;
+        for (int k = 0; k < L; k++)
+            q += sum[k];
+        out[rows[i]] = static_cast<int>(q);
+    }
+}
+
+// What the remainder of a distillation keeps per row x, updated for one
+// member y taken out of it, over the rows [from, to) (multiples of 8):
+// s_y[x] = S(x, y), p_y[x] = P(x, y) and pt_y[x] = P(y, x) are rows of the
+// transposed matrices. lost_top[x] and lost_cut[x] become all-ones where
+// S(x, y) is the row's largest credibility (below its cut level); quals[x]
+// loses x's strength over y and its weakness against y at `level`.
+template <int Bytes>
+inline __attribute__((always_inline)) void drop_member(const double* s_y, const double* p_y,
+                                                       const double* pt_y, int from, int to,
+                                                       const double* tops, const double* cuts,
+                                                       double level, std::uint64_t* lost_top,
+                                                       std::uint64_t* lost_cut, double* quals)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    typedef typename Lanes<Bytes>::Mask Mask;
+    const int L = Lanes<Bytes>::count;
+    Vec one_v, vlevel;
+    for (int k = 0; k < L; k++) {
+        one_v[k] = 1.0;
+        vlevel[k] = level;
+    }
+    const Mask one = (Mask)one_v;
+    for (int b = from; b < to; b += L) {
+        Vec s, top, cut, p, pt, q;
+        Mask lt, lc;
+        std::memcpy(&s, s_y + b, sizeof s);
+        std::memcpy(&top, tops + b, sizeof top);
+        std::memcpy(&cut, cuts + b, sizeof cut);
+        std::memcpy(&p, p_y + b, sizeof p);
+        std::memcpy(&pt, pt_y + b, sizeof pt);
+        std::memcpy(&q, quals + b, sizeof q);
+        std::memcpy(&lt, lost_top + b, sizeof lt);
+        std::memcpy(&lc, lost_cut + b, sizeof lc);
+        lt |= (Mask)(s == top);
+        lc |= (Mask)(s == cut);
+        // Whole numbers: exact in doubles.
+        q = q - (Vec)(one & (Mask)(p > vlevel)) + (Vec)(one & (Mask)(pt > vlevel));
+        std::memcpy(quals + b, &q, sizeof q);
+        std::memcpy(lost_top + b, &lt, sizeof lt);
+        std::memcpy(lost_cut + b, &lc, sizeof lc);
+    }
+}
+
+// ---- Preorders
+
+// For each a, the number of values v[b] larger than v[a].
+template <int Bytes>
+inline __attribute__((always_inline)) void count_larger(const double* v, int n, int* out)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    typedef typename Lanes<Bytes>::Mask Mask;
+    const int L = Lanes<Bytes>::count;
+    for (int a = 0; a < n; a++) {
+        const double va = v[a];
+        Mask larger;
+        for (int k = 0; k < L; k++)
+            larger[k] = 0;
+        int b = 0;
+        // Comparisons give -1 per lane that holds.
+        for (; b + L <= n; b += L) {
+            Vec vb;
+            std::memcpy(&vb, v + b, sizeof vb);
+            larger -= (Mask)(vb > va);
+        }
+        long long count = 0;
+        for (int k = 0; k < L; k++)
+            count += larger[k];
+        for (; b < n; b++)
+            count += v[b] > va;
+        out[a] = static_cast<int>(count);
+    }
+}
+
+// The preference scores of the final preorder from the class positions in
+// the two distillations (rd, ru): score[x] is the number of y to which x is
+// preferred, that is nowhere after y and somewhere before it. Returns
+// whether some pair was found before and after at once (never, for class
+// positions; the caller then looks at the pairs one by one).
+template <int Bytes>
+inline __attribute__((always_inline)) bool preference_scores(const int* rd, const int* ru, int n,
+                                                             int* score)
+{
+    typedef typename Lanes<Bytes>::Ints Ints;
+    const int L = Bytes / static_cast<int>(sizeof(int));
+    int inconsistent = 0;
+    for (int x = 0; x < n; x++) {
+        const int dx = rd[x], ux = ru[x];
+        Ints wins, bad;
+        for (int k = 0; k < L; k++) {
+            wins[k] = 0;
+            bad[k] = 0;
+        }
+        int y = 0;
+        // Comparisons give -1 per lane that holds.
+        for (; y + L <= n; y += L) {
+            Ints dy, uy;
+            std::memcpy(&dy, rd + y, sizeof dy);
+            std::memcpy(&uy, ru + y, sizeof uy);
+            const Ints down_xy = dx < dy, down_yx = dy < dx;
+            const Ints up_xy = ux < uy, up_yx = uy < ux;
+            const Ints preferred = (down_xy | up_xy) & ~down_yx & ~up_yx;
+            bad |= (down_xy & down_yx) | (up_xy & up_yx) | (preferred & (down_yx | up_yx));
+            wins -= preferred;
+        }
+        int sum = 0;
+        for (int k = 0; k < L; k++) {
+            sum += wins[k];
+            inconsistent |= bad[k];
+        }
+        for (; y < n; y++) {
+            const int down_xy = dx < rd[y], down_yx = rd[y] < dx;
+            const int up_xy = ux < ru[y], up_yx = ru[y] < ux;
+            const int preferred = (down_xy | up_xy) & !down_yx & !up_yx;
+            inconsistent |= (down_xy & down_yx) | (up_xy & up_yx) | (preferred & (down_yx | up_yx));
+            sum += preferred;
+        }
+        score[x] = sum;
+    }
+    return inconsistent != 0;
+}
+
+// ---- ELECTRE TRI
+
+// The credibility of every alternative (columns[j * stride +
+// i] is alternative i's raw measurement on criterion j) against one profile,
+// either one first, for the groups of L alternatives with a wanted member.
+// Per alternative exactly the scalar rule: the weighted partial
+// concordances summed in criterion order and divided by the weight sum,
+// then weakened by each veto criterion in order.
+template <int Bytes>
+inline __attribute__((always_inline)) void profile_credibilities(
+    const electre_criterion* const* criteria, int m, const double* columns, int stride,
+    const double* profile, bool profile_first, double weight_sum, const int* wanted, int n,
+    double* out)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    const int L = Lanes<Bytes>::count;
+    Vec one, zero, vw;
+    for (int k = 0; k < L; k++) {
+        one[k] = 1.0;
+        zero[k] = 0.0;
+        vw[k] = weight_sum;
+    }
+    // (A scalar operand of a vector operation stands for all lanes.)
+    for (int b = 0; b < n; b += L) {
+        int any = 0;
+        for (int k = 0; k < L && b + k < n; k++)
+            any |= wanted[b + k];
+        if (!any)
+            continue;
+        Vec sum;
+        for (int k = 0; k < L; k++)
+            sum[k] = 0.0;
+        for (int j = 0; j < m; j++) {
+            const electre_criterion* c = criteria[j];
+            Vec alt, prof;
+            std::memcpy(&alt, columns + static_cast<size_t>(j) * stride + b, sizeof alt);
+            for (int k = 0; k < L; k++)
+                prof[k] = profile[j];
+            Vec first = profile_first ? prof : alt, second = profile_first ? alt : prof;
+            const Vec q = c->indif_th_pros * first + c->indif_th_direct;
+            const Vec p = c->pref_th_pros * first + c->pref_th_direct;
+            if (!c->ascending) {
+                first = -first;
+                second = -second;
+            }
+            const Vec d = second - first;
+            const Vec linear = ((first + p) - second) / (p > q ? p - q : one);
+            const Vec ci = d <= q ? one : d > p ? zero : linear;
+            sum = sum + c->weight * ci;
+        }
+        const Vec C = sum / vw;
+        Vec S = C;
+        for (int j = 0; j < m; j++) {
+            const electre_criterion* c = criteria[j];
+            if (!c->has_veto)
+                continue;
+            Vec alt, prof;
+            std::memcpy(&alt, columns + static_cast<size_t>(j) * stride + b, sizeof alt);
+            for (int k = 0; k < L; k++)
+                prof[k] = profile[j];
+            Vec first = profile_first ? prof : alt, second = profile_first ? alt : prof;
+            const Vec p = c->pref_th_pros * first + c->pref_th_direct;
+            const Vec v = c->veto_th_pros * first + c->veto_th_direct;
+            if (!c->ascending) {
+                first = -first;
+                second = -second;
+            }
+            const Vec d = second - first;
+            const Vec linear = (d - p) / (v > p ? v - p : one);
+            const Vec D = d >= v ? one : d < p ? zero : linear;
+            const Vec weakened = S * ((one - D) / (one - C));
+            S = D > C ? weakened : S;
+        }
+        std::memcpy(out + b, &S, sizeof S);
+    }
+}
+
+// ---- Dispatch
+//
+// The kernels are compiled for the baseline and, on x86, once more for
 // AVX2, chosen once per process by what the processor has. (A dispatch of
 // our own rather than GCC's target_clones: its resolvers run before the
 // sanitizers' run-time is up.)
 struct MatrixKernels
 {
-    void (*add_concordances)(double*, const double*, const double*, const double*, const double*, int,
-                             double);
-    void (*set_discordances)(double*, const double*, const double*, const double*, const double*, int);
+    void (*add_concordances)(double*, int, const double*, int, const electre_criterion*);
+    void (*discordances)(double*, double*, const double*, int, const double*, int,
+                         const electre_criterion*);
+    void (*finish_concordances)(double*, int, int, double, bool, double*, double*);
+    void (*preferences)(const double*, const double*, double*, double*, size_t, double, double);
+    void (*row_maxima)(const double*, int, const int*, int, const std::uint64_t*, int, int, double,
+                       double*);
+    void (*qualifications)(const double*, const double*, int, const int*, int,
+                           const std::uint64_t*, int, int, double, int*);
+    void (*drop_member)(const double*, const double*, const double*, int, int, const double*,
+                        const double*, double, std::uint64_t*, std::uint64_t*, double*);
+    void (*count_larger)(const double*, int, int*);
+    bool (*preference_scores)(const int*, const int*, int, int*);
+    void (*profile_credibilities)(const electre_criterion* const*, int, const double*, int,
+                                  const double*, bool, double, const int*, int, double*);
 };
 
-// The baseline kernels in SSE2 intrinsics: written in generic vectors, GCC
-// turns the bitwise selection into a lane-by-lane conditional move when it
-// has no blend instruction, which costs more than the scalar loop.
-#ifdef __SSE2__
-void add_concordances_baseline(double* C, const double* g, const double* lower, const double* upper,
-                               const double* range_of, int n, double w)
-{
-    const __m128d one = _mm_set1_pd(1.0), weight = _mm_set1_pd(w);
-    for (int a = 0; a < n; a++) {
-        double* const row = C + static_cast<size_t>(a) * n;
-        const double ga = g[a], q = lower[a], p = upper[a], range = range_of[a];
-        const __m128d vga = _mm_set1_pd(ga), vq = _mm_set1_pd(q), vp = _mm_set1_pd(p);
-        const __m128d vrange = _mm_set1_pd(range), vgap = _mm_set1_pd(ga + p);
-        int b = 0;
-        for (; b + 2 <= n; b += 2) {
-            const __m128d gb = _mm_loadu_pd(g + b);
-            const __m128d d = _mm_sub_pd(gb, vga);
-            const __m128d linear = _mm_div_pd(_mm_sub_pd(vgap, gb), vrange);
-            const __m128d le = _mm_cmple_pd(d, vq), gt = _mm_cmpgt_pd(d, vp);
-            const __m128d rest = _mm_andnot_pd(gt, linear);
-            const __m128d ci = _mm_or_pd(_mm_and_pd(le, one), _mm_andnot_pd(le, rest));
-            _mm_storeu_pd(row + b, _mm_add_pd(_mm_loadu_pd(row + b), _mm_mul_pd(weight, ci)));
-        }
-        for (; b < n; b++) {
-            const double gb = g[b];
-            const double d = gb - ga;
-            const double linear = ((ga + p) - gb) / range;
-            const double ci = select(d <= q, 1.0, select(d > p, 0.0, linear));
-            row[b] += w * ci;
-        }
+// Both builds of the kernels above.
+#define TAVOK_KERNEL_BUILD(suffix, attribute, bytes)                                              \
+    attribute void add_concordances_##suffix(double* C, int stride, const double* g, int n,       \
+                                             const electre_criterion* c)                          \
+    {                                                                                             \
+        add_concordances<bytes>(C, stride, g, n, c);                                              \
+    }                                                                                             \
+    attribute void discordances_##suffix(double* D, double* S, const double* C, int stride,       \
+                                         const double* g, int n, const electre_criterion* c)      \
+    {                                                                                             \
+        discordances<bytes>(D, S, C, stride, g, n, c);                                            \
+    }                                                                                             \
+    attribute void finish_concordances_##suffix(double* C, int stride, int n, double w,           \
+                                                bool divide, double* lowest, double* out)         \
+    {                                                                                             \
+        finish_concordances<bytes>(C, stride, n, w, divide, lowest, out);                         \
+    }                                                                                             \
+    attribute void preferences_##suffix(const double* rows, const double* columns,               \
+                                        double* p_rows, double* p_columns, size_t count,          \
+                                        double slope, double intercept)                           \
+    {                                                                                             \
+        preferences<bytes>(rows, columns, p_rows, p_columns, count, slope, intercept);           \
+    }                                                                                             \
+    attribute void row_maxima_##suffix(const double* matrix, int stride, const int* rows,       \
+                                       int count, const std::uint64_t* mask, int from, int to,    \
+                                       double below, double* out)                                 \
+    {                                                                                             \
+        row_maxima<bytes>(matrix, stride, rows, count, mask, from, to, below, out);               \
+    }                                                                                             \
+    attribute void qualifications_##suffix(const double* p_rows, const double* p_columns,        \
+                                           int stride, const int* rows, int count,                \
+                                           const std::uint64_t* mask, int from, int to,           \
+                                           double lambda, int* out)                               \
+    {                                                                                             \
+        qualifications<bytes>(p_rows, p_columns, stride, rows, count, mask, from, to, lambda,     \
+                              out);                                                               \
+    }                                                                                             \
+    attribute void drop_member_##suffix(const double* s_y, const double* p_y, const double* pt_y, \
+                                        int from, int to, const double* tops, const double* cuts, \
+                                        double level, std::uint64_t* lost_top,                    \
+                                        std::uint64_t* lost_cut, double* quals)                   \
+    {                                                                                             \
+        drop_member<bytes>(s_y, p_y, pt_y, from, to, tops, cuts, level, lost_top, lost_cut,       \
+                           quals);                                                                \
+    }                                                                                             \
+    attribute void count_larger_##suffix(const double* v, int n, int* out)                         \
+    {                                                                                             \
+        count_larger<bytes>(v, n, out);                                                           \
+    }                                                                                             \
+    attribute bool preference_scores_##suffix(const int* rd, const int* ru, int n, int* score)    \
+    {                                                                                             \
+        return preference_scores<bytes>(rd, ru, n, score);                                        \
+    }                                                                                             \
+    attribute void profile_credibilities_##suffix(                                                \
+        const electre_criterion* const* criteria, int m, const double* columns, int stride,       \
+        const double* profile, bool profile_first, double weight_sum, const int* wanted, int n,   \
+        double* out)                                                                              \
+    {                                                                                             \
+        profile_credibilities<bytes>(criteria, m, columns, stride, profile, profile_first,        \
+                                     weight_sum, wanted, n, out);                                 \
     }
-}
 
-void set_discordances_baseline(double* D, const double* g, const double* lower, const double* upper,
-                               const double* range_of, int n)
-{
-    const __m128d one = _mm_set1_pd(1.0);
-    for (int a = 0; a < n; a++) {
-        double* const row = D + static_cast<size_t>(a) * n;
-        const double ga = g[a], p = lower[a], v = upper[a], range = range_of[a];
-        const __m128d vga = _mm_set1_pd(ga), vp = _mm_set1_pd(p), vv = _mm_set1_pd(v);
-        const __m128d vrange = _mm_set1_pd(range);
-        int b = 0;
-        for (; b + 2 <= n; b += 2) {
-            const __m128d d = _mm_sub_pd(_mm_loadu_pd(g + b), vga);
-            const __m128d linear = _mm_div_pd(_mm_sub_pd(d, vp), vrange);
-            const __m128d ge = _mm_cmpge_pd(d, vv), lt = _mm_cmplt_pd(d, vp);
-            const __m128d rest = _mm_andnot_pd(lt, linear);
-            _mm_storeu_pd(row + b, _mm_or_pd(_mm_and_pd(ge, one), _mm_andnot_pd(ge, rest)));
-        }
-        for (; b < n; b++) {
-            const double d = g[b] - ga;
-            const double linear = (d - p) / range;
-            row[b] = select(d >= v, 1.0, select(d < p, 0.0, linear));
-        }
-        row[a] = 0.0;
-    }
-}
-#else
-void add_concordances_baseline(double* C, const double* g, const double* lower, const double* upper,
-                               const double* range_of, int n, double w)
-{
-    add_concordances<8>(C, g, lower, upper, range_of, n, w);
-}
-
-void set_discordances_baseline(double* D, const double* g, const double* lower, const double* upper,
-                               const double* range_of, int n)
-{
-    set_discordances<8>(D, g, lower, upper, range_of, n);
-}
-#endif
-
+TAVOK_KERNEL_BUILD(baseline, , 16)
 #if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx2"))) void add_concordances_avx2(double* C, const double* g,
-                                                           const double* lower, const double* upper,
-                                                           const double* range_of, int n, double w)
-{
-    add_concordances<32>(C, g, lower, upper, range_of, n, w);
-}
-
-__attribute__((target("avx2"))) void set_discordances_avx2(double* D, const double* g,
-                                                           const double* lower, const double* upper,
-                                                           const double* range_of, int n)
-{
-    set_discordances<32>(D, g, lower, upper, range_of, n);
-}
+TAVOK_KERNEL_BUILD(avx2, __attribute__((target("avx2"))), 32)
 #endif
+#undef TAVOK_KERNEL_BUILD
 
-const MatrixKernels baseline_kernels = {add_concordances_baseline, set_discordances_baseline};
+#define TAVOK_KERNELS(suffix)                                                                     \
+    {                                                                                             \
+        add_concordances_##suffix, discordances_##suffix, finish_concordances_##suffix,           \
+            preferences_##suffix, row_maxima_##suffix,                                            \
+            qualifications_##suffix, drop_member_##suffix, count_larger_##suffix,                 \
+            preference_scores_##suffix,                                                           \
+            profile_credibilities_##suffix                                                        \
+    }
+
+const MatrixKernels baseline_kernels = TAVOK_KERNELS(baseline);
 
 const MatrixKernels* best_kernels()
 {
 #if defined(__x86_64__) || defined(__i386__)
-    static const MatrixKernels avx2 = {add_concordances_avx2, set_discordances_avx2};
+    static const MatrixKernels avx2 = TAVOK_KERNELS(avx2);
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2"))
         return &avx2;
 #endif
     return &baseline_kernels;
 }
+#undef TAVOK_KERNELS
 
 // The kernels in use; set on first use or by electre_use_baseline_kernels.
 std::atomic<const MatrixKernels*> chosen_kernels{nullptr};
@@ -521,7 +923,87 @@ double electre_base::discordance(int crit_index, electre_alternative* a,
                                b->get_value(crit_index));
 }
 
+// ------------------------------------------------------------------ ranking
+
+electre_ranking::electre_ranking(const std::vector<std::set<int>>& classes)
+{
+    int top = -1;
+    for (const std::set<int>& c : classes) {
+        for (int x : c) {
+            member_list.push_back(x);
+            top = std::max(top, x);
+        }
+        class_end.push_back(static_cast<int>(member_list.size()));
+    }
+    ranks.assign(top + 1, 0);
+    for (size_t k = 0; k < classes.size(); k++)
+        for (int x : classes[k])
+            if (x >= 0 && ranks[x] == 0)
+                ranks[x] = static_cast<int>(k) + 1;
+}
+
+electre_ranking::members electre_ranking::operator[](size_t k) const
+{
+    assert(k < class_end.size());
+    const int* const all = member_list.data();
+    return members(all + (k == 0 ? 0 : class_end[k - 1]), all + class_end[k]);
+}
+
+std::vector<std::set<int>> electre_ranking::sets() const
+{
+    std::vector<std::set<int>> out(size());
+    for (size_t k = 0; k < size(); k++)
+        for (int x : (*this)[k])
+            out[k].insert(x);
+    return out;
+}
+
+void electre_ranking::reserve(int n)
+{
+    member_list.reserve(n);
+    class_end.reserve(n);
+    ranks.reserve(n);
+}
+
+void electre_ranking::assign(const int* position, int n, int classes)
+{
+    // Counting sort by class: members in increasing order within a class.
+    class_end.assign(classes, 0);
+    for (int x = 0; x < n; x++)
+        class_end[position[x]]++;
+    int start = 0;
+    for (int k = 0; k < classes; k++) {
+        const int size = class_end[k];
+        class_end[k] = start;
+        start += size;
+    }
+    member_list.resize(n);
+    ranks.resize(n);
+    for (int x = 0; x < n; x++) {
+        member_list[class_end[position[x]]++] = x;
+        ranks[x] = position[x] + 1;
+    }
+}
+
 // ---------------------------------------------------------------- ELECTRE III
+
+namespace
+{
+
+// Distillates of at most this many members are scanned pair by pair; larger
+// ones row by row over the padded rows, in vectors.
+const int SMALL_DISTILLATE = 8;
+
+// The rank a getter reports: a class number, or the assertion "0" for an
+// alternative in no class.
+int known_rank(int rank)
+{
+    if (rank == 0)
+        assert(0);
+    return rank;
+}
+
+} // namespace
 
 electre::electre(int noa, int noc, double _s_slope, double _s_intercept)
     : electre_base(noa, noc), s_slope(_s_slope), s_intercept(_s_intercept),
@@ -531,25 +1013,36 @@ electre::electre(int noa, int noc, double _s_slope, double _s_intercept)
     const size_t n = static_cast<size_t>(noa);
     concordance_matrix = new double[n * n]();
     credibility_matrix = new double[n * n]();
-    discordance_matrices.resize(noc);
-    for (double*& d : discordance_matrices)
-        d = new double[n * n]();
-    column.resize(n);
-    pair_scratch.resize(n * n);
-    row_lower.resize(n);
-    row_upper.resize(n);
-    row_range.resize(n);
-    discordance_zero.assign(noc, 1);
+    // Two vectors of four lanes at a time in the row scans.
+    stride = (noa + 7) / 8 * 8;
+    const size_t padded = n * stride;
+    columns.assign(static_cast<size_t>(noc) * stride, 0.0);
+    for (std::vector<double>* m : {&concordance_rows, &credibility_rows, &s_rows, &s_columns,
+                                   &p_rows, &p_columns})
+        m->assign(padded, 0.0);
+    d_list.resize(n);
+    d_mask.assign(stride, 0);
     remaining.resize(n);
-    distillate_set.resize(n);
-    qual_scratch.resize(n);
-    class_of.resize(n);
+    scan_rows.resize(n);
+    lost_tops.assign(stride, 0);
+    lost_cuts.assign(stride, 0);
+    row_scratch.resize(n);
+    quals.resize(n);
+    for (std::vector<double>* v : {&r_tops, &r_cuts, &r_cut_levels, &first_tops, &first_cuts,
+                                   &first_cut_levels})
+        v->assign(stride, 0.0);
+    r_quals.assign(stride, 0.0);
+    first_quals.assign(stride, 0.0);
     down_pos.resize(n);
     up_pos.resize(n);
     score.resize(n);
+    final_pos.resize(n);
+    median_pos.resize(n);
+    marks.resize(n + 2);
     order.resize(n);
-    for (RankCache* cache : {&down_cache, &up_cache, &final_cache, &median_cache})
-        cache->rank.assign(n, 0);
+    for (electre_ranking* r :
+         {&downward_distillation, &upward_distillation, &final_preorder, &median_preorder})
+        r->reserve(noa);
 }
 
 electre::~electre()
@@ -573,23 +1066,8 @@ void electre::analyze()
         compute_maximin();
         return;
     }
-    calculate_discordance_matrices();
     calculate_credibility_matrix();
-
-    const int n = get_no_alts();
-    for (int i = 0; i < n; i++)
-        remaining[i] = i;
-    int classes = distill(remaining.data(), n, true, down_pos.data());
-    set_collection(downward_distillation, down_cache, down_pos, classes);
-
-    for (int i = 0; i < n; i++)
-        remaining[i] = i;
-    classes = distill(remaining.data(), n, false, up_pos.data());
-    // The ascending distillation extracts the worst class first.
-    for (int i = 0; i < n; i++)
-        up_pos[i] = classes - 1 - up_pos[i];
-    set_collection(upward_distillation, up_cache, up_pos, classes);
-
+    calculate_distillations();
     combine_distillations();
 }
 
@@ -598,53 +1076,41 @@ void electre::calculate_concordance_matrix()
     const int n = get_no_alts();
     const int m = get_no_crit();
     min_concordance.resize(n);
-    double* const C = concordance_matrix;
-    std::fill(C, C + static_cast<size_t>(n) * n, 0.0);
+    double* const C = concordance_rows.data();
+    std::fill(concordance_rows.begin(), concordance_rows.end(), 0.0);
 
     // Criterion by criterion, so each pair's sum still runs over the
-    // criteria in index order. The inner loops are partial_concordance()
-    // with the thresholds of the first alternative hoisted and the three
-    // cases selected without branches (random data mispredicts them); the
-    // diagonal is computed too and overwritten below.
-    double* const oriented = column.data();
+    // criteria in index order. The kernel is partial_concordance() with the
+    // thresholds of the first alternative hoisted and the three cases
+    // selected without branches (random data mispredicts them), over padded
+    // rows; the diagonal is computed too and overwritten.
+    orient_columns();
     const MatrixKernels& kernels = matrix_kernels();
-    for (int j = 0; j < m; j++) {
-        const electre_criterion* c = criteria[j];
-        const double w = c->weight;
-        for (int b = 0; b < n; b++)
-            oriented[b] = alternatives[b]->values[j];
-        for (int a = 0; a < n; a++) {
-            // Thresholds at the raw value of a, before the orientation.
-            const double raw = oriented[a];
-            const double q = c->indif_th_pros * raw + c->indif_th_direct;
-            const double p = c->pref_th_pros * raw + c->pref_th_direct;
-            // Only used when q < d <= p, that is when p > q.
-            const double range = p > q ? p - q : 1.0;
-            row_lower[a] = q;
-            row_upper[a] = p;
-            row_range[a] = range;
-        }
-        if (!c->ascending)
-            for (int b = 0; b < n; b++)
-                oriented[b] = -oriented[b];
-        kernels.add_concordances(C, oriented, row_lower.data(), row_upper.data(), row_range.data(), n,
-                                 w);
-    }
+    for (int j = 0; j < m; j++)
+        kernels.add_concordances(C, stride, columns.data() + static_cast<size_t>(j) * stride, n,
+                                 criteria[j]);
+    // The maximin rule reads only each row's smallest concordance: the
+    // division by the weight sum is then made once per row, not per pair.
+    kernels.finish_concordances(C, stride, n, weight_sum, maximin_rule == 0.0,
+                                min_concordance.data(), concordance_matrix);
+}
 
-    for (int a = 0; a < n; a++) {
-        double* row = C + static_cast<size_t>(a) * n;
-        double lowest = 1.0;
-        for (int b = 0; b < n; b++) {
-            if (b == a) {
-                row[b] = 1.0;
-                continue;
-            }
-            row[b] = row[b] / weight_sum;
-            if (row[b] < lowest)
-                lowest = row[b];
-        }
-        min_concordance[a] = lowest;
+// The measurements criterion by criterion into `columns`, negated where
+// smaller is better (the padding stays 0).
+void electre::orient_columns()
+{
+    const int n = get_no_alts();
+    const int m = get_no_crit();
+    for (int b = 0; b < n; b++) {
+        const double* values = alternatives[b]->values;
+        for (int j = 0; j < m; j++)
+            columns[static_cast<size_t>(j) * stride + b] = values[j];
     }
+    for (int j = 0; j < m; j++)
+        if (!criteria[j]->ascending)
+            for (int b = 0; b < n; b++)
+                columns[static_cast<size_t>(j) * stride + b] =
+                    -columns[static_cast<size_t>(j) * stride + b];
 }
 
 void electre::calculate_discordance_matrices()
@@ -652,38 +1118,19 @@ void electre::calculate_discordance_matrices()
     const int n = get_no_alts();
     const int m = get_no_crit();
     const size_t nn = static_cast<size_t>(n) * n;
+    if (discordance_matrices.empty())
+        for (int j = 0; j < m; j++)
+            discordance_matrices.push_back(new double[nn]());
+    orient_columns();
     const MatrixKernels& kernels = matrix_kernels();
     for (int j = 0; j < m; j++) {
-        const electre_criterion* c = criteria[j];
         double* D = discordance_matrices[j];
-        if (!c->has_veto) {
-            // A criterion without veto never weakens anything; its matrix
-            // stays zero from one analysis to the next.
-            if (!discordance_zero[j]) {
-                std::fill(D, D + nn, 0.0);
-                discordance_zero[j] = 1;
-            }
+        if (!criteria[j]->has_veto) {
+            std::fill(D, D + nn, 0.0);
             continue;
         }
-        discordance_zero[j] = 0;
-        // partial_discordance() without branches, as in the concordance.
-        double* const oriented = column.data();
-        for (int b = 0; b < n; b++)
-            oriented[b] = alternatives[b]->values[j];
-        for (int a = 0; a < n; a++) {
-            const double raw = oriented[a];
-            const double p = c->pref_th_pros * raw + c->pref_th_direct;
-            const double v = c->veto_th_pros * raw + c->veto_th_direct;
-            // Only used when p <= d < v, that is when v > p.
-            const double range = v > p ? v - p : 1.0;
-            row_lower[a] = p;
-            row_upper[a] = v;
-            row_range[a] = range;
-        }
-        if (!c->ascending)
-            for (int b = 0; b < n; b++)
-                oriented[b] = -oriented[b];
-        kernels.set_discordances(D, oriented, row_lower.data(), row_upper.data(), row_range.data(), n);
+        kernels.discordances(D, nullptr, nullptr, n, columns.data() + static_cast<size_t>(j) * stride,
+                             n, criteria[j]);
     }
 }
 
@@ -691,155 +1138,369 @@ void electre::calculate_credibility_matrix()
 {
     const int n = get_no_alts();
     const int m = get_no_crit();
-    const size_t nn = static_cast<size_t>(n) * n;
-    const double* const C = concordance_matrix;
-    double* const S = credibility_matrix;
-    std::copy(C, C + nn, S);
-    for (int a = 0; a < n; a++)
-        S[static_cast<size_t>(a) * n + a] = 1.0;
+    // The concordance matrix into padded rows, and the credibility from it.
+    double* const C = concordance_rows.data();
+    double* const S = credibility_rows.data();
+    for (int a = 0; a < n; a++) {
+        const double* row = concordance_matrix + static_cast<size_t>(a) * n;
+        std::copy(row, row + n, C + static_cast<size_t>(a) * stride);
+        std::copy(row, row + n, S + static_cast<size_t>(a) * stride);
+        S[static_cast<size_t>(a) * stride + a] = 1.0;
+    }
 
     // Criterion by criterion, so each pair is still weakened in index order
-    // of the criteria. Entries of criteria without veto are all 0 and never
-    // exceed a concordance, so those criteria are skipped.
-    for (int j = 0; j < m; j++) {
-        if (!criteria[j]->has_veto)
-            continue;
-        const double* D = discordance_matrices[j];
-        // First the pairs this criterion weakens, listed without branches,
-        // then the divisions for those pairs only.
-        int* const weakened = pair_scratch.data();
-        size_t count = 0;
-        for (size_t i = 0; i < nn; i++) {
-            weakened[count] = static_cast<int>(i);
-            count += D[i] > C[i];
-        }
-        for (size_t k = 0; k < count; k++) {
-            const size_t i = static_cast<size_t>(weakened[k]);
-            S[i] = S[i] * ((1.0 - D[i]) / (1.0 - C[i]));
-        }
+    // of the criteria; criteria without veto never weaken anything.
+    orient_columns();
+    const MatrixKernels& kernels = matrix_kernels();
+    for (int j = 0; j < m; j++)
+        if (criteria[j]->has_veto)
+            kernels.discordances(nullptr, S, C, stride,
+                                 columns.data() + static_cast<size_t>(j) * stride, n, criteria[j]);
+    for (int a = 0; a < n; a++) {
+        const double* row = S + static_cast<size_t>(a) * stride;
+        std::copy(row, row + n, credibility_matrix + static_cast<size_t>(a) * n);
     }
 }
 
-// Largest credibility S(x, y) strictly below `below` over the ordered pairs
-// of distinct members; 0.0 when there is none.
-// Largest credibility strictly below `below` among row[members[from..to)],
-// folded into the running maxima m0 and m1 (two independent chains).
-static inline void scan_below(const double* row, const int* members, int from, int to,
-                              double below, double& m0, double& m1)
-{
-    int k = from;
-    for (; k + 2 <= to; k += 2) {
-        const double s0 = row[members[k]], s1 = row[members[k + 1]];
-        const double c0 = select(s0 < below, s0, 0.0), c1 = select(s1 < below, s1, 0.0);
-        m0 = c0 > m0 ? c0 : m0;
-        m1 = c1 > m1 ? c1 : m1;
-    }
-    if (k < to) {
-        const double s0 = row[members[k]];
-        const double c0 = select(s0 < below, s0, 0.0);
-        m0 = c0 > m0 ? c0 : m0;
-    }
-}
-
-double electre::largest_credibility(const int* members, int count, double below) const
+// The credibility matrix as the distillations read it: padded rows with the
+// diagonal 0 (a pair of one alternative is never looked at, and 0 neither
+// raises a largest credibility nor lies above a cut level), its transpose,
+// and the preference matrix with its transpose.
+void electre::prepare_exploitation()
 {
     const int n = get_no_alts();
     const double* const S = credibility_matrix;
+    for (int x = 0; x < n; x++)
+        for (int y = 0; y < n; y++) {
+            const double sxy = x == y ? 0.0 : S[static_cast<size_t>(x) * n + y];
+            s_rows[static_cast<size_t>(x) * stride + y] = sxy;
+            s_columns[static_cast<size_t>(y) * stride + x] = sxy;
+        }
+    matrix_kernels().preferences(s_rows.data(), s_columns.data(), p_rows.data(), p_columns.data(),
+                                 static_cast<size_t>(n) * stride, s_slope, s_intercept);
+}
+
+// Makes the members (in increasing order) the distillate at hand.
+void electre::set_distillate(const int* members, int count)
+{
+    std::fill(d_mask.begin(), d_mask.end(), 0);
+    for (int i = 0; i < count; i++) {
+        d_list[i] = members[i];
+        d_mask[members[i]] = ~std::uint64_t(0);
+    }
+    d_size = count;
+}
+
+// Keeps in the distillate the members whose qualification is `best`.
+void electre::keep_in_distillate(int best)
+{
+    int kept = 0;
+    for (int i = 0; i < d_size; i++) {
+        const int x = d_list[i];
+        if (quals[x] == best)
+            d_list[kept++] = x;
+        else
+            d_mask[x] = 0;
+    }
+    d_size = kept;
+}
+
+// The columns the distillate's members occupy, in whole groups of 8.
+void electre::distillate_span(int* from, int* to) const
+{
+    *from = d_size > 0 ? d_list[0] / 8 * 8 : 0;
+    *to = d_size > 0 ? (d_list[d_size - 1] / 8 + 1) * 8 : 0;
+}
+
+// For the listed rows, the largest credibility strictly below `below` among
+// the distillate's members, into out[x].
+void electre::scan_rows_below(const int* rows, int count, double below, double* out) const
+{
+    int from, to;
+    distillate_span(&from, &to);
+    matrix_kernels().row_maxima(s_rows.data(), stride, rows, count, d_mask.data(), from, to, below,
+                                out);
+}
+
+// Largest S(x, y) strictly below `below` over the ordered pairs of distinct
+// members of the distillate; 0.0 when there is none.
+double electre::largest_credibility(double below)
+{
     // Credibilities are never negative, so 0.0 is both the start and the
-    // answer when no pair qualifies. Branch-free: the comparisons go into
-    // selects and maxima (a maximum does not depend on the order).
-    double m0 = 0.0, m1 = 0.0;
-    for (int i = 0; i < count; i++) {
-        const double* row = S + static_cast<size_t>(members[i]) * n;
-        scan_below(row, members, 0, i, below, m0, m1);
-        scan_below(row, members, i + 1, count, below, m0, m1);
-    }
-    return m0 > m1 ? m0 : m1;
-}
-
-// Qualifications of the members (sorted by index) at cut level lambda into
-// out_quals; returns the best one.
-int electre::qualify(const int* members, int count, double lambda, bool descending,
-                     int* out_quals) const
-{
-    const int n = get_no_alts();
-    const double* const S = credibility_matrix;
-    std::fill(out_quals, out_quals + count, 0);
-    // x is preferred to y at this level when S(x, y) > lambda and
-    // S(x, y) > S(y, x) + s(S(x, y)): a strength of x, a weakness of y.
-    for (int i = 0; i < count; i++) {
-        const int x = members[i];
-        const double* row = S + static_cast<size_t>(x) * n;
-        int qual_x = 0;
-        for (int k = i + 1; k < count; k++) {
-            const int y = members[k];
-            const double sxy = row[y];
-            const double syx = S[static_cast<size_t>(y) * n + x];
-            const int x_over_y = (sxy > lambda) & (sxy > syx + s(sxy));
-            const int y_over_x = (syx > lambda) & (syx > sxy + s(syx));
-            qual_x += x_over_y - y_over_x;
-            out_quals[k] += y_over_x - x_over_y;
+    // answer when no pair qualifies; the diagonal is 0.
+    double best = 0.0;
+    if (d_size <= SMALL_DISTILLATE) {
+        for (int i = 0; i < d_size; i++) {
+            const double* row = s_rows.data() + static_cast<size_t>(d_list[i]) * stride;
+            for (int k = 0; k < d_size; k++) {
+                const double s = row[d_list[k]];
+                const double c = select(s < below, s, 0.0);
+                best = c > best ? c : best;
+            }
         }
-        out_quals[i] += qual_x;
+        return best;
     }
-    // The qualifications sum to 0, so a running best from 0 finds the true
-    // maximum (minimum).
-    int best = 0;
-    for (int i = 0; i < count; i++)
-        if (descending ? out_quals[i] > best : out_quals[i] < best)
-            best = out_quals[i];
+    double* const found = row_scratch.data();
+    scan_rows_below(d_list.data(), d_size, below, found);
+    for (int i = 0; i < d_size; i++)
+        best = found[d_list[i]] > best ? found[d_list[i]] : best;
     return best;
 }
 
-// Distils the members (sorted by index; the array is consumed) into classes,
-// in extraction order; positions[x] receives the class position of each
-// member x. Returns the number of classes. Works in place in the engine's
-// scratch arrays: no allocation.
-int electre::distill(int* members, int count, bool descending, int* positions)
+// Qualifications of the distillate's members at cut level lambda into
+// quals[x]; returns the best one. x is preferred to y at this level when
+// P(x, y) > lambda: a strength of x, a weakness of y.
+int electre::qualify(double lambda, bool descending)
 {
-    int classes = 0;
-    int* const D = distillate_set.data();
-    int* const Q = qual_scratch.data();
-    while (count > 0) {
-        std::copy(members, members + count, D);
-        int size = count;
-        double lambda =
-            size < 2 ? 0.0 : largest_credibility(D, size, std::numeric_limits<double>::infinity());
-        while (size > 1) {
-            const double t = lambda - s(lambda);
-            const double next = largest_credibility(D, size, t);
-            const int best = qualify(D, size, next, descending, Q);
-            int kept = 0;
-            for (int i = 0; i < size; i++)
-                if (Q[i] == best)
-                    D[kept++] = D[i];
-            size = kept;
-            lambda = next;
-            if (next == 0.0)
-                break;
+    int* const out = quals.data();
+    if (d_size > SMALL_DISTILLATE) {
+        int from, to;
+        distillate_span(&from, &to);
+        matrix_kernels().qualifications(p_rows.data(), p_columns.data(), stride, d_list.data(),
+                                        d_size, d_mask.data(), from, to, lambda, out);
+    } else {
+        for (int i = 0; i < d_size; i++)
+            out[d_list[i]] = 0;
+        for (int i = 0; i < d_size; i++) {
+            const int x = d_list[i];
+            const double* row = p_rows.data() + static_cast<size_t>(x) * stride;
+            const double* col = p_columns.data() + static_cast<size_t>(x) * stride;
+            int qual_x = 0;
+            for (int k = i + 1; k < d_size; k++) {
+                const int y = d_list[k];
+                const int x_over_y = row[y] > lambda;
+                const int y_over_x = col[y] > lambda;
+                qual_x += x_over_y - y_over_x;
+                out[y] += y_over_x - x_over_y;
+            }
+            out[x] += qual_x;
         }
-        // The distillate is one class; the rest goes on.
-        int rest = 0;
-        for (int i = 0, k = 0; i < count; i++) {
-            if (k < size && members[i] == D[k]) {
-                positions[members[i]] = classes;
-                k++;
-            } else {
-                members[rest++] = members[i];
+    }
+    return best_of(descending);
+}
+
+// The best qualification of the distillate's members (largest when
+// descending, smallest when ascending). The qualifications sum to 0, so a
+// running best from 0 finds the true maximum (minimum).
+int electre::best_of(bool descending) const
+{
+    int best = 0;
+    for (int i = 0; i < d_size; i++) {
+        const int q = quals[d_list[i]];
+        if (descending ? q > best : q < best)
+            best = q;
+    }
+    return best;
+}
+
+// ---- The remainder of a distillation.
+//
+// Each extraction starts on the whole remainder R (all members not yet
+// extracted): from its largest credibility, the first cut level below it,
+// the qualifications of R at that level. One extraction usually removes a
+// few members and leaves the next one the same levels, so what each needs
+// is kept per row of R from one extraction to the next and updated for the
+// removed members only:
+//   r_tops[x]     largest credibility of x's row in R;
+//   r_cuts[x]     largest credibility of x's row in R strictly below
+//                 r_cut_levels[x] (a cut level, or -inf: unknown);
+//   r_quals[x]    qualification of x in R at r_qual_level, when
+//                 r_quals_known.
+// All are exact values of R, as a scan would find them now.
+
+// R becomes the members (in increasing order; the distillate at hand too).
+void electre::start_remainder(const int* members, int count)
+{
+    set_distillate(members, count);
+    scan_rows_below(members, count, std::numeric_limits<double>::infinity(), r_tops.data());
+    for (int i = 0; i < count; i++)
+        r_cut_levels[members[i]] = -std::numeric_limits<double>::infinity();
+    r_quals_known = false;
+}
+
+// The largest credibility of R strictly below `below` (the distillate at
+// hand is R). A row's known value serves when it was found for a level at
+// or above `below` and lies below `below` itself: nothing of the row lies
+// between the two levels then.
+double electre::remainder_cut(double below)
+{
+    double best = 0.0;
+    int* const rows = scan_rows.data();
+    int count = 0;
+    for (int i = 0; i < d_size; i++) {
+        const int x = d_list[i];
+        if (r_tops[x] < below) {
+            r_cuts[x] = r_tops[x];
+            r_cut_levels[x] = below;
+        }
+        if (r_cut_levels[x] >= below && r_cuts[x] < below)
+            best = r_cuts[x] > best ? r_cuts[x] : best;
+        else
+            rows[count++] = x;
+    }
+    scan_rows_below(rows, count, below, r_cuts.data());
+    for (int i = 0; i < count; i++) {
+        const int x = rows[i];
+        r_cut_levels[x] = below;
+        best = r_cuts[x] > best ? r_cuts[x] : best;
+    }
+    return best;
+}
+
+// The qualifications of R at level lambda into quals (the distillate at
+// hand is R); returns the best one.
+int electre::remainder_qualify(double lambda, bool descending)
+{
+    if (r_quals_known && r_qual_level == lambda) {
+        for (int i = 0; i < d_size; i++)
+            quals[d_list[i]] = static_cast<int>(r_quals[d_list[i]]);
+        return best_of(descending);
+    }
+    const int best = qualify(lambda, descending);
+    for (int i = 0; i < d_size; i++)
+        r_quals[d_list[i]] = quals[d_list[i]];
+    r_qual_level = lambda;
+    r_quals_known = true;
+    return best;
+}
+
+// Takes the distillate at hand (a class just extracted) out of R, the
+// members[0..count) before, and updates what is kept per row; returns the
+// size of R after, in members.
+int electre::shrink_remainder(int* members, int count, int* positions, int position)
+{
+    int rest = 0;
+    for (int i = 0, k = 0; i < count; i++) {
+        if (k < d_size && members[i] == d_list[k]) {
+            positions[members[i]] = position;
+            k++;
+        } else {
+            members[rest++] = members[i];
+        }
+    }
+    // A row whose largest credibility (below a cut) lay in the class is
+    // looked at again; the qualifications lose the class's strengths and
+    // weaknesses.
+    if (rest > 0) {
+        const int from = members[0] / 8 * 8, to = (members[rest - 1] / 8 + 1) * 8;
+        std::fill(lost_tops.begin() + from, lost_tops.begin() + to, 0);
+        std::fill(lost_cuts.begin() + from, lost_cuts.begin() + to, 0);
+        const MatrixKernels& kernels = matrix_kernels();
+        for (int k = 0; k < d_size; k++) {
+            const size_t at = static_cast<size_t>(d_list[k]) * stride;
+            kernels.drop_member(s_columns.data() + at, p_columns.data() + at, p_rows.data() + at,
+                                from, to, r_tops.data(), r_cuts.data(), r_qual_level,
+                                lost_tops.data(), lost_cuts.data(), r_quals.data());
+        }
+    }
+    int stale = 0;
+    for (int i = 0; i < rest; i++) {
+        const int x = members[i];
+        scan_rows[stale] = x;
+        stale += lost_tops[x] != 0 && r_tops[x] > 0.0;
+        r_cut_levels[x] = select(lost_cuts[x] != 0 && r_cuts[x] > 0.0,
+                                 -std::numeric_limits<double>::infinity(), r_cut_levels[x]);
+    }
+    set_distillate(members, rest);
+    scan_rows_below(scan_rows.data(), stale, std::numeric_limits<double>::infinity(),
+                    r_tops.data());
+    return rest;
+}
+
+// Distils the members (sorted by index) into classes, in extraction order;
+// positions[x] receives the class position of each member x. Returns the
+// number of classes. With `shared`, the members are every alternative and
+// the remainder's state after the first cut was saved in first_state: both
+// distillations start from it. In the engine's scratch arrays: no
+// allocation.
+int electre::distill(const int* members, int count, bool descending, int* positions, bool shared)
+{
+    int* const R = remaining.data();
+    std::copy(members, members + count, R);
+    if (shared) {
+        set_distillate(R, count);
+        restore_first_state();
+    } else {
+        start_remainder(R, count);
+    }
+    int classes = 0;
+    while (count > 0) {
+        if (d_size > 1) {
+            // The first cut on R, then further cuts inside the distillate,
+            // each below the last, down to level 0 at the lowest: the
+            // qualifications are still taken there, then the distillation
+            // stops.
+            double lambda = 0.0;
+            for (int i = 0; i < d_size; i++)
+                lambda = r_tops[d_list[i]] > lambda ? r_tops[d_list[i]] : lambda;
+            lambda = remainder_cut(lambda - s(lambda));
+            keep_in_distillate(remainder_qualify(lambda, descending));
+            while (d_size > 1 && lambda != 0.0) {
+                const double next = largest_credibility(lambda - s(lambda));
+                keep_in_distillate(qualify(next, descending));
+                lambda = next;
             }
         }
-        count = rest;
+        // The distillate is one class; the rest goes on.
+        count = shrink_remainder(R, count, positions, classes);
         classes++;
     }
     return classes;
 }
 
+void electre::save_first_state()
+{
+    first_tops = r_tops;
+    first_cuts = r_cuts;
+    first_cut_levels = r_cut_levels;
+    first_quals = r_quals;
+    first_qual_level = r_qual_level;
+    first_quals_known = r_quals_known;
+}
+
+void electre::restore_first_state()
+{
+    r_tops = first_tops;
+    r_cuts = first_cuts;
+    r_cut_levels = first_cut_levels;
+    r_quals = first_quals;
+    r_qual_level = first_qual_level;
+    r_quals_known = first_quals_known;
+}
+
+void electre::calculate_distillations()
+{
+    const int n = get_no_alts();
+    prepare_exploitation();
+    for (int i = 0; i < n; i++)
+        order[i] = i;
+    // Both distillations start on every alternative from the same largest
+    // credibility, the same first cut and the same qualifications there
+    // (the best of them differs).
+    start_remainder(order.data(), n);
+    if (n > 1) {
+        double lambda = 0.0;
+        for (int i = 0; i < n; i++)
+            lambda = r_tops[i] > lambda ? r_tops[i] : lambda;
+        remainder_qualify(remainder_cut(lambda - s(lambda)), true);
+    }
+    save_first_state();
+    int classes = distill(order.data(), n, true, down_pos.data(), true);
+    downward_distillation.assign(down_pos.data(), n, classes);
+    classes = distill(order.data(), n, false, up_pos.data(), true);
+    // The ascending distillation extracts the worst class first.
+    for (int i = 0; i < n; i++)
+        up_pos[i] = classes - 1 - up_pos[i];
+    upward_distillation.assign(up_pos.data(), n, classes);
+}
+
 std::vector<std::set<int>> electre::distillate(std::set<int> A, bool descending)
 {
-    std::vector<int> members(A.begin(), A.end());
+    prepare_exploitation();
+    const std::vector<int> members(A.begin(), A.end());
     std::vector<int> positions(get_no_alts(), -1);
     const int classes = distill(members.data(), static_cast<int>(members.size()), descending,
-                                positions.data());
+                                positions.data(), false);
     std::vector<std::set<int>> result(classes);
     for (int x : A)
         result[positions[x]].insert(x);
@@ -849,172 +1510,120 @@ std::vector<std::set<int>> electre::distillate(std::set<int> A, bool descending)
 int electre::calculate_qualifications(std::set<int> D, std::vector<int>& quals_out,
                                       double lambda, bool descending)
 {
+    prepare_exploitation();
     const std::vector<int> members(D.begin(), D.end());
-    quals_out.assign(members.size(), 0);
-    return qualify(members.data(), static_cast<int>(members.size()), lambda, descending,
-                   quals_out.data());
-}
-
-// Writes `classes` classes into the collection from the class position of
-// each alternative, and caches the ranks.
-void electre::set_collection(std::vector<std::set<int>>& collection, RankCache& cache,
-                             const std::vector<int>& positions, int classes)
-{
-    const int n = get_no_alts();
-    collection.resize(classes);
-    for (std::set<int>& c : collection)
-        c.clear();
-    for (int x = 0; x < n; x++) {
-        // Members arrive in increasing order: insert at the end.
-        collection[positions[x]].insert(collection[positions[x]].end(), x);
-        cache.rank[x] = positions[x] + 1;
-    }
-    cache.classes = collection.data();
-    cache.count = collection.size();
-}
-
-// Class positions of the collection's members (-1 for none); returns false
-// when the collection does not place every alternative exactly once.
-static bool positions_of(const std::vector<std::set<int>>& collection, std::vector<int>& pos)
-{
-    std::fill(pos.begin(), pos.end(), -1);
-    const int n = static_cast<int>(pos.size());
-    bool complete = true;
-    for (size_t k = 0; k < collection.size(); k++)
-        for (int x : collection[k]) {
-            if (x < 0 || x >= n || pos[x] != -1)
-                complete = false;
-            else
-                pos[x] = static_cast<int>(k);
-        }
-    for (int x = 0; x < n; x++)
-        if (pos[x] == -1)
-            complete = false;
-    return complete;
+    set_distillate(members.data(), static_cast<int>(members.size()));
+    const int best = qualify(lambda, descending);
+    quals_out.clear();
+    for (int x : members)
+        quals_out.push_back(quals[x]);
+    return best;
 }
 
 void electre::combine_distillations()
 {
     const int n = get_no_alts();
-    // Read the positions from the collections themselves, so the combination
-    // always describes what the collections hold.
-    bool down_ok = positions_of(downward_distillation, down_pos);
-    bool up_ok = positions_of(upward_distillation, up_pos);
+    // The positions as the collections hold them now (-1: in no class), so
+    // the combination always describes what the collections hold.
+    int* const rd = down_pos.data();
+    int* const ru = up_pos.data();
     for (int x = 0; x < n; x++) {
-        down_cache.rank[x] = down_ok ? down_pos[x] + 1 : 0;
-        up_cache.rank[x] = up_ok ? up_pos[x] + 1 : 0;
+        rd[x] = downward_distillation.rank(x) - 1;
+        ru[x] = upward_distillation.rank(x) - 1;
     }
-    down_cache.classes = downward_distillation.data();
-    down_cache.count = downward_distillation.size();
-    up_cache.classes = upward_distillation.data();
-    up_cache.count = upward_distillation.size();
-    const int* const rd = down_pos.data();
-    const int* const ru = up_pos.data();
 
     // x is preferred to y when one distillation puts x before y and the
-    // other does not put y before x.
-    for (int x = 0; x < n; x++) {
-        int wins = 0;
-        for (int y = 0; y < n; y++) {
-            if (y == x)
-                continue;
-            const bool down_xy = rd[x] < rd[y], down_yx = rd[y] < rd[x];
-            const bool up_xy = ru[x] < ru[y], up_yx = ru[y] < ru[x];
-            const bool preferred = (down_xy && ru[x] <= ru[y]) || (up_xy && rd[x] <= rd[y]);
-            const double r1 = down_xy && down_yx ? 1.0 : 0.0;
-            const double r2 = up_xy && up_yx ? 1.0 : 0.0;
-            const double r3 = preferred && down_yx ? 1.0 : 0.0;
-            const double r4 = preferred && up_yx ? 1.0 : 0.0;
-            assert(r1 == 0.0);
-            assert(r2 == 0.0);
-            assert(r3 == 0.0);
-            assert(r4 == 0.0);
-            if (preferred)
-                wins++;
-        }
-        score[x] = wins;
-    }
+    // other does not put y before x: x is nowhere after y and somewhere
+    // before it. The relation must be consistent: no distillation puts x
+    // both before and after y; the assertions say which part failed.
+    if (matrix_kernels().preference_scores(rd, ru, n, score.data()))
+        for (int x = 0; x < n; x++)
+            for (int y = 0; y < n; y++) {
+                const bool down_xy = rd[x] < rd[y], down_yx = rd[y] < rd[x];
+                const bool up_xy = ru[x] < ru[y], up_yx = ru[y] < ru[x];
+                const bool preferred = (down_xy || up_xy) && !down_yx && !up_yx;
+                const double r1 = down_xy && down_yx ? 1.0 : 0.0;
+                const double r2 = up_xy && up_yx ? 1.0 : 0.0;
+                const double r3 = preferred && down_yx ? 1.0 : 0.0;
+                const double r4 = preferred && up_yx ? 1.0 : 0.0;
+                assert(r1 == 0.0);
+                assert(r2 == 0.0);
+                assert(r3 == 0.0);
+                assert(r4 == 0.0);
+            }
 
-    // Final preorder: decreasing score, equal scores in one class. class_of
-    // marks the scores present, then maps each to its class position.
-    std::fill(class_of.begin(), class_of.end(), 0);
+    // Final preorder: decreasing score, equal scores in one class. marks
+    // records the scores present, then maps each to its class number.
+    int* const mark = marks.data();
+    std::fill(marks.begin(), marks.end(), 0);
     for (int x = 0; x < n; x++)
-        class_of[score[x]] = 1;
+        mark[score[x]] = 1;
     int classes = 0;
     for (int sc = n - 1; sc >= 0; sc--)
-        if (class_of[sc])
-            class_of[sc] = ++classes; // 1-based until used
+        if (mark[sc])
+            mark[sc] = ++classes;
     for (int x = 0; x < n; x++)
-        order[x] = class_of[score[x]] - 1;
-    set_collection(final_preorder, final_cache, order, classes);
+        final_pos[x] = mark[score[x]] - 1;
+    final_preorder.assign(final_pos.data(), n, classes);
 
     // Median preorder: each final class split by |rd - ru|, smaller
     // differences first.
+    std::fill(marks.begin(), marks.end(), 0);
     int median_classes = 0;
-    for (int k = 0; k < classes; k++) {
-        std::fill(class_of.begin(), class_of.end(), 0);
-        for (int x : final_preorder[k])
-            class_of[std::abs(rd[x] - ru[x])] = 1;
-        for (int diff = 0; diff < n; diff++)
-            if (class_of[diff])
-                class_of[diff] = ++median_classes;
-        for (int x : final_preorder[k])
-            order[x] = class_of[std::abs(rd[x] - ru[x])] - 1;
+    for (size_t k = 0; k < final_preorder.size(); k++) {
+        const electre_ranking::members cls = final_preorder[k];
+        for (int x : cls)
+            mark[std::abs(rd[x] - ru[x])] = 1;
+        for (int diff = 0; diff <= n; diff++)
+            if (mark[diff])
+                mark[diff] = ++median_classes;
+        for (int x : cls)
+            median_pos[x] = mark[std::abs(rd[x] - ru[x])] - 1;
+        for (int x : cls)
+            mark[std::abs(rd[x] - ru[x])] = 0;
     }
-    set_collection(median_preorder, median_cache, order, median_classes);
+    median_preorder.assign(median_pos.data(), n, median_classes);
 }
 
 void electre::compute_maximin()
 {
+    // Decreasing smallest concordance, equal values in one class. The
+    // number of alternatives with a larger value orders the alternatives
+    // the same way, equal values alike; marks maps those numbers to dense
+    // class numbers.
     const int n = get_no_alts();
-    for (int i = 0; i < n; i++)
-        order[i] = i;
-    const std::vector<double>& mc = min_concordance;
-    std::sort(order.begin(), order.end(), [&mc](int a, int b) {
-        return mc[a] > mc[b] || (mc[a] == mc[b] && a < b);
-    });
+    int* const mark = marks.data();
+    std::fill(marks.begin(), marks.end(), 0);
+    matrix_kernels().count_larger(min_concordance.data(), n, score.data());
+    for (int a = 0; a < n; a++)
+        mark[score[a]] = 1;
     int classes = 0;
-    for (int i = 0; i < n; i++) {
-        if (i == 0 || mc[order[i]] != mc[order[i - 1]])
-            classes++;
-        class_of[order[i]] = classes - 1;
-    }
-    set_collection(final_preorder, final_cache, class_of, classes);
-}
-
-// Ranks come from the cache the engine wrote with the collection; a
-// collection stored anew from outside is searched instead.
-int electre::rank_in(const std::vector<std::set<int>>& collection, const RankCache& cache,
-                     int a)
-{
-    if (cache.classes == collection.data() && cache.count == collection.size() && a >= 0 &&
-        a < static_cast<int>(cache.rank.size()) && cache.rank[a] > 0)
-        return cache.rank[a];
-    for (size_t k = 0; k < collection.size(); k++)
-        if (collection[k].count(a))
-            return static_cast<int>(k) + 1;
-    assert(0);
-    return 0;
+    for (int k = 0; k < n; k++)
+        if (mark[k])
+            mark[k] = ++classes;
+    for (int a = 0; a < n; a++)
+        final_pos[a] = mark[score[a]] - 1;
+    final_preorder.assign(final_pos.data(), n, classes);
 }
 
 int electre::get_downrank(int a) const
 {
-    return rank_in(downward_distillation, down_cache, a);
+    return known_rank(downward_distillation.rank(a));
 }
 
 int electre::get_uprank(int a) const
 {
-    return rank_in(upward_distillation, up_cache, a);
+    return known_rank(upward_distillation.rank(a));
 }
 
 int electre::get_final_preorderrank(int a) const
 {
-    return rank_in(final_preorder, final_cache, a);
+    return known_rank(final_preorder.rank(a));
 }
 
 int electre::get_preorderrank(int a) const
 {
-    return rank_in(median_preorder, median_cache, a);
+    return known_rank(median_preorder.rank(a));
 }
 
 bool electre::are_incomparable(int a1, int a2) const
@@ -1047,7 +1656,7 @@ void electre::print_preorders(FILE* f)
     const struct
     {
         const char* heading;
-        const std::vector<std::set<int>>* classes;
+        const electre_ranking* classes;
     } sections[] = {
         {"Descending (downward) distillations:", &downward_distillation},
         {"Ascending (upward) distillations:", &upward_distillation},
@@ -1074,6 +1683,12 @@ electre_tri::electre_tri(int num_cl, int noc, int noa)
     assignments.assign(noa, 0);
     profiles.assign(num_cl - 1, nullptr);
     class_names.assign(num_cl, std::string());
+    stride = (noa + 3) / 4 * 4;
+    columns.assign(static_cast<size_t>(noc) * stride, 0.0);
+    outranks.assign(stride, 0.0);
+    outranked.assign(stride, 0.0);
+    pending.assign(stride, 0);
+    candidate.assign(stride, 0);
 }
 
 electre_tri::~electre_tri()
@@ -1095,52 +1710,61 @@ void electre_tri::set_class_name(int index, const std::string& s)
     class_names[index] = s;
 }
 
-double electre_tri::sigma(const electre_alternative* x, const electre_alternative* y) const
+void electre_tri::credibilities(int k, bool profile_first, const int* wanted, double* out)
 {
-    const int m = get_no_crit();
-    double sum = 0.0;
-    for (int j = 0; j < m; j++)
-        sum += criteria[j]->weight * partial_concordance(criteria[j], x->values[j], y->values[j]);
-    const double C = sum / weight_sum;
-    double S = C;
-    for (int j = 0; j < m; j++) {
-        if (!criteria[j]->has_veto)
-            continue;
-        const double D = partial_discordance(criteria[j], x->values[j], y->values[j]);
-        if (D > C)
-            S = S * ((1.0 - D) / (1.0 - C));
-    }
-    return S;
+    matrix_kernels().profile_credibilities(criteria.data(), get_no_crit(), columns.data(), stride,
+                                           profiles[k]->values, profile_first, weight_sum, wanted,
+                                           get_no_alts(), out);
 }
 
 void electre_tri::analyze()
 {
     weight_sum = sum_of_weights(criteria);
     const int n = get_no_alts();
+    const int m = get_no_crit();
+    // The measurements criterion by criterion, so that one comparison with a
+    // profile runs across the alternatives.
     for (int i = 0; i < n; i++) {
-        const electre_alternative* a = alternatives[i];
-        if (optimistic) {
-            // From the worst profile up: stop below the first profile that is
-            // strictly preferred to a.
-            int k = 0;
-            while (k != num_classes - 1) {
-                const electre_alternative* b = profiles[k];
-                if (sigma(b, a) >= lambda && sigma(a, b) < lambda)
-                    break;
-                k++;
-            }
-            assign_to_class(i, k);
-        } else {
-            // From the best profile down: stop above the first profile a
-            // outranks.
-            int k = num_classes - 2;
-            while (k != -1) {
-                if (sigma(a, profiles[k]) >= lambda)
-                    break;
-                k--;
-            }
-            assign_to_class(i, k + 1);
+        const double* values = alternatives[i]->values;
+        for (int j = 0; j < m; j++)
+            columns[static_cast<size_t>(j) * stride + i] = values[j];
+    }
+    std::fill(pending.begin(), pending.begin() + n, 1);
+    int left = n;
+    if (optimistic) {
+        // From the worst profile up: a stops below the first profile that is
+        // strictly preferred to it (sigma(b, a) >= lambda and sigma(a, b) <
+        // lambda); the second credibility only where the first holds.
+        for (int k = 0; k < num_classes - 1 && left > 0; k++) {
+            credibilities(k, true, pending.data(), outranked.data());
+            for (int i = 0; i < n; i++)
+                candidate[i] = pending[i] && outranked[i] >= lambda;
+            credibilities(k, false, candidate.data(), outranks.data());
+            for (int i = 0; i < n; i++)
+                if (candidate[i] && outranks[i] < lambda) {
+                    assign_to_class(i, k);
+                    pending[i] = 0;
+                    left--;
+                }
         }
+        for (int i = 0; i < n; i++)
+            if (pending[i])
+                assign_to_class(i, num_classes - 1);
+    } else {
+        // From the best profile down: a stops above the first profile it
+        // outranks.
+        for (int k = num_classes - 2; k >= 0 && left > 0; k--) {
+            credibilities(k, false, pending.data(), outranks.data());
+            for (int i = 0; i < n; i++)
+                if (pending[i] && outranks[i] >= lambda) {
+                    assign_to_class(i, k + 1);
+                    pending[i] = 0;
+                    left--;
+                }
+        }
+        for (int i = 0; i < n; i++)
+            if (pending[i])
+                assign_to_class(i, 0);
     }
 }
 

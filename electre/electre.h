@@ -14,6 +14,7 @@
 #define TAVOK_ELECTRE_H
 
 #include <cassert>
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -127,25 +128,89 @@ public:
     double discordance(int crit_index, electre_alternative* a, electre_alternative* b) const;
 };
 
-// ELECTRE III: concordance, discordance and credibility matrices, descending
-// and ascending distillation, final and median preorders; or, with the
-// maximin rule, a ranking by each alternative's smallest concordance.
-// The n x n arrays are allocated once by the constructor and reused by every
-// analysis. Ranks are 1-based dense class numbers of the last analysis.
+// The classes of one ranking, best first: the members of class k (0-based)
+// have rank k + 1. The engine rewrites its rankings after every analysis in
+// the room it gave them, without allocating. A ranking can also be assigned
+// from a vector of sets (hand-made rankings, tests) and is then read exactly
+// as given: an alternative's rank is the number of the first class holding
+// it, 0 when no class does.
+class electre_ranking
+{
+public:
+    // The members of one class, in increasing order (in the given order for
+    // a ranking assigned from sets).
+    class members
+    {
+    public:
+        members(const int* first, const int* last) : first_(first), last_(last) {}
+        const int* begin() const { return first_; }
+        const int* end() const { return last_; }
+        size_t size() const { return static_cast<size_t>(last_ - first_); }
+        bool empty() const { return first_ == last_; }
+
+    private:
+        const int* first_;
+        const int* last_;
+    };
+
+    electre_ranking() = default;
+    electre_ranking(const std::vector<std::set<int>>& classes);
+    // Copies only, no moves: an assignment copies into the room this
+    // ranking already has instead of taking over another's.
+    electre_ranking(const electre_ranking&) = default;
+    electre_ranking& operator=(const electre_ranking&) = default;
+    electre_ranking& operator=(const std::vector<std::set<int>>& classes)
+    {
+        return *this = electre_ranking(classes);
+    }
+
+    size_t size() const { return class_end.size(); } // number of classes
+    bool empty() const { return class_end.empty(); }
+    members operator[](size_t k) const;
+    // 1-based class of a; 0 when no class holds a.
+    int rank(int a) const
+    {
+        return a >= 0 && a < static_cast<int>(ranks.size()) ? ranks[a] : 0;
+    }
+    std::vector<std::set<int>> sets() const;
+
+    // Room for n alternatives in up to n classes.
+    void reserve(int n);
+    // `classes` classes; alternative x (0 <= x < n) in class position[x].
+    // Allocates nothing after reserve(n).
+    void assign(const int* position, int n, int classes);
+
+private:
+    std::vector<int> member_list; // the members of every class, class after class
+    std::vector<int> class_end;   // end of each class in member_list
+    std::vector<int> ranks;       // per alternative; 0: in no class
+};
+
+// ELECTRE III: concordance and credibility matrices, descending and
+// ascending distillation, final and median preorders; or, with the maximin
+// rule, a ranking by each alternative's smallest concordance.
+// The n x n arrays and all working storage are allocated once by the
+// constructor; an analysis allocates nothing. Ranks are 1-based dense class
+// numbers of the last analysis.
 class electre : public electre_base
 {
 public:
     double s_slope;     // discrimination threshold s(l) = s_slope * l + s_intercept
     double s_intercept;
-    double* concordance_matrix;                // C(a, b) at a * n + b
+    // C(a, b) at a * n + b. Under the maximin rule only min_concordance is
+    // divided by weight_sum: the matrix holds the weighted sums.
+    double* concordance_matrix;
     double* credibility_matrix;                // S(a, b) at a * n + b
-    std::vector<double*> discordance_matrices; // D_j(a, b) at a * n + b, one per criterion
+    // D_j(a, b) at a * n + b, one per criterion: written only by
+    // calculate_discordance_matrices (reports, tests); the analysis weakens
+    // the credibility without storing them. Empty until the first call.
+    std::vector<double*> discordance_matrices;
     double weight_sum;
     double maximin_rule;                       // 0.0 distillation, 1.0 maximin
-    std::vector<std::set<int>> downward_distillation; // best class first
-    std::vector<std::set<int>> upward_distillation;   // best class first
-    std::vector<std::set<int>> final_preorder;
-    std::vector<std::set<int>> median_preorder;
+    electre_ranking downward_distillation; // best class first
+    electre_ranking upward_distillation;   // best class first
+    electre_ranking final_preorder;
+    electre_ranking median_preorder;
 
     electre(int noa, int noc, double _s_slope, double _s_intercept);
     ~electre() override;
@@ -162,16 +227,24 @@ public:
 
     // The steps of analyze(), in the order it runs them.
     void calculate_concordance_matrix();
-    void calculate_discordance_matrices();
+    // The credibility matrix from the concordance matrix and each veto
+    // criterion's discordances, computed on the way.
     void calculate_credibility_matrix();
-    // The classes of A, extracted best first (descending) or worst first.
+    // Both distillations of the credibility matrix into
+    // downward_distillation and upward_distillation.
+    void calculate_distillations();
+    void combine_distillations();
+
+    // Every criterion's discordance matrix into discordance_matrices.
+    void calculate_discordance_matrices();
+    // The classes of A, extracted best first (descending) or worst first,
+    // from the credibility matrix as it stands.
     std::vector<std::set<int>> distillate(std::set<int> A, bool descending);
     // Qualification of each member of D (in increasing index order) at cut
     // level lambda into quals; returns the best one (largest when descending,
     // smallest when ascending).
     int calculate_qualifications(std::set<int> D, std::vector<int>& quals, double lambda,
                                  bool descending);
-    void combine_distillations();
 
     // "ALT", one line per alternative slot, then print_preorders.
     void print(FILE* f);
@@ -180,54 +253,66 @@ public:
 
 private:
     // Working storage of the analysis, sized once by the constructor.
-    std::vector<double> column;          // measurements on one criterion
-    // Per first alternative of the criterion at hand: the lower and upper
-    // threshold at its raw value (q and p, or p and v) and the divisor of
-    // the linear part.
-    std::vector<double> row_lower, row_upper, row_range;
-    std::vector<int> pair_scratch;       // n * n pair indices
-    std::vector<char> discordance_zero;  // discordance_matrices[j] known all 0.0
+    int stride;                          // row length of the padded matrices
+    std::vector<double> columns;         // measurements per criterion (rows of stride), oriented
+    // The concordance and credibility matrices in rows of `stride`, the
+    // padding computed and ignored, for whole vectors.
+    std::vector<double> concordance_rows, credibility_rows;
+    // The credibility matrix prepared for the distillations, n rows of
+    // `stride` (the padding and the diagonal 0): S itself, its transpose,
+    // and the preference matrix P with its transpose, where P(x, y) =
+    // S(x, y) when S(x, y) > S(y, x) + s(S(x, y)), else 0. x is preferred
+    // to y at level l exactly when P(x, y) > l.
+    std::vector<double> s_rows, s_columns, p_rows, p_columns;
+    // The members of the distillate at hand: a list in increasing order and
+    // a mask of all-ones or all-zero words, one per column of a padded row.
+    std::vector<int> d_list;
+    std::vector<std::uint64_t> d_mask;
+    int d_size = 0;
+    std::vector<int> quals;              // per alternative: qualification in the distillate
     std::vector<int> remaining;          // members not yet extracted
-    std::vector<int> distillate_set;     // current distillate D
-    std::vector<int> qual_scratch;       // qualifications of D
-    std::vector<int> class_of;           // class position per alternative, scratch
-    std::vector<int> down_pos;           // position in downward_distillation
-    std::vector<int> up_pos;             // position in upward_distillation
-    std::vector<int> score;
+    std::vector<int> scan_rows;          // rows to scan
+    std::vector<std::uint64_t> lost_tops, lost_cuts; // per alternative, scratch
+    std::vector<double> row_scratch;     // per alternative
+    // What each extraction of a distillation needs of the members not yet
+    // extracted, per row (padded to `stride`; see the source), and the same
+    // before the first extraction, shared by both distillations.
+    std::vector<double> r_tops, r_cuts, r_cut_levels, r_quals;
+    double r_qual_level = 0.0;
+    bool r_quals_known = false;
+    std::vector<double> first_tops, first_cuts, first_cut_levels, first_quals;
+    double first_qual_level = 0.0;
+    bool first_quals_known = false;
+    std::vector<int> down_pos, up_pos;   // class positions in the distillations
+    std::vector<int> score, final_pos, median_pos, marks;
     std::vector<int> order;
-    // The 1-based ranks of a collection as the engine last wrote it. The
-    // simulation asks for every rank and every pair's incomparability after
-    // each analysis, so the getters answer from here instead of searching
-    // the sets; they fall back to the search when the collection's storage
-    // is no longer the one recorded (it was replaced from outside).
-    struct RankCache
-    {
-        std::vector<int> rank; // 0: in no class
-        const std::set<int>* classes = nullptr;
-        size_t count = 0;
-    };
-    RankCache down_cache;
-    RankCache up_cache;
-    RankCache final_cache;
-    RankCache median_cache;
 
     double s(double lambda) const { return s_slope * lambda + s_intercept; }
-    double largest_credibility(const int* members, int count, double below) const;
-    int qualify(const int* members, int count, double lambda, bool descending,
-                int* out_quals) const;
-    int distill(int* members, int count, bool descending, int* positions);
-    void set_collection(std::vector<std::set<int>>& collection, RankCache& cache,
-                        const std::vector<int>& positions, int classes);
+    void orient_columns();
+    void prepare_exploitation();
+    void set_distillate(const int* members, int count);
+    void keep_in_distillate(int best);
+    void distillate_span(int* from, int* to) const;
+    void scan_rows_below(const int* rows, int count, double below, double* out) const;
+    double largest_credibility(double below);
+    int qualify(double lambda, bool descending);
+    int best_of(bool descending) const;
+    void start_remainder(const int* members, int count);
+    double remainder_cut(double below);
+    int remainder_qualify(double lambda, bool descending);
+    int shrink_remainder(int* members, int count, int* positions, int position);
+    void save_first_state();
+    void restore_first_state();
+    int distill(const int* members, int count, bool descending, int* positions, bool shared);
     void compute_maximin();
-    static int rank_in(const std::vector<std::set<int>>& collection, const RankCache& cache,
-                       int a);
 };
 
 // ELECTRE TRI: assigns every alternative to one of num_classes ordered
 // categories (0 worst) against num_classes - 1 boundary profiles (profile k
 // between categories k and k + 1), under the cutting level lambda and the
-// pessimistic or optimistic rule. No matrices: each comparison of an
-// alternative with a profile is computed on the spot.
+// pessimistic or optimistic rule. No matrices: profile by profile, the
+// credibilities of the alternatives still without a category are computed
+// on the spot, across the alternatives.
 class electre_tri : public electre_base
 {
 public:
@@ -255,14 +340,24 @@ public:
     void print_results(FILE* f);
 
 private:
-    // Credibility sigma(x, y) of one comparison of an alternative with a
-    // profile (either one first).
-    double sigma(const electre_alternative* x, const electre_alternative* y) const;
+    // Working storage of the analysis, sized by the constructor: the
+    // alternatives' measurements criterion by criterion (rows of `stride`),
+    // the credibilities of every alternative against one profile, the
+    // alternatives still waiting for their category and those whose
+    // second credibility is needed.
+    int stride;
+    std::vector<double> columns;
+    std::vector<double> outranks, outranked; // sigma(a, b_k), sigma(b_k, a)
+    std::vector<int> pending, candidate;
+    // The credibility of every alternative against profile k into `out`:
+    // sigma(b_k, a) when profile_first, else sigma(a, b_k). Computed for
+    // the alternatives marked in `wanted` (and their neighbours in a vector).
+    void credibilities(int k, bool profile_first, const int* wanted, double* out);
 };
 
-// The concordance and discordance matrices are computed by kernels built
-// twice: for the x86-64 baseline (SSE2) and for AVX2, taken when the
-// processor has it. Both give the same bits. electre_matrix_kernels names
+// The loops over pairs and rows of both engines (matrices, distillation,
+// preorders, ELECTRE TRI credibilities) are kernels built twice: for the
+// x86-64 baseline (SSE2) and for AVX2, taken when the processor has it. Both give the same bits. electre_matrix_kernels names
 // the build in use ("avx2" or "baseline"); electre_use_baseline_kernels
 // switches to the baseline build (true) or back to the best one (false),
 // for tests that compare the two; call it while no analysis runs.

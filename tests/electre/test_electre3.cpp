@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using test::alternative;
@@ -34,12 +35,7 @@ struct Fixture
     void exploit(const std::vector<double>& S)
     {
         std::copy(S.begin(), S.end(), engine.credibility_matrix);
-        std::set<int> all;
-        for (int i = 0; i < engine.get_no_alts(); i++)
-            all.insert(i);
-        engine.downward_distillation = engine.distillate(all, true);
-        engine.upward_distillation = engine.distillate(all, false);
-        std::reverse(engine.upward_distillation.begin(), engine.upward_distillation.end());
+        engine.calculate_distillations();
         engine.combine_distillations();
     }
 };
@@ -79,10 +75,10 @@ TEST(Distillation, HandWorkedCredibilityMatrices)
     for (const Case& k : cases) {
         Fixture f(static_cast<int>(std::lround(std::sqrt(k.S.size()))));
         f.exploit(k.S);
-        EXPECT_EQ(k.down, f.engine.downward_distillation) << k.what;
-        EXPECT_EQ(k.up, f.engine.upward_distillation) << k.what;
-        EXPECT_EQ(k.final_, f.engine.final_preorder) << k.what;
-        EXPECT_EQ(k.median, f.engine.median_preorder) << k.what;
+        EXPECT_EQ(k.down, f.engine.downward_distillation.sets()) << k.what;
+        EXPECT_EQ(k.up, f.engine.upward_distillation.sets()) << k.what;
+        EXPECT_EQ(k.final_, f.engine.final_preorder.sets()) << k.what;
+        EXPECT_EQ(k.median, f.engine.median_preorder.sets()) << k.what;
     }
 }
 
@@ -112,8 +108,8 @@ TEST(Combination, OppositeDistillationsAreIncomparable)
     f.engine.downward_distillation = {{0}, {1}};
     f.engine.upward_distillation = {{1}, {0}};
     f.engine.combine_distillations();
-    EXPECT_EQ((Classes{{0, 1}}), f.engine.final_preorder);
-    EXPECT_EQ((Classes{{0, 1}}), f.engine.median_preorder);
+    EXPECT_EQ((Classes{{0, 1}}), f.engine.final_preorder.sets());
+    EXPECT_EQ((Classes{{0, 1}}), f.engine.median_preorder.sets());
     EXPECT_TRUE(f.engine.are_incomparable(0, 1));
     EXPECT_TRUE(f.engine.are_incomparable(1, 0));
     EXPECT_FALSE(f.engine.are_incomparable(1, 1));
@@ -128,6 +124,47 @@ TEST(Combination, OppositeDistillationsAreIncomparable)
     EXPECT_EQ(1, f.engine.get_final_preorderrank(1));
 }
 
+TEST(Combination, GettersReadCollectionsAssignedAfterAnAnalysis)
+{
+    // After an analysis ranks A1 before A2 everywhere, each collection is
+    // assigned the reverse, of the same size: from a list, and from another
+    // engine's analysis. The getters give the ranks as the collections now
+    // stand.
+    struct Case
+    {
+        const char* what;
+        electre_ranking electre::*collection;
+        int (electre::*rank)(int) const;
+    };
+    const Case cases[] = {
+        {"downward", &electre::downward_distillation, &electre::get_downrank},
+        {"upward", &electre::upward_distillation, &electre::get_uprank},
+        {"final", &electre::final_preorder, &electre::get_final_preorderrank},
+        {"median", &electre::median_preorder, &electre::get_preorderrank},
+    };
+    auto engine = [](double a1, double a2) {
+        auto e = std::make_unique<electre>(2, 1, -0.15, 0.3);
+        e->set_criterion(0, criterion("g", 1.0, true, {0, 1}));
+        e->set_alternative(0, alternative("A1", {a1}));
+        e->set_alternative(1, alternative("A2", {a2}));
+        e->analyze();
+        return e;
+    };
+    const Classes reversed{{1}, {0}};
+    for (const Case& k : cases) {
+        std::unique_ptr<electre> e = engine(10, 0);
+        ASSERT_EQ(1, ((*e).*k.rank)(0)) << k.what;
+        (*e).*k.collection = reversed;
+        EXPECT_EQ(2, ((*e).*k.rank)(0)) << k.what;
+        EXPECT_EQ(1, ((*e).*k.rank)(1)) << k.what;
+
+        std::unique_ptr<electre> again = engine(10, 0), other = engine(0, 10);
+        (*again).*k.collection = (*other).*k.collection;
+        EXPECT_EQ(2, ((*again).*k.rank)(0)) << k.what;
+        EXPECT_EQ(1, ((*again).*k.rank)(1)) << k.what;
+    }
+}
+
 TEST(Combination, MedianSplitsAFinalClassByDistanceBetweenDistillations)
 {
     // 3 is preferred to all; 0 and 2 sit in one class of both distillations
@@ -137,8 +174,8 @@ TEST(Combination, MedianSplitsAFinalClassByDistanceBetweenDistillations)
     f.engine.downward_distillation = {{1, 3}, {0, 2}};
     f.engine.upward_distillation = {{3}, {0, 2}, {1}};
     f.engine.combine_distillations();
-    EXPECT_EQ((Classes{{3}, {0, 1, 2}}), f.engine.final_preorder);
-    EXPECT_EQ((Classes{{3}, {0, 2}, {1}}), f.engine.median_preorder);
+    EXPECT_EQ((Classes{{3}, {0, 1, 2}}), f.engine.final_preorder.sets());
+    EXPECT_EQ((Classes{{3}, {0, 2}, {1}}), f.engine.median_preorder.sets());
     const int median[] = {2, 3, 2, 1};
     for (int a = 0; a < 4; a++)
         EXPECT_EQ(median[a], f.engine.get_preorderrank(a)) << a;
@@ -158,10 +195,10 @@ TEST(Analysis, OneAlternative)
     EXPECT_EQ(1.0, e.credibility_matrix[0]);
     EXPECT_EQ(1.0, e.min_concordance[0]);
     const Classes one{{0}};
-    EXPECT_EQ(one, e.downward_distillation);
-    EXPECT_EQ(one, e.upward_distillation);
-    EXPECT_EQ(one, e.final_preorder);
-    EXPECT_EQ(one, e.median_preorder);
+    EXPECT_EQ(one, e.downward_distillation.sets());
+    EXPECT_EQ(one, e.upward_distillation.sets());
+    EXPECT_EQ(one, e.final_preorder.sets());
+    EXPECT_EQ(one, e.median_preorder.sets());
     EXPECT_EQ(1, e.get_downrank(0));
     EXPECT_EQ(1, e.get_uprank(0));
     EXPECT_EQ(1, e.get_final_preorderrank(0));
@@ -223,6 +260,9 @@ TEST(Analysis, CredibilityWeakenedByDiscordanceAboveConcordance)
         e.analyze();
         EXPECT_DOUBLE_EQ(0.75, e.concordance_matrix[1]) << k.v;
         EXPECT_DOUBLE_EQ(0.25, e.concordance_matrix[2]) << k.v;
+        // The analysis does not keep the discordances; asked for, they
+        // are the ones that weakened the credibility.
+        e.calculate_discordance_matrices();
         EXPECT_DOUBLE_EQ(k.d01, e.discordance_matrices[1][1]) << k.v;
         EXPECT_EQ(0.0, e.discordance_matrices[1][2]) << k.v;
         EXPECT_EQ(0.0, e.discordance_matrices[0][1]) << "g has no veto";
@@ -267,7 +307,7 @@ TEST(Maximin, RanksBySmallestConcordance)
     EXPECT_DOUBLE_EQ(0.4, e.min_concordance[0]);
     EXPECT_EQ(1.0, e.min_concordance[1]);
     EXPECT_DOUBLE_EQ(0.4, e.min_concordance[2]);
-    EXPECT_EQ((Classes{{1}, {0, 2}}), e.final_preorder);
+    EXPECT_EQ((Classes{{1}, {0, 2}}), e.final_preorder.sets());
     EXPECT_EQ(2, e.get_final_preorderrank(0));
     EXPECT_EQ(1, e.get_final_preorderrank(1));
     EXPECT_EQ(2, e.get_final_preorderrank(2));
@@ -276,12 +316,12 @@ TEST(Maximin, RanksBySmallestConcordance)
     EXPECT_TRUE(e.upward_distillation.empty());
     EXPECT_TRUE(e.median_preorder.empty());
     EXPECT_EQ(0.0, e.credibility_matrix[1]);
-    EXPECT_EQ(0.0, e.discordance_matrices[0][1]);
+    EXPECT_TRUE(e.discordance_matrices.empty());
 
     // A new analysis overwrites the ranking.
     e.set_measurement(1, 0, -6);
     e.analyze();
-    EXPECT_EQ((Classes{{0, 2}, {1}}), e.final_preorder);
+    EXPECT_EQ((Classes{{0, 2}, {1}}), e.final_preorder.sets());
 }
 
 using DeathTestElectre = ::testing::Test;

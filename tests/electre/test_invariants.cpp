@@ -2,8 +2,9 @@
 // models drawn from a fixed seed (mixed directions, direct and proportional
 // thresholds, vetoes on some criteria): partitions into dense 1-based
 // classes, consistent getters and incomparability, preorders that respect
-// the preference relation, ranking unchanged by scaling the weights, and
-// ELECTRE TRI's pessimistic category never above the optimistic one.
+// the preference relation, ranking unchanged by scaling the weights,
+// ELECTRE TRI's pessimistic category never above the optimistic one, and
+// the same bits from both builds of the vector kernels.
 #include "helpers.h"
 
 #include <gtest/gtest.h>
@@ -58,9 +59,10 @@ std::unique_ptr<electre> random_model(Random& r, int n, int m)
 
 // Each alternative in exactly one non-empty class; the getter gives the
 // 1-based position of that class.
-void expect_partition(const Classes& classes, int n, int (electre::*rank)(int) const,
+void expect_partition(const electre_ranking& ranking, int n, int (electre::*rank)(int) const,
                       const electre& e, const char* what)
 {
+    const Classes classes = ranking.sets();
     std::vector<int> seen(n, 0);
     for (size_t k = 0; k < classes.size(); k++) {
         EXPECT_FALSE(classes[k].empty()) << what;
@@ -82,6 +84,7 @@ TEST(Invariants, RandomElectreIIIModels)
         const int n = r.integer(1, 12), m = r.integer(1, 6);
         std::unique_ptr<electre> e = random_model(r, n, m);
         e->analyze();
+        e->calculate_discordance_matrices();
 
         expect_partition(e->downward_distillation, n, &electre::get_downrank, *e, "down");
         expect_partition(e->upward_distillation, n, &electre::get_uprank, *e, "up");
@@ -141,18 +144,18 @@ TEST(Invariants, RandomElectreIIIModels)
 
         // Weights scaled by powers of two give bit-identical indices, hence
         // identical rankings; any other factor may move the last bit.
-        const Classes down = e->downward_distillation, up = e->upward_distillation;
-        const Classes final_ = e->final_preorder, median = e->median_preorder;
+        const Classes down = e->downward_distillation.sets(), up = e->upward_distillation.sets();
+        const Classes final_ = e->final_preorder.sets(), median = e->median_preorder.sets();
         std::vector<double> w(m);
         for (const double factor : {0.25, 8.0}) {
             for (int j = 0; j < m; j++)
                 w[j] = e->criteria[j]->weight * factor;
             e->set_weights(w.data());
             e->analyze();
-            EXPECT_EQ(down, e->downward_distillation);
-            EXPECT_EQ(up, e->upward_distillation);
-            EXPECT_EQ(final_, e->final_preorder);
-            EXPECT_EQ(median, e->median_preorder);
+            EXPECT_EQ(down, e->downward_distillation.sets());
+            EXPECT_EQ(up, e->upward_distillation.sets());
+            EXPECT_EQ(final_, e->final_preorder.sets());
+            EXPECT_EQ(median, e->median_preorder.sets());
         }
 
         // The public step-by-step interface agrees with the analysis.
@@ -185,47 +188,54 @@ TEST(Invariants, RandomMaximinModels)
     }
 }
 
+// A random ELECTRE TRI model: direct thresholds, vetoes on some criteria,
+// profiles ordered on every criterion.
+std::unique_ptr<electre_tri> random_tri_model(Random& r, int n, int m, int cats)
+{
+    auto tri = std::make_unique<electre_tri>(cats, m, n);
+    for (int j = 0; j < m; j++) {
+        const double q = r.uniform(0, 2), p = q + r.uniform(0, 4);
+        const bool veto = r.chance(0.5);
+        tri->set_criterion(j, test::criterion("g" + std::to_string(j), r.uniform(0.1, 5),
+                                              r.chance(0.5), {q, p, veto, p + r.uniform(0, 6)}));
+    }
+    for (int k = 0; k + 1 < cats; k++) {
+        std::string name = "B" + std::to_string(k), d;
+        double* v = new double[m];
+        for (int j = 0; j < m; j++) {
+            const double step = (k + 1) * 20.0 / cats;
+            v[j] = tri->criteria[j]->ascending ? step : 20.0 - step;
+        }
+        tri->set_profile(k, new electre_alternative(name, d, m, v));
+    }
+    for (int i = 0; i < n; i++) {
+        std::string name = "A" + std::to_string(i), d;
+        double* v = new double[m];
+        for (int j = 0; j < m; j++)
+            v[j] = r.integer(0, 40) * 0.5;
+        tri->set_alternative(i, new electre_alternative(name, d, m, v));
+    }
+    tri->lambda = r.uniform(0.5, 1.0);
+    return tri;
+}
+
 TEST(Invariants, RandomElectreTriModels)
 {
-    // Direct thresholds and profiles ordered on every criterion: the
-    // pessimistic category never exceeds the optimistic one.
+    // The pessimistic category never exceeds the optimistic one.
     Random r;
     for (int model = 0; model < 300; model++) {
         SCOPED_TRACE("model " + std::to_string(model));
         const int n = r.integer(1, 10), m = r.integer(1, 6), cats = r.integer(1, 6);
-        electre_tri tri(cats, m, n);
-        for (int j = 0; j < m; j++) {
-            const double q = r.uniform(0, 2), p = q + r.uniform(0, 4);
-            const bool veto = r.chance(0.5);
-            tri.set_criterion(j, test::criterion("g" + std::to_string(j), r.uniform(0.1, 5),
-                                                 r.chance(0.5), {q, p, veto, p + r.uniform(0, 6)}));
-        }
-        for (int k = 0; k + 1 < cats; k++) {
-            std::string name = "B" + std::to_string(k), d;
-            double* v = new double[m];
-            for (int j = 0; j < m; j++) {
-                const double step = (k + 1) * 20.0 / cats;
-                v[j] = tri.criteria[j]->ascending ? step : 20.0 - step;
-            }
-            tri.set_profile(k, new electre_alternative(name, d, m, v));
-        }
-        for (int i = 0; i < n; i++) {
-            std::string name = "A" + std::to_string(i), d;
-            double* v = new double[m];
-            for (int j = 0; j < m; j++)
-                v[j] = r.integer(0, 40) * 0.5;
-            tri.set_alternative(i, new electre_alternative(name, d, m, v));
-        }
-        tri.lambda = r.uniform(0.5, 1.0);
-        tri.optimistic = false;
-        tri.analyze();
-        const std::vector<int> pessimistic = tri.assignments;
-        tri.optimistic = true;
-        tri.analyze();
+        std::unique_ptr<electre_tri> tri = random_tri_model(r, n, m, cats);
+        tri->optimistic = false;
+        tri->analyze();
+        const std::vector<int> pessimistic = tri->assignments;
+        tri->optimistic = true;
+        tri->analyze();
         for (int i = 0; i < n; i++) {
             EXPECT_GE(pessimistic[i], 0);
-            EXPECT_LE(pessimistic[i], tri.assignments[i]) << "alternative " << i;
-            EXPECT_LT(tri.assignments[i], cats);
+            EXPECT_LE(pessimistic[i], tri->assignments[i]) << "alternative " << i;
+            EXPECT_LT(tri->assignments[i], cats);
         }
     }
 }
@@ -234,32 +244,54 @@ TEST(Invariants, RandomElectreTriModels)
 
 TEST(Invariants, BaselineAndAvx2KernelsGiveTheSameBits)
 {
-    // The matrices of one model from both builds of the kernels, compared as
-    // bytes; sizes around the four-lane width, measurements on a half-unit
-    // grid (ties with the thresholds) and arbitrary reals.
+    // Everything one model gives with both builds of the kernels: matrices
+    // compared as bytes, rankings, the maximin ranking, ELECTRE TRI
+    // categories under both rules. Sizes around the vector widths and large
+    // enough for the vector paths of the distillation, measurements on a
+    // half-unit grid (ties with the thresholds) and arbitrary reals.
     if (std::string(electre_matrix_kernels()) == "baseline")
         GTEST_SKIP() << "this processor runs the baseline kernels only";
     Random r;
     for (int model = 0; model < 200; model++) {
         SCOPED_TRACE("model " + std::to_string(model));
-        const int n = r.integer(1, 13), m = r.integer(1, 6);
+        const int n = model % 4 == 0 ? r.integer(14, 40) : r.integer(1, 13), m = r.integer(1, 6);
         std::unique_ptr<electre> e = random_model(r, n, m);
         if (model % 2)
             for (int i = 0; i < n; i++)
                 for (int j = 0; j < m; j++)
                     e->set_measurement(i, j, r.uniform(-10, 30));
+        std::unique_ptr<electre_tri> tri = random_tri_model(r, n, m, r.integer(1, 6));
         const size_t bytes = static_cast<size_t>(n) * n * sizeof(double);
-        std::vector<std::vector<char>> seen[2];
+        std::vector<std::vector<char>> matrices[2];
+        std::vector<Classes> rankings[2];
+        std::vector<std::vector<int>> categories[2];
         for (int pass = 0; pass < 2; pass++) {
             electre_use_baseline_kernels(pass == 1);
+            e->maximin_rule = 0.0;
             e->analyze();
-            seen[pass].emplace_back((char*)e->concordance_matrix, (char*)e->concordance_matrix + bytes);
-            seen[pass].emplace_back((char*)e->credibility_matrix, (char*)e->credibility_matrix + bytes);
+            e->calculate_discordance_matrices();
+            matrices[pass].emplace_back((char*)e->concordance_matrix, (char*)e->concordance_matrix + bytes);
+            matrices[pass].emplace_back((char*)e->credibility_matrix, (char*)e->credibility_matrix + bytes);
             for (double* d : e->discordance_matrices)
-                seen[pass].emplace_back((char*)d, (char*)d + bytes);
+                matrices[pass].emplace_back((char*)d, (char*)d + bytes);
+            for (const electre_ranking* k : {&e->downward_distillation, &e->upward_distillation,
+                                             &e->final_preorder, &e->median_preorder})
+                rankings[pass].push_back(k->sets());
+            e->set_rule_maximin();
+            e->analyze();
+            matrices[pass].emplace_back((char*)e->min_concordance.data(),
+                                        (char*)(e->min_concordance.data() + n));
+            rankings[pass].push_back(e->final_preorder.sets());
+            for (bool optimistic : {false, true}) {
+                tri->optimistic = optimistic;
+                tri->analyze();
+                categories[pass].push_back(tri->assignments);
+            }
         }
         electre_use_baseline_kernels(false);
-        ASSERT_EQ(seen[0], seen[1]);
+        ASSERT_EQ(matrices[0], matrices[1]);
+        ASSERT_EQ(rankings[0], rankings[1]);
+        ASSERT_EQ(categories[0], categories[1]);
     }
     EXPECT_EQ(std::string("avx2"), electre_matrix_kernels());
 }

@@ -114,7 +114,7 @@ start_program() {
     || fail "no main window after closing the welcome box"
   size_window $window_size
   # Laid out at that size: "Continue ->" is drawn in its place.
-  wait_until 60 "\"Continue ->\" is not drawn after sizing the window" continue_shown
+  wait_until 60 "\"Continue ->\" is not drawn after sizing the window" continue_drawn
 }
 
 # size_window WIDTH HEIGHT: sizes the main window and waits until it has
@@ -131,18 +131,12 @@ has_size() {
   [ "$WIDTH" -eq "$1" ] && [ "$HEIGHT" -ge "$2" ]
 }
 
-# Whether "Continue ->" is drawn (the pixels of its place are not all alike)
-# in screenshot $1, by default a new one of the main window.
-continue_shown() {
-  local png=${1:-$work/continue.png}
-  [ -n "${1:-}" ] || import -window "$main" "$png"
-  awk -v s="$(convert "$png" -crop "$continue_ink" +repage -format '%[fx:standard_deviation]' info:)" \
-    'BEGIN { exit !(s > 0.05) }'
-}
-# Whether its place is blank.
-continue_hidden() {
-  awk -v s="$(convert "$1" -crop "$continue_ink" +repage -format '%[fx:standard_deviation]' info:)" \
-    'BEGIN { exit !(s < 0.01) }'
+# Whether "Continue ->" is drawn: its place holds more than the face colour
+# of the window and its buttons in the default theme.
+background='#DCDAD5'
+continue_drawn() {
+  local size=${continue_ink%%+*}
+  [ "$(window_pixels "$continue_ink" "$background")" -lt $((${size%x*} * ${size#*x})) ]
 }
 
 # expect_exit STATUS WHAT [LIMIT]: waits up to LIMIT s (default 30) for the

@@ -10,6 +10,14 @@ tavok=$1
 . "$(dirname "$0")/lib.sh"
 begin_session "$2"
 
+# Whether "Continue ->" is drawn (the pixels of its place are not all alike)
+# in screenshot $1, or its place is blank.
+continue_ink_deviation() {
+  convert "$1" -crop "$continue_ink" +repage -format '%[fx:standard_deviation]' info:
+}
+continue_shown() { awk -v s="$(continue_ink_deviation "$1")" 'BEGIN { exit !(s > 0.05) }'; }
+continue_hidden() { awk -v s="$(continue_ink_deviation "$1")" 'BEGIN { exit !(s < 0.01) }'; }
+
 step "start"
 start_program "$tavok"
 shot 00-select-method

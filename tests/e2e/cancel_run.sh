@@ -27,9 +27,7 @@ same_region() { # shot_a shot_b area
 }
 on_bar_line() { pixels_in "$shots/$1.png" "$2" "$progress_line"; } # shot colour
 fill_of() { on_bar_line "$1" "$bar_fill"; }
-pixels_of() { # shot colour
-  convert "$shots/$1.png" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:
-}
+pixels_of() { colour_pixels "$shots/$1.png" "$2"; } # shot colour
 bar_moved() { page running; [ "$(fill_of running)" -ge 4 ]; }
 bar_idle() { page cancelled; same_region before cancelled "$progress_text"; }
 

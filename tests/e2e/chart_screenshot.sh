@@ -28,12 +28,9 @@ act click $results_chart_x $results_row_tri_y
 shot chart
 # Bars in the colours of the first and second categories (blue, orange)
 # and of the legend's four swatches.
-colour_count() {
-  convert "$shots/chart.png" -fill black +opaque "$1" -fill white -opaque "$1" -format '%[fx:mean*w*h]' info:
-}
 for colour in '#4363D8' '#F58231' '#3CB44B' '#E6194B'; do
-  n=$(colour_count "$colour")
-  awk -v n="$n" 'BEGIN { exit !(n > 50) }' || fail "the chart shows no $colour (only $n pixels)"
+  n=$(colour_pixels "$shots/chart.png" "$colour")
+  [ "$n" -gt 50 ] || fail "the chart shows no $colour (only $n pixels)"
 done
 
 step "\"Copy\", then the clipboard read as another program would"

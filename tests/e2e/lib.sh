@@ -226,6 +226,10 @@ same_image() { compare -metric AE "$1" "$2" null: >/dev/null 2>&1; }
 
 # Pixels of colour $2 in the area $3 (WxH+X+Y) of image $1.
 pixels_in() { convert "$1" -crop "$3" txt:- | grep -ci "$2" || true; }
+# Pixels of colour $2 in the whole image $1.
+colour_pixels() {
+  convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:
+}
 
 # ---- input
 

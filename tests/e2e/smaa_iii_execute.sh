@@ -62,12 +62,9 @@ shot execute-done
 
 step "the result tables"
 # Green (more than 50 %) and light green (more than 25 %) cells.
-colour_count() {
-  convert "$shots/execute-done.png" -fill black +opaque "$1" -fill white -opaque "$1" -format '%[fx:mean*w*h]' info:
-}
-green=$(colour_count '#00FF00')
-light=$(colour_count '#90EE90')
-awk -v g="$green" -v l="$light" 'BEGIN { exit !(g > 500 && l > 500) }' \
+green=$(colour_pixels "$shots/execute-done.png" '#00FF00')
+light=$(colour_pixels "$shots/execute-done.png" '#90EE90')
+[ "$green" -gt 500 ] && [ "$light" -gt 500 ] \
   || fail "no coloured result cells after the run (green $green, light green $light pixels)"
 
 step "Ctrl+Q: the model was edited, so the program asks before discarding it; Yes"

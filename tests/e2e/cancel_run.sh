@@ -15,69 +15,41 @@ set -euo pipefail
 tavok=$1
 model=$2
 . "$(dirname "$0")/lib.sh"
-. "$(dirname "$0")/steps.sh"
 begin_session "$3"
 
-# Window coordinates of the Execute page (1000 x 740): the button, the
-# progress bar's text (right of the part a short run fills), a line
-# through the whole bar, the result tables.
-button_label=50x14+326+85
-bar_text=60x18+470+83
-bar_line=170x1+395+92
-bar_fill='#4B6983'
 bar_trough='#C4C2BD'
-tables=940x540+20+115
 
-page() { import -window "$main" "$shots/$1.png"; }
-same_region() { # shot_a shot_b region
+page() { shot "$1"; }
+same_region() { # shot_a shot_b area
   convert "$shots/$1.png" -crop "$3" +repage "$shots/$1-crop.png"
   convert "$shots/$2.png" -crop "$3" +repage "$shots/$2-crop.png"
   same_image "$shots/$1-crop.png" "$shots/$2-crop.png"
 }
-on_bar_line() { convert "$shots/$1.png" -crop "$bar_line" txt:- | grep -ci "$2" || true; } # shot colour
+on_bar_line() { pixels_in "$shots/$1.png" "$2" "$progress_line"; } # shot colour
 fill_of() { on_bar_line "$1" "$bar_fill"; }
-pixels_of() { # shot colour
-  convert "$shots/$1.png" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:
-}
-away() { xdotool mousemove --window "$main" 600 716; sleep 0.3; } # off every widget
-measurements_tab=452
-execute_tab=740
+pixels_of() { colour_pixels "$shots/$1.png" "$2"; } # shot colour
+bar_moved() { page running; [ "$(fill_of running)" -ge 4 ]; }
+bar_idle() { page cancelled; same_region before cancelled "$progress_text"; }
 
 step "open the 50 x 20 model with File, Open"
 start_program "$tavok"
-focus_main
-xdotool key ctrl+o
-choose_file '^Choose a file to open$' "$model" open-chooser
-wait_for_window --all --pid "$pid" --name "^Tavok v1\.0 $model\$" >/dev/null \
-  || fail "the title does not name the opened model"
-away
-wait_for_tab "$execute_tab" before
+open_model "$model"
+pointer_away
+wait_for_tab "$tab_execute_x" before
 [ "$(fill_of before)" -eq 0 ] && [ "$(on_bar_line before "$bar_trough")" -ge 100 ] \
   || fail "the Execute page with an empty progress bar is not shown after opening"
 
 step "Execute, Cancel as soon as the bar moves"
-click 350 92
-away
-moved=""
-for _ in $(seq 1 600); do
-  page running
-  if [ "$(fill_of running)" -ge 4 ]; then moved=yes; break; fi
-  sleep 0.2
-done
-[ -n "$moved" ] || fail "the progress bar did not move within 2 minutes"
-same_region before running "$bar_text" && fail "the bar does not show a run in progress"
+click $execute_button
+pointer_away
+wait_until 120 "the progress bar did not move" bar_moved
+same_region before running "$progress_text" && fail "the bar does not show a run in progress"
 start=$(date +%s%N)
-click 350 92 # "Cancel"
-away
+click $execute_button # "Cancel"
+pointer_away
 
 step "wait for the bar to read \"Inactive\""
-idle=""
-for _ in $(seq 1 300); do
-  page cancelled
-  if same_region before cancelled "$bar_text"; then idle=yes; break; fi
-  sleep 0.1
-done
-[ -n "$idle" ] || fail "the bar does not read \"Inactive\" 30 s after Cancel"
+wait_until 30 "the bar does not read \"Inactive\" after Cancel" bar_idle
 echo "idle $(( ($(date +%s%N) - start) / 1000000 )) ms after the Cancel click" >&2
 
 step "the page shows the cancelled run"
@@ -85,27 +57,28 @@ sleep 1.5 # time for a run that was not stopped to show it
 page cancelled
 fill=$(fill_of cancelled)
 [ "$fill" -ge 4 ] && [ "$fill" -le 120 ] || fail "the bar is not part-filled after Cancel ($fill pixels)"
-same_region before cancelled "$button_label" || fail "the button does not read \"Execute\" after Cancel"
+same_region before cancelled "$execute_label" || fail "the button does not read \"Execute\" after Cancel"
 red=$(pixels_of cancelled '#CD5C5C')
 [ "$red" -ge 20000 ] || fail "the result tables do not show the figures of the run ($red indian red pixels)"
-sleep 2
+sleep 2 # time for a change that should not come
 page later
 same_image "$shots/cancelled.png" "$shots/later.png" || fail "the page still changes after Cancel"
 
 step "edit a measurement, back to the Execute page"
-open_tab "$measurements_tab" measurements-idle
-click 171 219 # the first measurement, 10
+open_tab "$tab_measurements_x" measurements-idle
+click $long_run_first_measurement # 10
 xdotool key ctrl+a type 11
-open_tab "$execute_tab"
-away
-wait_still back
-same_region cancelled back "$tables" && same_region cancelled back "$bar_line" \
+open_tab "$tab_execute_x"
+pointer_away
+settle
+page back
+same_region cancelled back "$results_area" && same_region cancelled back "$progress_line" \
   || fail "the figures or the bar changed after a look at another page"
 
 step "Execute again: the measurements are greyed while it runs"
-click 350 92
-away
-open_tab "$measurements_tab" measurements-running
+click $execute_button
+pointer_away
+open_tab "$tab_measurements_x" measurements-running
 greyed=$(pixels_of measurements-running '#FFFFFF')
 editable=$(pixels_of measurements-idle '#FFFFFF')
 [ "$editable" -gt $((3 * greyed)) ] \
@@ -115,20 +88,20 @@ step "Ctrl+Q during the run, answer No"
 focus_main
 xdotool key ctrl+q
 question=$(expect_quit_question "Ctrl+Q during a run")
-timeout 10 xdotool windowfocus --sync "$question" || fail "cannot focus the question"
+focus "$question" "the question"
 xdotool key alt+n
-settle
+expect_dialog_gone "$question" "after No"
 expect_running "after No to the question"
 
 step "the run stays stopped"
-open_tab "$execute_tab"
-away
-sleep 1.5
+open_tab "$tab_execute_x"
+pointer_away
+sleep 1.5 # time for a run that was not stopped to show it
 page stopped
 # The button reads "Execute" again (the bar's text may be under its fill by now).
-same_region before stopped "$button_label" \
+same_region before stopped "$execute_label" \
   || fail "the Execute page does not show a stopped run after No to the question"
-sleep 2
+sleep 2 # time for a change that should not come
 page stopped-later
 same_image "$shots/stopped.png" "$shots/stopped-later.png" || fail "the run goes on after No to the question"
 
@@ -136,8 +109,8 @@ step "Ctrl+Q, answer Yes"
 focus_main
 xdotool key ctrl+q
 question=$(expect_quit_question "Ctrl+Q")
-timeout 10 xdotool windowfocus --sync "$question" || fail "cannot focus the question"
+focus "$question" "the question"
 xdotool key alt+y
-expect_exit_status 0 "Yes to the question" 60
+expect_exit 0 "Yes to the question" 60
 
 echo "PASS: a long run cancelled part-way shows the cancelled state and the window answers; quitting during a run asks about the edit, No leaves the run stopped, Yes ends with status 0"

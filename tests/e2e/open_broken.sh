@@ -11,7 +11,6 @@ set -euo pipefail
 tavok=$1
 examples=$2
 . "$(dirname "$0")/lib.sh"
-. "$(dirname "$0")/steps.sh"
 begin_session "$3"
 
 original="$examples/smaa-iii-warehouse-site.tvk"
@@ -22,14 +21,9 @@ unknown-method|sed 1s/.*/7/|unknown method"
 
 step "open the example with File, Open"
 start_program "$tavok"
-focus_main
-xdotool key ctrl+o
-choose_file '^Choose a file to open$' "$original" open-chooser
+open_model "$original"
 title="Tavok v1.0 $original"
-wait_for_window --all --pid "$pid" --name "^$title\$" >/dev/null \
-  || fail "the title does not name the opened example"
-settle
-shot opened
+shot opened root
 
 while IFS='|' read -r name make reason; do
   broken="$work/$name.tvk"
@@ -41,33 +35,28 @@ while IFS='|' read -r name make reason; do
   xdotool key ctrl+o
   choose_file '^Choose a file to open$' "$broken" "$name-chooser"
   message=$(wait_for_dialog) || fail "no message after opening the $name file"
-  shot "$name-message"
+  shot "$name-message" root
   texts=$(dialog_texts "$message")
   [ "$texts" = "Message
 Error opening model file: $reason" ] || fail "the message for the $name file reads: $texts"
 
   step "close the message of the $name file"
-  timeout 10 xdotool windowfocus --sync "$message" || fail "cannot focus the message"
+  focus "$message" "the message"
   xdotool key alt+o # "OK"
-  settle
+  expect_dialog_gone "$message" "after OK"
   expect_no_dialog "after OK"
   [ "$(xdotool getwindowname "$main")" = "$title" ] \
     || fail "the title changed to \"$(xdotool getwindowname "$main")\""
-  shot "$name-after"
+  settle
+  shot "$name-after" root
 done <<< "$cases"
 
 step "File, Save As: the example as it was opened"
 kept="$work/kept.tvk"
-focus_main
-xdotool key ctrl+shift+s
-choose_file '^Choose a file to save as$' "$kept" save-chooser
-wait_for_window --all --pid "$pid" --name "^Tavok v1\.0 $kept\$" >/dev/null \
-  || fail "the title does not name the saved file"
+save_as "$kept" save-chooser
 cmp -s "$original" "$kept" || fail "the model saved after the failed opens differs from the example"
 
 step "Ctrl+Q: nothing changed, no question"
-focus_main
-xdotool key ctrl+q
-expect_exit_status 0 "Ctrl+Q"
+quit_saved
 
 echo "PASS: broken files (truncated, a word for a number, unknown method) show the error and keep the model"

@@ -8,46 +8,26 @@
 set -euo pipefail
 tavok=$1
 examples=$2
-shots=$3
-mkdir -p "$shots"
-work=$(mktemp -d)
+. "$(dirname "$0")/lib.sh"
+begin_session "$3"
 model="$examples/smaa-iii-warehouse-site.tvk"
 saved="$work/warehouse copy"   # the program adds ".tvk"
 
-. "$(dirname "$0")/lib.sh"
+step "start"
+start_program "$tavok"
 
-settle() { sleep 0.5; }
-shot() { import -window root "$shots/$1.png"; }
+step "File, Open of the example"
+open_model "$model" open-chooser
+shot after-open root
+shot opened root
 
-"$tavok" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+step "run it (the Execute page is on screen after opening)"
+click $execute_button
+wait_for_done 120
+shot ran root
 
-welcome=$(wait_for_window --pid "$pid") || fail "no welcome box appeared"
-timeout 10 xdotool windowfocus --sync "$welcome" || fail "cannot focus the welcome box"
-xdotool key Return
-main=$(wait_for_window --all --pid "$pid" --name '^Tavok v1\.0$') || fail "no main window"
-xdotool windowsize "$main" 1000 740
-settle
-
-# File, Open.
-timeout 10 xdotool windowfocus --sync "$main" || fail "cannot focus the main window"
-xdotool key ctrl+o
-choose_file '^Choose a file to open$' "$model" open-chooser
-sleep 2
-shot after-open
-wait_for_window --all --pid "$pid" --name "^Tavok v1\.0 $model\$" >/dev/null \
-  || fail "the title does not name the opened model"
-settle
-shot opened
-
-# Run it: the Execute page is on screen after opening.
-xdotool mousemove --window "$main" 350 92 click 1
-sleep 8
-shot ran
-
-# File, Save As under a new name without ".tvk".
-timeout 10 xdotool windowfocus --sync "$main" || fail "cannot focus the main window"
+step "File, Save As under a new name without \".tvk\""
+focus_main
 xdotool key ctrl+shift+s
 choose_file '^Choose a file to save as$' "$saved" save-chooser
 wait_for_window --all --pid "$pid" --name "^Tavok v1\.0 $saved\.tvk\$" >/dev/null \
@@ -55,17 +35,10 @@ wait_for_window --all --pid "$pid" --name "^Tavok v1\.0 $saved\.tvk\$" >/dev/nul
 [ -f "$saved.tvk" ] || fail "\"$saved.tvk\" was not written"
 cmp -s "$model" "$saved.tvk" || fail "the saved file differs from the example it was opened from"
 
-# Open the saved file again (nothing changed, so no question first).
-xdotool key ctrl+o
-choose_file '^Choose a file to open$' "$saved.tvk" reopen-chooser
-sleep 1
-wait_for_window --all --pid "$pid" --name "^Tavok v1\.0 $saved\.tvk\$" >/dev/null \
-  || fail "the title does not name the reopened file"
-shot reopened
+step "open the saved file again (nothing changed, so no question first)"
+open_model "$saved.tvk" reopen-chooser
+shot reopened root
 
-# Quit: the model was just opened, so no question.
-timeout 10 xdotool windowfocus --sync "$main" || fail "cannot focus the main window"
-xdotool key ctrl+q
-expect_clean_exit "$pid" "Ctrl+Q"
-rm -rf "$work"
+step "quit: the model was just opened, so no question"
+quit_saved
 echo "PASS: opened, ran, saved as, reopened, quit"

@@ -15,45 +15,37 @@ tavok=$1
 close_request=$2
 examples=$3
 . "$(dirname "$0")/lib.sh"
-. "$(dirname "$0")/steps.sh"
 begin_session "$4"
 
 original="$examples/smaa-iii-warehouse-site.tvk"
 model="$work/warehouse.tvk"
 cp "$original" "$model"
 
-# The "Travel time to port (min)" cell of "Old Mill" on the Measurements
-# page: 27 in the example.
-cell_x=467
-cell_y=377
-
-open_model() {
+start_and_open() {
   step "open the model with File, Open"
   start_program "$tavok"
-  focus_main
-  xdotool key ctrl+o
-  choose_file '^Choose a file to open$' "$model" open-chooser
-  wait_for_window --all --pid "$pid" --name "^Tavok v1\.0 $model\$" >/dev/null \
-    || fail "the title does not name the opened model"
+  open_model "$model"
 }
 
-# Types over the measurement cell and stays on the page.
+# Types over the measurement cell (27 in the example) and stays on the page.
 edit_cell() {
   step "type $1 into a measurement"
-  open_tab 452 # "Measurements"
-  click "$cell_x" "$cell_y"
+  open_tab "$tab_measurements_x"
+  click $warehouse_travel_time_old_mill
   xdotool key ctrl+a type "$1"
   settle
 }
 
+not_same_file() { ! cmp -s "$1" "$2"; }
+
 # The text of the measurement cell, copied as a person would.
 cell_text() {
-  open_tab 452 # "Measurements"
-  click "$cell_x" "$cell_y"
+  open_tab "$tab_measurements_x"
+  click $warehouse_travel_time_old_mill
   copied_text ctrl+a ctrl+c
 }
 
-open_model
+start_and_open
 [ "$(cell_text)" = 27 ] || fail "the cell does not hold the example's 27"
 edit_cell 31
 
@@ -61,12 +53,12 @@ step "Ctrl+Q with the edit on the page on screen"
 focus_main
 xdotool key ctrl+q
 question=$(expect_quit_question "Ctrl+Q")
-shot question
+shot question root
 
 step "answer No"
-timeout 10 xdotool windowfocus --sync "$question" || fail "cannot focus the question"
+focus "$question" "the question"
 xdotool key alt+n
-settle
+expect_dialog_gone "$question" "after No"
 expect_running "after No to the question"
 expect_no_dialog "after No to the question"
 [ "$(cell_text)" = 31 ] || fail "the edit is gone after No"
@@ -76,33 +68,33 @@ step "the window's close button"
 question=$(expect_quit_question "the close button")
 
 step "close the question with Escape"
-timeout 10 xdotool windowfocus --sync "$question" || fail "cannot focus the question"
+focus "$question" "the question"
 xdotool key Escape
-settle
+expect_dialog_gone "$question" "after Escape"
 expect_running "after closing the question"
 expect_no_dialog "after closing the question"
-shot kept
+shot kept root
 
 step "the close button again, answer Yes"
 "$close_request" "$main"
 question=$(expect_quit_question "the close button")
-timeout 10 xdotool windowfocus --sync "$question" || fail "cannot focus the question"
+focus "$question" "the question"
 xdotool key alt+y
-expect_exit_status 0 "Yes to the question"
+expect_exit 0 "Yes to the question"
 cmp -s "$original" "$model" || fail "the model file changed although nothing was saved"
 
-open_model
+start_and_open
 edit_cell 31
 
 step "Ctrl+S, then Ctrl+Q: no question"
 focus_main
 xdotool key ctrl+s
-settle
-expect_no_dialog "after Ctrl+S"
 wait_for_window --all --pid "$pid" --name "^Tavok v1\.0 $model\$" >/dev/null \
   || fail "the title does not name the saved model"
+wait_until 30 "the model file does not hold the edit after Ctrl+S" not_same_file "$original" "$model"
+expect_no_dialog "after Ctrl+S"
 xdotool key ctrl+q
-expect_exit_status 0 "Ctrl+Q after saving"
+expect_exit 0 "Ctrl+Q after saving"
 changes=$(diff "$original" "$model" | grep '^[<>]' || true)
 [ "$changes" = "< 27
 > 31" ] || fail "saving changed other lines than the edited measurement: $changes"

@@ -31,7 +31,6 @@
 
 namespace {
 
-typedef SimulationSnapshot S;
 
 // 50 x 20 as bench_simulation has it: uniform real measurements with spread,
 // absolute uncertain thresholds, veto on half of the criteria, no weight
@@ -40,12 +39,12 @@ SimulationSnapshot bench_model(int method, int w, int nc, int iterations)
 {
     SimulationSnapshot s;
     s.method = method;
-    s.resize(w, nc, method == S::SMAA_TRI ? 5 : 0);
+    s.resize(w, nc, method == SMAA_TRI ? 5 : 0);
     s.iterations_target = iterations;
     s.lambda_min = 0.65;
     s.lambda_max = 0.85;
     for (int c = 0; c < nc; ++c) {
-        s.threshold_types[c] = S::ABS_UNCERT;
+        s.threshold_types[c] = THRESHOLD_ABS_UNCERT;
         s.ascending[c] = c % 3 != 0;
         s.has_veto[c] = c % 2 == 0;
         s.indif_bases[c] = 2;
@@ -302,7 +301,7 @@ SimulationTables naive_run(const SimulationSnapshot& s)
 void BM_AgainstNaive(benchmark::State& state)
 {
     const int iterations = 10000;
-    const SimulationSnapshot s = bench_model(S::SMAA_III, 50, 20, iterations);
+    const SimulationSnapshot s = bench_model(SMAA_III, 50, 20, iterations);
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         const SimulationTables naive = naive_run(s);
@@ -330,20 +329,20 @@ void BM_AgainstNaive(benchmark::State& state)
         ->UseManualTime()                                                                                          \
         ->Unit(benchmark::kMillisecond)
 
-SPEEDUP(smaa_III_50x20, S::SMAA_III, 50, 20, 10000);
-SPEEDUP(smaa_3_50x20, S::SMAA_3, 50, 20, 10000);
-SPEEDUP(smaa_TRI_50x20, S::SMAA_TRI, 50, 20, 10000);
+SPEEDUP(smaa_III_50x20, SMAA_III, 50, 20, 10000);
+SPEEDUP(smaa_3_50x20, SMAA_3, 50, 20, 10000);
+SPEEDUP(smaa_TRI_50x20, SMAA_TRI, 50, 20, 10000);
 // Small models: where the second thread stops paying.
-SPEEDUP(smaa_III_4x3, S::SMAA_III, 4, 3, 20000);
-SPEEDUP(smaa_III_6x5, S::SMAA_III, 6, 5, 20000);
-SPEEDUP(smaa_III_10x5, S::SMAA_III, 10, 5, 20000);
-SPEEDUP(smaa_III_15x8, S::SMAA_III, 15, 8, 20000);
-SPEEDUP(smaa_3_6x5, S::SMAA_3, 6, 5, 20000);
-SPEEDUP(smaa_3_10x5, S::SMAA_3, 10, 5, 20000);
-SPEEDUP(smaa_3_15x8, S::SMAA_3, 15, 8, 20000);
-SPEEDUP(smaa_TRI_6x3, S::SMAA_TRI, 6, 3, 20000);
-SPEEDUP(smaa_TRI_10x5, S::SMAA_TRI, 10, 5, 20000);
-SPEEDUP(smaa_TRI_20x8, S::SMAA_TRI, 20, 8, 20000);
+SPEEDUP(smaa_III_4x3, SMAA_III, 4, 3, 20000);
+SPEEDUP(smaa_III_6x5, SMAA_III, 6, 5, 20000);
+SPEEDUP(smaa_III_10x5, SMAA_III, 10, 5, 20000);
+SPEEDUP(smaa_III_15x8, SMAA_III, 15, 8, 20000);
+SPEEDUP(smaa_3_6x5, SMAA_3, 6, 5, 20000);
+SPEEDUP(smaa_3_10x5, SMAA_3, 10, 5, 20000);
+SPEEDUP(smaa_3_15x8, SMAA_3, 15, 8, 20000);
+SPEEDUP(smaa_TRI_6x3, SMAA_TRI, 6, 3, 20000);
+SPEEDUP(smaa_TRI_10x5, SMAA_TRI, 10, 5, 20000);
+SPEEDUP(smaa_TRI_20x8, SMAA_TRI, 20, 8, 20000);
 BENCHMARK(BM_AgainstNaive)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

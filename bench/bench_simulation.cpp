@@ -21,7 +21,6 @@
 
 namespace {
 
-typedef SimulationSnapshot S;
 
 const int iterations = 10000;
 
@@ -38,12 +37,12 @@ SimulationSnapshot bench_model(int method, int w, int nc)
 {
     SimulationSnapshot s;
     s.method = method;
-    s.resize(w, nc, method == S::SMAA_TRI ? 5 : 0);
+    s.resize(w, nc, method == SMAA_TRI ? 5 : 0);
     s.iterations_target = iterations;
     s.lambda_min = 0.65;
     s.lambda_max = 0.85;
     for (int c = 0; c < nc; ++c) {
-        s.threshold_types[c] = S::ABS_UNCERT;
+        s.threshold_types[c] = THRESHOLD_ABS_UNCERT;
         s.ascending[c] = c % 3 != 0;
         s.has_veto[c] = c % 2 == 0;
         s.indif_bases[c] = 2;
@@ -67,7 +66,7 @@ SimulationSnapshot bench_model(int method, int w, int nc)
 double concordance_floor(SimulationAnalyzer& analyzer, const SimulationSnapshot& s)
 {
     const double t0 = thread_seconds();
-    if (s.method == S::SMAA_TRI) {
+    if (s.method == SMAA_TRI) {
         electre_tri& tri = static_cast<electre_tri&>(analyzer.engine());
         double sink = 0;
         for (int it = 0; it < iterations; ++it)
@@ -142,11 +141,11 @@ void BM_SimulationRun(benchmark::State& state, int method, int w, int nc)
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_SimulationRun, smaa_III_50x20, S::SMAA_III, 50, 20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SimulationRun, smaa_3_50x20, S::SMAA_3, 50, 20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SimulationRun, smaa_TRI_50x20, S::SMAA_TRI, 50, 20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SimulationRun, smaa_III_10x5, S::SMAA_III, 10, 5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SimulationRun, smaa_3_10x5, S::SMAA_3, 10, 5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SimulationRun, smaa_TRI_10x5, S::SMAA_TRI, 10, 5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SimulationRun, smaa_III_50x20, SMAA_III, 50, 20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SimulationRun, smaa_3_50x20, SMAA_3, 50, 20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SimulationRun, smaa_TRI_50x20, SMAA_TRI, 50, 20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SimulationRun, smaa_III_10x5, SMAA_III, 10, 5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SimulationRun, smaa_3_10x5, SMAA_3, 10, 5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SimulationRun, smaa_TRI_10x5, SMAA_TRI, 10, 5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -23,7 +23,6 @@
 
 namespace {
 
-typedef SimulationSnapshot S;
 
 double thread_seconds()
 {
@@ -35,12 +34,12 @@ double thread_seconds()
 SimulationSnapshot model_50x20(int iterations)
 {
     SimulationSnapshot s;
-    s.method = S::SMAA_III;
+    s.method = SMAA_III;
     const int w = 50, nc = 20;
     s.resize(w, nc, 0);
     s.iterations_target = iterations;
     for (int c = 0; c < nc; ++c) {
-        s.threshold_types[c] = S::ABS_UNCERT;
+        s.threshold_types[c] = THRESHOLD_ABS_UNCERT;
         s.ascending[c] = c % 3 != 0;
         s.has_veto[c] = c % 2 == 0;
         s.indif_bases[c] = 2;

@@ -8,38 +8,12 @@
 #ifndef TAVOK_CORE_MODEL_H
 #define TAVOK_CORE_MODEL_H
 
+#include "codes.h"
 #include "random.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// The active method, as the main window holds it.
-enum SmaaMethod : int { SMAA_2 = 0, SMAA_TRI = 1, SMAA_III = 2, SMAA_3 = 3 };
-
-// A criterion's measurement type: the row of its type selector.
-enum crittype : int {
-    CRIT_UNIF_REAL = 0,     // "UNIF, real"
-    CRIT_UNIF_DISCRETE = 1, // "UNIF, discrete"
-    CRIT_GAUSSIAN = 2,      // "GAUS"
-    CRIT_ORDINAL = 3        // "Ordinal"
-};
-
-// Threshold types (ThresholdType, an int): the row of the threshold-type
-// selector; -1 when none is selected.
-constexpr int THRESHOLD_NONE = -1;
-constexpr int THRESHOLD_ABS_DET = 0;     // "ABS, DET"
-constexpr int THRESHOLD_ABS_UNCERT = 1;  // "ABS, UNCERT"
-constexpr int THRESHOLD_PROS_DET = 2;    // "PROS, DET"
-constexpr int THRESHOLD_PROS_UNCERT = 3; // "PROS, UNCERT"
-
-// Most characters a name entry holds.
-constexpr int MAX_NAME_CHARS = 30;
-
-// Problem-size limits of the size selectors.
-constexpr int MIN_ALTS = 1, MAX_ALTS = 50;
-constexpr int MIN_CRIT = 1, MAX_CRIT = 20;
-constexpr int MIN_CATS = 2, MAX_CATS = 20;
 
 // One ThresholdBox: an indifference, preference or veto threshold.
 struct ThresholdBoxBlock {

@@ -63,7 +63,7 @@ private:
         }
         if (!thresholds)
             return;
-        const bool uncertain = k.threshold_type == THRESHOLD_ABS_UNCERT || k.threshold_type == THRESHOLD_PROS_UNCERT;
+        const bool uncertain = threshold_uncertain(k.threshold_type);
         const bool veto = !k.veto.disabled;
         struct Box { const char* name; const ThresholdBoxBlock& box; bool used; };
         const Box boxes[] = {{"indifference", k.indif, true}, {"preference", k.pref, true}, {"veto", k.veto, veto}};

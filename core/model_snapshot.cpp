@@ -49,8 +49,7 @@ SimulationSnapshot make_simulation_snapshot(const Model& m)
         s.threshold_types[i] = c.threshold_type;
         s.ascending[i] = c.ascending;
         s.has_veto[i] = !c.veto.disabled;
-        s.threshold_percentage[i] =
-            c.threshold_type == THRESHOLD_PROS_DET || c.threshold_type == THRESHOLD_PROS_UNCERT;
+        s.threshold_percentage[i] = threshold_proportional(c.threshold_type);
         // The threshold accessors give 0.0 for an ordinal criterion.
         const bool ordinal = c.type == CRIT_ORDINAL;
         s.indif_bases[i] = ordinal ? 0.0 : c.indif.base;

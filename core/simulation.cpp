@@ -57,7 +57,7 @@ bool snapshot_sizes_agree(const SimulationSnapshot& s)
         && s.lower_bounds.size() == nc && s.has_upper.size() == nc && s.upper_bounds.size() == nc
         && s.criterion_ranks.size() == nc && s.exact_weights.size() == nc && s.meas_means.size() == cells
         && s.meas_spreads.size() == cells
-        && (s.method != SimulationSnapshot::SMAA_TRI
+        && (s.method != SMAA_TRI
             || (s.prof_means.size() == prof_cells && s.prof_spreads.size() == prof_cells));
 }
 
@@ -74,8 +74,8 @@ void SimulationSnapshot::resize(int alts, int crit, int cats)
     resize_table(prof_spreads, old_crit, profiles, crit, 0.0);
     const size_t nc = crit;
     criterion_names.resize(nc);
-    crit_types.resize(nc, UNIFORM_REAL);
-    threshold_types.resize(nc, ABS_DET);
+    crit_types.resize(nc, CRIT_UNIF_REAL);
+    threshold_types.resize(nc, THRESHOLD_ABS_DET);
     ascending.resize(nc, true);
     has_veto.resize(nc, false);
     threshold_percentage.resize(nc, false);
@@ -97,12 +97,12 @@ void SimulationCounts::reset(int method, int alts, int cats)
 {
     no_alts = alts;
     no_cats = cats;
-    const bool ranks = method == SimulationSnapshot::SMAA_III || method == SimulationSnapshot::SMAA_3;
+    const bool ranks = method == SMAA_III || method == SMAA_3;
     const size_t square = static_cast<size_t>(alts) * alts;
     rank_counts.assign(ranks ? square : 0, 0);
-    win_counts.assign(method == SimulationSnapshot::SMAA_III ? square : 0, 0);
-    incomp_counts.assign(method == SimulationSnapshot::SMAA_III ? square : 0, 0);
-    cat_counts.assign(method == SimulationSnapshot::SMAA_TRI ? static_cast<size_t>(alts) * cats : 0, 0);
+    win_counts.assign(method == SMAA_III ? square : 0, 0);
+    incomp_counts.assign(method == SMAA_III ? square : 0, 0);
+    cat_counts.assign(method == SMAA_TRI ? static_cast<size_t>(alts) * cats : 0, 0);
 }
 
 void SimulationCounts::add(const SimulationCounts& other)
@@ -125,12 +125,12 @@ void SimulationTables::reset(int m, int alts, int cats)
     no_alts = alts;
     no_cats = cats;
     iterations_done = 0;
-    const bool ranks = m == SimulationSnapshot::SMAA_III || m == SimulationSnapshot::SMAA_3;
+    const bool ranks = m == SMAA_III || m == SMAA_3;
     const size_t square = static_cast<size_t>(alts) * alts;
     rank_acceptability.assign(ranks ? square : 0, 0.0);
-    pairwise_winning.assign(m == SimulationSnapshot::SMAA_III ? square : 0, 0.0);
-    incomparability.assign(m == SimulationSnapshot::SMAA_III ? square : 0, 0.0);
-    category_acceptability.assign(m == SimulationSnapshot::SMAA_TRI ? static_cast<size_t>(alts) * cats : 0, 0.0);
+    pairwise_winning.assign(m == SMAA_III ? square : 0, 0.0);
+    incomparability.assign(m == SMAA_III ? square : 0, 0.0);
+    category_acceptability.assign(m == SMAA_TRI ? static_cast<size_t>(alts) * cats : 0, 0.0);
 }
 
 namespace {
@@ -159,16 +159,15 @@ void SimulationTables::set_from(const SimulationCounts& counts, int done)
 
 std::string check_simulation_snapshot(const SimulationSnapshot& s)
 {
-    typedef SimulationSnapshot S;
-    if (s.method == S::SMAA_2)
+    if (s.method == SMAA_2)
         return "SMAA-2 has no simulation run; only SMAA-TRI, SMAA-III and SMAA-3 models can be executed";
-    if (s.method != S::SMAA_TRI && s.method != S::SMAA_III && s.method != S::SMAA_3)
+    if (s.method != SMAA_TRI && s.method != SMAA_III && s.method != SMAA_3)
         return "method is " + std::to_string(s.method) + "; it must be 1 (SMAA-TRI), 2 (SMAA-III) or 3 (SMAA-3)";
     if (s.no_alts < 1)
         return "number of alternatives is " + std::to_string(s.no_alts) + "; it must be at least 1";
     if (s.no_crit < 1)
         return "number of criteria is " + std::to_string(s.no_crit) + "; it must be at least 1";
-    if (s.method == S::SMAA_TRI && s.no_cats < 1)
+    if (s.method == SMAA_TRI && s.no_cats < 1)
         return "number of categories is " + std::to_string(s.no_cats) + "; it must be at least 1";
     if (s.iterations_target < 1)
         return "number of iterations is " + std::to_string(s.iterations_target) + "; it must be at least 1";
@@ -176,7 +175,7 @@ std::string check_simulation_snapshot(const SimulationSnapshot& s)
 
     const int nc = s.no_crit;
     for (int c = 0; c < nc; ++c)
-        if (s.crit_types[c] < S::UNIFORM_REAL || s.crit_types[c] > S::ORDINAL)
+        if (s.crit_types[c] < CRIT_UNIF_REAL || s.crit_types[c] > CRIT_ORDINAL)
             return "type of " + criterion_text(s, c) + " is " + std::to_string(s.crit_types[c])
                 + "; it must be 0 (uniform real), 1 (uniform discrete), 2 (Gaussian) or 3 (ordinal)";
     if (s.ord_prefs_active) {
@@ -251,12 +250,12 @@ void SimulationSampler::prepare(IterationDraw& d) const
     const int nc = s.no_crit;
     d.lambda = s.lambda_min;
     d.alt_values.assign(static_cast<size_t>(s.no_alts) * nc, 0.0);
-    d.prof_values.assign(s.method == SimulationSnapshot::SMAA_TRI ? static_cast<size_t>(s.no_profiles()) * nc : 0, 0.0);
+    d.prof_values.assign(s.method == SMAA_TRI ? static_cast<size_t>(s.no_profiles()) * nc : 0, 0.0);
     d.weights.assign(nc, 0.0);
     d.thresholds.assign(static_cast<size_t>(nc) * 3, 0.0);
     // Ordinal measurements are the ranks as chosen; they are never drawn.
     for (int c = 0; c < nc; ++c) {
-        if (s.crit_types[c] != SimulationSnapshot::ORDINAL)
+        if (s.crit_types[c] != CRIT_ORDINAL)
             continue;
         for (int j = 0; j < s.no_alts; ++j)
             d.alt_values[j * nc + c] = s.meas_means[j * nc + c];
@@ -270,9 +269,9 @@ void SimulationSampler::prepare(IterationDraw& d) const
 double SimulationSampler::draw_measurement(int type, double m, double u)
 {
     switch (type) {
-    case SimulationSnapshot::UNIFORM_REAL:
+    case CRIT_UNIF_REAL:
         return (m - u) + rng.draw_unit() * 2.0 * u;
-    case SimulationSnapshot::UNIFORM_DISCRETE: {
+    case CRIT_UNIF_DISCRETE: {
         // The integers from the entered minimum to the entered maximum,
         // equally likely. Divides by 32768, not 32767: hi + 1 stays out of reach.
         const double lo = std::round(std::min(m, u));
@@ -280,7 +279,7 @@ double SimulationSampler::draw_measurement(int type, double m, double u)
         const int r = rng.draw();
         return lo + std::floor(r * (hi - lo + 1.0) / (RandomGenerator::RANGE_MAX + 1.0));
     }
-    case SimulationSnapshot::GAUSSIAN:
+    case CRIT_GAUSSIAN:
         return create_gaussian(rng, m, u);
     default:
         assert(false && "ordinal measurements are not drawn");
@@ -310,14 +309,14 @@ SimulationSampler::Status SimulationSampler::draw(IterationDraw& d, const std::a
 {
     const int nc = s.no_crit;
     const int w = s.no_alts;
-    const bool tri = s.method == SimulationSnapshot::SMAA_TRI;
+    const bool tri = s.method == SMAA_TRI;
     const int profiles = tri ? s.no_profiles() : 0;
     if (tri)
         d.lambda = s.lambda_min + rng.draw_unit() * (s.lambda_max - s.lambda_min);
     const int rows = std::max(w, profiles);
     for (int c = 0; c < nc; ++c) {
         const int type = s.crit_types[c];
-        if (type == SimulationSnapshot::ORDINAL)
+        if (type == CRIT_ORDINAL)
             continue;
         for (int j = 0; j < rows; ++j) {
             if (j < w)
@@ -331,7 +330,7 @@ SimulationSampler::Status SimulationSampler::draw(IterationDraw& d, const std::a
         return weights;
     for (int c = 0; c < nc; ++c) {
         const int t = s.threshold_types[c];
-        if (t != SimulationSnapshot::ABS_UNCERT && t != SimulationSnapshot::PROS_UNCERT)
+        if (!threshold_uncertain(t))
             continue;
         double* th = &d.thresholds[c * 3];
         th[0] = (s.indif_bases[c] - s.indif_limits[c]) + rng.draw_unit() * 2.0 * s.indif_limits[c];
@@ -350,7 +349,7 @@ electre_criterion* make_criterion(const SimulationSnapshot& s, int c)
     std::string name = "x";
     std::string description = "x";
     const double weight = 1.0;  // placeholder: every iteration sets the weights
-    if (s.crit_types[c] == SimulationSnapshot::ORDINAL)
+    if (s.crit_types[c] == CRIT_ORDINAL)
         // A smaller rank is better; indifference 0 and preference 1 on the rank scale.
         return new electre_criterion(name, description, weight, false, 0.0, 0.0, 0.0, 1.0);
     const double q = s.indif_bases[c];
@@ -381,13 +380,13 @@ SimulationAnalyzer::SimulationAnalyzer(const SimulationSnapshot& snapshot)
 {
     const int nc = s.no_crit;
     const int w = s.no_alts;
-    if (s.method == SimulationSnapshot::SMAA_TRI) {
+    if (s.method == SMAA_TRI) {
         tri = new electre_tri(s.no_cats, nc, w);
         base.reset(tri);
         tri->optimistic = s.optimistic;
         tri->lambda = s.lambda_min;
     } else {
-        assert(s.method == SimulationSnapshot::SMAA_III || s.method == SimulationSnapshot::SMAA_3);
+        assert(s.method == SMAA_III || s.method == SMAA_3);
         iii = new electre(w, nc, -0.15, 0.3);
         base.reset(iii);
     }
@@ -402,7 +401,7 @@ SimulationAnalyzer::SimulationAnalyzer(const SimulationSnapshot& snapshot)
             profiles.push_back(make_alternative(nc));
             tri->set_profile(k, profiles.back());
         }
-    if (s.method == SimulationSnapshot::SMAA_3)
+    if (s.method == SMAA_3)
         iii->set_rule_maximin();
 }
 
@@ -422,11 +421,11 @@ void SimulationAnalyzer::load(const IterationDraw& d)
     base->set_weights(d.weights.data());
     for (int c = 0; c < nc; ++c) {
         const double* th = &d.thresholds[c * 3];
-        if (s.threshold_types[c] == SimulationSnapshot::ABS_UNCERT) {
+        if (s.threshold_types[c] == THRESHOLD_ABS_UNCERT) {
             base->set_direct_pref_th(c, th[1]);
             base->set_direct_indif_th(c, th[0]);
             base->set_direct_veto_th(c, th[2]);
-        } else if (s.threshold_types[c] == SimulationSnapshot::PROS_UNCERT) {
+        } else if (s.threshold_types[c] == THRESHOLD_PROS_UNCERT) {
             base->set_pros_pref_th(c, th[1] / 100);
             base->set_pros_indif_th(c, th[0] / 100);
             base->set_pros_veto_th(c, th[2] / 100);
@@ -448,7 +447,7 @@ void SimulationAnalyzer::count(SimulationCounts& counts)
             ++counts.cat_counts[j * s.no_cats + tri->assignments[j]];
         return;
     }
-    if (s.method == SimulationSnapshot::SMAA_3) {
+    if (s.method == SMAA_3) {
         for (int j = 0; j < w; ++j)
             ++counts.rank_counts[j * w + iii->get_final_preorderrank(j) - 1];
         return;
@@ -509,7 +508,7 @@ int simulation_threads(const SimulationSnapshot& s, int requested)
     // every ordered pair of alternatives, ELECTRE TRI every alternative with
     // every profile both ways (at most).
     const double alts = std::max(s.no_alts, 0);
-    const double comparisons = s.method == SimulationSnapshot::SMAA_TRI
+    const double comparisons = s.method == SMAA_TRI
         ? 2.0 * alts * std::max(s.no_profiles(), 0) : alts * alts;
     if (comparisons * std::max(s.no_crit, 0) < PARALLEL_MIN_COMPARISONS)
         return 1;

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "codes.h"
 #include "random.h"
 
 // Everything a run reads of the model, copied once before the run (on the
@@ -35,22 +36,6 @@
 // at row * no_crit + crit, with the values exactly as the tables return them.
 struct SimulationSnapshot
 {
-    // SmaaMethod values.
-    static constexpr int SMAA_2 = 0;
-    static constexpr int SMAA_TRI = 1;
-    static constexpr int SMAA_III = 2;
-    static constexpr int SMAA_3 = 3;
-    // crittype values.
-    static constexpr int UNIFORM_REAL = 0;
-    static constexpr int UNIFORM_DISCRETE = 1;
-    static constexpr int GAUSSIAN = 2;
-    static constexpr int ORDINAL = 3;
-    // ThresholdType values (-1: none selected, treated as absolute, fixed).
-    static constexpr int ABS_DET = 0;
-    static constexpr int ABS_UNCERT = 1;
-    static constexpr int PROS_DET = 2;
-    static constexpr int PROS_UNCERT = 3;
-
     int method = SMAA_III;
     int no_alts = 0;
     int no_crit = 0;
@@ -127,7 +112,7 @@ struct SimulationCounts
 // 1..no_alts, category columns are categories 0 (worst) .. no_cats - 1.
 struct SimulationTables
 {
-    int method = SimulationSnapshot::SMAA_III;
+    int method = SMAA_III;
     int no_alts = 0;
     int no_cats = 0;
     int iterations_done = 0;    // completed iterations the figures are of

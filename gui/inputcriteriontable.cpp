@@ -452,7 +452,7 @@ bool InputCriterionTable::has_veto(int index) const
 bool InputCriterionTable::is_threshold_percentage(int index) const
 {
     const int t = get_card_threshold_type(index);
-    return t == THRESHOLD_PROS_DET || t == THRESHOLD_PROS_UNCERT;
+    return threshold_proportional(t);
 }
 
 bool InputCriterionTable::has_changed() const

@@ -13,15 +13,15 @@ namespace {
 const char* type_name(int type)
 {
     switch (type) {
-    case 0: return "UNIFreal";
-    case 1: return "UNIFdisc";
-    case 2: return "GAUS";
-    case 3: return "ORD";
+    case CRIT_UNIF_REAL: return "UNIFreal";
+    case CRIT_UNIF_DISCRETE: return "UNIFdisc";
+    case CRIT_GAUSSIAN: return "GAUS";
+    case CRIT_ORDINAL: return "ORD";
     default: return "-";
     }
 }
 
-bool is_cardinal(int type) { return type >= 0 && type <= 2; }
+bool is_cardinal(int type) { return type >= CRIT_UNIF_REAL && type <= CRIT_GAUSSIAN; }
 
 // Hides a widget's own window for the life of the guard, if it is showing.
 class WindowHeld
@@ -186,7 +186,7 @@ NumberEntry* MeasurementsTable::create_entry(int column, int row, bool discrete)
 // Builds the widgets of a column that holds none, for a recorded type.
 void MeasurementsTable::create_column(int index, int type)
 {
-    if (type == 3) {
+    if (type == CRIT_ORDINAL) {
         if (no_rank_boxes)
             return;
         RankComboBoxSet* set = new RankComboBoxSet(no_alts, unique_ranks, true, keep_ranks_consistent);
@@ -201,7 +201,7 @@ void MeasurementsTable::create_column(int index, int type)
         std::vector<NumberEntry*>& column = n_entries[index];
         column.reserve(no_alts);
         for (int r = 0; r < no_alts; ++r)
-            column.push_back(create_entry(index, r, type == 1));
+            column.push_back(create_entry(index, r, type == CRIT_UNIF_DISCRETE));
     } else {
         assert(0);
     }
@@ -235,16 +235,16 @@ void MeasurementsTable::set_criterion_type(int index, crittype type)
     if (old == t)
         return;
 
-    if (t == 1 && (old == 0 || old == 2)) {
+    if (t == CRIT_UNIF_DISCRETE && (old == CRIT_UNIF_REAL || old == CRIT_GAUSSIAN)) {
         for (NumberEntry* e : n_entries[index])
             e->set_discrete(true);
-        types[index] = 1;
+        types[index] = CRIT_UNIF_DISCRETE;
         return;
     }
-    if (t == 0 && old == 1) {
+    if (t == CRIT_UNIF_REAL && old == CRIT_UNIF_DISCRETE) {
         for (NumberEntry* e : n_entries[index])
             e->set_discrete(false);
-        types[index] = 0;
+        types[index] = CRIT_UNIF_REAL;
         return;
     }
     // Between the cardinal types nothing else changes: a Gaussian column keeps
@@ -307,8 +307,8 @@ void MeasurementsTable::resize(int no_crit, int no_alts)
             auto iter = n_entries.find(c);
             assert(iter != n_entries.end());
             for (int r = old_alts; r < no_alts; ++r)
-                iter->second.push_back(create_entry(c, r, type == 1));
-        } else if (type == 3) {
+                iter->second.push_back(create_entry(c, r, type == CRIT_UNIF_DISCRETE));
+        } else if (type == CRIT_ORDINAL) {
             RankComboBoxSet* set = rank_sets[c];
             if (!set)
                 continue;
@@ -325,7 +325,7 @@ void MeasurementsTable::resize(int no_crit, int no_alts)
 
     // Columns added, as real measurements.
     for (int c = old_crit; c < no_crit; ++c)
-        set_criterion_type(c, static_cast<crittype>(0));
+        set_criterion_type(c, CRIT_UNIF_REAL);
 
     if (!was_changed)
         clear_changed();
@@ -337,7 +337,7 @@ void MeasurementsTable::set_measurement(double x, int altind, int critind)
     assert(critind >= 0);
     assert(altind < no_alts);
     assert(critind < no_crit);
-    if (types[critind] == 3) {
+    if (types[critind] == CRIT_ORDINAL) {
         if (no_rank_boxes)
             return;
         // Anything that is not a rank of this column (including NaN) leaves
@@ -359,7 +359,7 @@ double MeasurementsTable::get_measurement(int altind, int critind) const
     assert(critind >= 0);
     assert(altind < no_alts);
     assert(critind < no_crit);
-    if (types[critind] == 3) {
+    if (types[critind] == CRIT_ORDINAL) {
         if (no_rank_boxes)
             return 0.0;
         const Glib::ustring rank = rank_sets[critind]->get_box(altind)->get_active_text();
@@ -378,13 +378,13 @@ void MeasurementsTable::set_flags(bool unique, bool no_boxes, bool keep_consiste
     // The ordinal columns are built for the flags: rebuild them.
     WindowHeld held(*this);
     for (int c = 0; c < no_crit; ++c)
-        if (types[c] == 3)
+        if (types[c] == CRIT_ORDINAL)
             destroy_column_widgets(c);
     unique_ranks = unique;
     no_rank_boxes = no_boxes;
     keep_ranks_consistent = keep_consistent;
     for (int c = 0; c < no_crit; ++c)
-        if (types[c] == 3)
+        if (types[c] == CRIT_ORDINAL)
             create_column(c, 3);
 }
 
@@ -425,7 +425,7 @@ void MeasurementsTable::set_block(const MeasurementsBlock& b, bool cells_outside
             continue;
         // A column's ranks are set as a whole: adjusting after each one
         // would let a tied ranking rewrite the ranks set before it.
-        RankComboBoxSet* set = types[c] == 3 ? rank_sets[c] : nullptr;
+        RankComboBoxSet* set = types[c] == CRIT_ORDINAL ? rank_sets[c] : nullptr;
         if (set)
             set->disable_actionlisteners();
         for (int a = 0; a < no_alts; ++a)

@@ -44,13 +44,13 @@ void ThresholdBox::set_type(int t)
     limit_entry.set_discrete(discrete);
 
     pack_start(base_entry, true, false, 5);
-    if (t == 2 || t == 3)
+    if (threshold_proportional(t))
         pack_start(base_percent_label, true, false, 5);
-    if (t == 1 || t == 3) {
+    if (threshold_uncertain(t)) {
         pack_start(plusminus_label, true, false, 5);
         pack_start(limit_entry, true, false, 5);
     }
-    if (t == 3)
+    if (t == THRESHOLD_PROS_UNCERT)
         pack_start(limit_percent_label, true, false, 5);
     show_all_children();
 }

@@ -32,7 +32,6 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-typedef SimulationSnapshot S;
 
 // Every measurement type (SMAA-TRI has no ordinal criteria), direct and
 // proportional thresholds, fixed and uncertain, vetoes on every other
@@ -41,19 +40,19 @@ SimulationSnapshot model(int method, int w, int nc)
 {
     SimulationSnapshot s;
     s.method = method;
-    s.resize(w, nc, method == S::SMAA_TRI ? 5 : 0);
+    s.resize(w, nc, method == SMAA_TRI ? 5 : 0);
     s.lambda_min = 0.6;
     s.lambda_max = 0.9;
     s.card_prefs_active = true;
     s.has_lower[0] = true;
     s.lower_bounds[0] = 0.05;
     for (int c = 0; c < nc; ++c) {
-        const int type = c % (method == S::SMAA_TRI ? 3 : 4);
+        const int type = c % (method == SMAA_TRI ? 3 : 4);
         s.crit_types[c] = type;
         s.ascending[c] = c % 3 != 0;
         s.has_veto[c] = c % 2 == 0;
-        s.threshold_types[c] = type == S::ORDINAL ? S::ABS_DET : c % 4;
-        s.threshold_percentage[c] = s.threshold_types[c] >= S::PROS_DET;
+        s.threshold_types[c] = type == CRIT_ORDINAL ? THRESHOLD_ABS_DET : c % 4;
+        s.threshold_percentage[c] = s.threshold_types[c] >= THRESHOLD_PROS_DET;
         const double scale = s.threshold_percentage[c] ? 5 : 1;
         s.indif_bases[c] = 2 * scale;
         s.pref_bases[c] = 6 * scale;
@@ -62,12 +61,12 @@ SimulationSnapshot model(int method, int w, int nc)
         s.pref_limits[c] = 2 * scale;
         s.veto_limits[c] = 5 * scale;
         for (int j = 0; j < w; ++j) {
-            s.meas_mean(j, c) = type == S::ORDINAL ? 1 + (j * 7 + c) % w : 50 + (j * 37 + c * 11) % 40;
-            s.meas_spread(j, c) = type == S::UNIFORM_DISCRETE ? s.meas_mean(j, c) + 5 : 5;
+            s.meas_mean(j, c) = type == CRIT_ORDINAL ? 1 + (j * 7 + c) % w : 50 + (j * 37 + c * 11) % 40;
+            s.meas_spread(j, c) = type == CRIT_UNIF_DISCRETE ? s.meas_mean(j, c) + 5 : 5;
         }
         for (int k = 0; k < s.no_profiles(); ++k) {
             s.prof_mean(k, c) = 52 + 9 * (s.ascending[c] ? k : s.no_profiles() - 1 - k);
-            s.prof_spread(k, c) = type == S::UNIFORM_DISCRETE ? s.prof_mean(k, c) + 2 : 3;
+            s.prof_spread(k, c) = type == CRIT_UNIF_DISCRETE ? s.prof_mean(k, c) + 2 : 3;
         }
     }
     return s;
@@ -78,7 +77,7 @@ struct Method
     const char* name;
     int method;
 };
-const Method methods[] = { { "SMAA-III", S::SMAA_III }, { "SMAA-3", S::SMAA_3 }, { "SMAA-TRI", S::SMAA_TRI } };
+const Method methods[] = { { "SMAA-III", SMAA_III }, { "SMAA-3", SMAA_3 }, { "SMAA-TRI", SMAA_TRI } };
 
 TEST(NoAllocation, IterationLoopOfEachMethod)
 {
@@ -137,10 +136,10 @@ TEST(NoAllocation, EngineAnalyses)
 {
     // The engines alone, as the simulation runs them; after the first
     // analysis, the rankings rewritten in place.
-    const SimulationSnapshot s = model(S::SMAA_III, 30, 8);
+    const SimulationSnapshot s = model(SMAA_III, 30, 8);
     for (bool maximin : { false, true }) {
         SimulationSnapshot m = s;
-        m.method = maximin ? S::SMAA_3 : S::SMAA_III;
+        m.method = maximin ? SMAA_3 : SMAA_III;
         SimulationAnalyzer analyzer(m);
         electre& e = static_cast<electre&>(analyzer.engine());
         e.analyze();
@@ -151,7 +150,7 @@ TEST(NoAllocation, EngineAnalyses)
         }
         EXPECT_EQ(before, allocations.load()) << (maximin ? "maximin" : "distillation");
     }
-    SimulationAnalyzer analyzer(model(S::SMAA_TRI, 30, 8));
+    SimulationAnalyzer analyzer(model(SMAA_TRI, 30, 8));
     electre_tri& tri = static_cast<electre_tri&>(analyzer.engine());
     const long before = allocations.load();
     for (int it = 0; it < 50; ++it) {

@@ -35,12 +35,12 @@ TEST(ResultTables, EachMethodGivesItsTablesInTheWindowsOrder)
         std::vector<std::string> titles;
     };
     const Case cases[] = {
-        {SimulationSnapshot::SMAA_III,
+        {SMAA_III,
          {"iii_rank", "pairwise", "incomp"},
          {"Rank acceptability indices", "Pair-wise winning indices", "Incomparability indices"}},
-        {SimulationSnapshot::SMAA_3, {"smaa3_rank"}, {"Rank acceptability indices"}},
-        {SimulationSnapshot::SMAA_TRI, {"cat_accept"}, {"Category acceptability indices"}},
-        {SimulationSnapshot::SMAA_2, {}, {}},
+        {SMAA_3, {"smaa3_rank"}, {"Rank acceptability indices"}},
+        {SMAA_TRI, {"cat_accept"}, {"Category acceptability indices"}},
+        {SMAA_2, {}, {}},
     };
     const std::vector<std::string> alts = {"A", "B", "C"};
     const std::vector<std::string> cats = {"Bad", "Good"};
@@ -62,13 +62,13 @@ TEST(ResultTables, EachMethodGivesItsTablesInTheWindowsOrder)
             EXPECT_EQ(c.keys.front(), chart ? chart->key : "(none)");
     }
 
-    SimulationTables tri = tables_of(SimulationSnapshot::SMAA_TRI, 3, 2);
+    SimulationTables tri = tables_of(SMAA_TRI, 3, 2);
     tri.category_acceptability = {10, 90, 100, 0, 37.5, 62.5};
     const auto t = make_result_tables(tri, alts, cats);
     EXPECT_EQ(cats, t[0].columns);
     EXPECT_EQ(62.5, t[0].value(2, 1));
 
-    const auto iii = make_result_tables(tables_of(SimulationSnapshot::SMAA_III, 3, 0), alts, {});
+    const auto iii = make_result_tables(tables_of(SMAA_III, 3, 0), alts, {});
     EXPECT_EQ((std::vector<std::string>{"1", "2", "3"}), iii[0].columns);
     EXPECT_EQ("Rank", iii[0].corner);
     EXPECT_EQ(alts, iii[1].columns);

@@ -40,7 +40,6 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-typedef SimulationSnapshot S;
 
 enum Prefs { no_prefs, ordinal_prefs, cardinal_prefs, exact_prefs };
 
@@ -55,19 +54,19 @@ SimulationSnapshot varied_model(int method, int w, int nc, int cats, Prefs prefs
     s.lambda_min = 0.6;
     s.lambda_max = 0.9;
     for (int c = 0; c < nc; ++c) {
-        const int type = method == S::SMAA_TRI ? c % 3 : c % 4;  // SMAA-TRI has no ordinal criteria
+        const int type = method == SMAA_TRI ? c % 3 : c % 4;  // SMAA-TRI has no ordinal criteria
         s.crit_types[c] = type;
         s.ascending[c] = c % 2 == 0;
         s.has_veto[c] = c % 2 == 1;
         int tt = c % 4;
-        if (type == S::UNIFORM_DISCRETE)
-            tt = c % 2 ? S::ABS_UNCERT : S::ABS_DET;
-        if (type == S::ORDINAL)
-            tt = S::ABS_DET;
+        if (type == CRIT_UNIF_DISCRETE)
+            tt = c % 2 ? THRESHOLD_ABS_UNCERT : THRESHOLD_ABS_DET;
+        if (type == CRIT_ORDINAL)
+            tt = THRESHOLD_ABS_DET;
         s.threshold_types[c] = tt;
-        s.threshold_percentage[c] = tt == S::PROS_DET || tt == S::PROS_UNCERT;
+        s.threshold_percentage[c] = tt == THRESHOLD_PROS_DET || tt == THRESHOLD_PROS_UNCERT;
         const double scale = s.threshold_percentage[c] ? 5.0 : 1.0;
-        if (type != S::ORDINAL) {
+        if (type != CRIT_ORDINAL) {
             s.indif_bases[c] = 1 * scale;
             s.pref_bases[c] = 3 * scale;
             s.veto_bases[c] = 8 * scale;
@@ -78,16 +77,16 @@ SimulationSnapshot varied_model(int method, int w, int nc, int cats, Prefs prefs
         for (int j = 0; j < w; ++j) {
             const double m = 10 + 3 * ((j * 7 + c * 3) % w);
             switch (type) {
-            case S::UNIFORM_REAL: s.meas_mean(j, c) = m; s.meas_spread(j, c) = 2; break;
-            case S::UNIFORM_DISCRETE: s.meas_mean(j, c) = m; s.meas_spread(j, c) = m + 3; break;
-            case S::GAUSSIAN: s.meas_mean(j, c) = m; s.meas_spread(j, c) = 1.5; break;
+            case CRIT_UNIF_REAL: s.meas_mean(j, c) = m; s.meas_spread(j, c) = 2; break;
+            case CRIT_UNIF_DISCRETE: s.meas_mean(j, c) = m; s.meas_spread(j, c) = m + 3; break;
+            case CRIT_GAUSSIAN: s.meas_mean(j, c) = m; s.meas_spread(j, c) = 1.5; break;
             default: s.meas_mean(j, c) = (j + c) % w + 1; break;
             }
         }
         for (int k = 0; k < s.no_profiles(); ++k) {
             const double m = 10 + 3.0 * w * (k + 1) / cats;
             s.prof_mean(k, c) = m;
-            s.prof_spread(k, c) = type == S::UNIFORM_DISCRETE ? m + 2 : 1;
+            s.prof_spread(k, c) = type == CRIT_UNIF_DISCRETE ? m + 2 : 1;
         }
         s.criterion_ranks[c] = nc - c;
         s.exact_weights[c] = 1 + c;
@@ -156,11 +155,11 @@ struct MethodCase
 };
 
 const MethodCase method_cases[] = {
-    { "SMAA-III, ordinal weights", S::SMAA_III, 6, 5, 0, ordinal_prefs },
-    { "SMAA-III, no weights", S::SMAA_III, 4, 4, 0, no_prefs },
-    { "SMAA-3, cardinal bounds", S::SMAA_3, 5, 4, 0, cardinal_prefs },
-    { "SMAA-TRI, no weights", S::SMAA_TRI, 5, 3, 4, no_prefs },
-    { "SMAA-TRI, exact weights, optimistic", S::SMAA_TRI, 3, 4, 3, exact_prefs },
+    { "SMAA-III, ordinal weights", SMAA_III, 6, 5, 0, ordinal_prefs },
+    { "SMAA-III, no weights", SMAA_III, 4, 4, 0, no_prefs },
+    { "SMAA-3, cardinal bounds", SMAA_3, 5, 4, 0, cardinal_prefs },
+    { "SMAA-TRI, no weights", SMAA_TRI, 5, 3, 4, no_prefs },
+    { "SMAA-TRI, exact weights, optimistic", SMAA_TRI, 3, 4, 3, exact_prefs },
 };
 
 } // namespace
@@ -194,14 +193,14 @@ TEST(SimulationRun, EveryPublicationKeepsTheTablesInvariants)
             SCOPED_TRACE(std::string(m.name) + ", publication " + std::to_string(p));
             EXPECT_EQ(static_cast<int>(100 * (p + 1)), t.iterations_done);
             EXPECT_EQ(500, t.iterations_target);
-            const int cols = m.method == S::SMAA_TRI ? m.cats : m.w;
+            const int cols = m.method == SMAA_TRI ? m.cats : m.w;
             for (int a = 0; a < m.w; ++a) {
                 double sum = 0;
                 for (int k = 0; k < cols; ++k)
-                    sum += m.method == S::SMAA_TRI ? t.category(a, k) : t.rank(a, k);
+                    sum += m.method == SMAA_TRI ? t.category(a, k) : t.rank(a, k);
                 EXPECT_NEAR(100.0, sum, 1e-9) << "row " << a;
             }
-            if (m.method != S::SMAA_III)
+            if (m.method != SMAA_III)
                 continue;
             for (int a = 0; a < m.w; ++a) {
                 EXPECT_EQ(0.0, t.winning(a, a));
@@ -222,14 +221,14 @@ TEST(SimulationRun, PercentagesFollowTheDrawOrder)
     // criterion 1 uniform discrete, descending, q = 0, p = 1; no weight
     // information, no veto.
     SimulationSnapshot s;
-    s.method = S::SMAA_TRI;
+    s.method = SMAA_TRI;
     s.resize(2, 2, 3);
     s.iterations_target = 300;
     s.lambda_min = 0.55;
     s.lambda_max = 0.85;
-    s.crit_types = { S::UNIFORM_REAL, S::UNIFORM_DISCRETE };
+    s.crit_types = { CRIT_UNIF_REAL, CRIT_UNIF_DISCRETE };
     s.ascending = { true, false };
-    s.threshold_types = { S::ABS_UNCERT, S::ABS_DET };
+    s.threshold_types = { THRESHOLD_ABS_UNCERT, THRESHOLD_ABS_DET };
     s.indif_bases = { 1, 0 };
     s.pref_bases = { 3, 1 };
     s.veto_bases = { 0, 0 };
@@ -306,7 +305,7 @@ TEST(SimulationRun, PercentagesFollowTheDrawOrder)
 
 TEST(SimulationRun, CancelAfter250LeavesTheTablesOf200)
 {
-    const SimulationSnapshot s = varied_model(S::SMAA_III, 4, 4, 0, no_prefs);
+    const SimulationSnapshot s = varied_model(SMAA_III, 4, 4, 0, no_prefs);
     Recorder rec;
     rec.cancel_at = 250;
     const SimulationOutcome o = run(s, rec);
@@ -342,13 +341,13 @@ TEST(SimulationRun, EveryThreadCountPublishesTheSameTables)
     // short block.
     struct Case { const char* name; int method, w, nc, cats; Prefs prefs; int target; };
     const Case cases[] = {
-        { "SMAA-III, no weights", S::SMAA_III, 7, 5, 0, no_prefs, 500 },
-        { "SMAA-III, ordinal weights", S::SMAA_III, 6, 4, 0, ordinal_prefs, 350 },
-        { "SMAA-III, exact weights", S::SMAA_III, 5, 4, 0, exact_prefs, 300 },
-        { "SMAA-3, cardinal bounds", S::SMAA_3, 6, 4, 0, cardinal_prefs, 400 },
-        { "SMAA-TRI, narrow cardinal bounds", S::SMAA_TRI, 6, 4, 5, cardinal_prefs, 300 },
-        { "SMAA-TRI, ordinal weights, optimistic", S::SMAA_TRI, 5, 3, 4, ordinal_prefs, 250 },
-        { "SMAA-III, 60 iterations", S::SMAA_III, 4, 3, 0, no_prefs, 60 },
+        { "SMAA-III, no weights", SMAA_III, 7, 5, 0, no_prefs, 500 },
+        { "SMAA-III, ordinal weights", SMAA_III, 6, 4, 0, ordinal_prefs, 350 },
+        { "SMAA-III, exact weights", SMAA_III, 5, 4, 0, exact_prefs, 300 },
+        { "SMAA-3, cardinal bounds", SMAA_3, 6, 4, 0, cardinal_prefs, 400 },
+        { "SMAA-TRI, narrow cardinal bounds", SMAA_TRI, 6, 4, 5, cardinal_prefs, 300 },
+        { "SMAA-TRI, ordinal weights, optimistic", SMAA_TRI, 5, 3, 4, ordinal_prefs, 250 },
+        { "SMAA-III, 60 iterations", SMAA_III, 4, 3, 0, no_prefs, 60 },
     };
     for (const Case& c : cases) {
         SimulationSnapshot s = varied_model(c.method, c.w, c.nc, c.cats, c.prefs);
@@ -383,7 +382,7 @@ TEST(SimulationRun, ThreadsEndLikeOneThread)
     // A cancel found after iteration 250 (the observer clears the flag, so
     // the parallel run sees it where the single-thread run does), and bounds
     // that leave a single weight vector.
-    SimulationSnapshot one_point = varied_model(S::SMAA_III, 3, 2, 0, cardinal_prefs);
+    SimulationSnapshot one_point = varied_model(SMAA_III, 3, 2, 0, cardinal_prefs);
     one_point.has_lower = { false, false };
     one_point.has_upper = { true, true };
     one_point.upper_bounds = { 0.5, 0.5 };
@@ -393,7 +392,7 @@ TEST(SimulationRun, ThreadsEndLikeOneThread)
         SCOPED_TRACE(std::to_string(threads) + " threads");
         Recorder rec;
         rec.cancel_at = 250;
-        const SimulationOutcome o = run(varied_model(S::SMAA_III, 6, 4, 0, no_prefs), rec, true, threads);
+        const SimulationOutcome o = run(varied_model(SMAA_III, 6, 4, 0, no_prefs), rec, true, threads);
         EXPECT_EQ(SimulationStatus::cancelled, o.status);
         EXPECT_EQ(250, o.iterations_done);
         EXPECT_EQ(250, rec.last_iteration);
@@ -410,8 +409,8 @@ TEST(SimulationRun, ThreadsEndLikeOneThread)
 
 TEST(SimulationRun, ThreadCountFollowsTheModelSize)
 {
-    const SimulationSnapshot small = varied_model(S::SMAA_III, 3, 2, 0, no_prefs);
-    const SimulationSnapshot large = varied_model(S::SMAA_III, 50, 20, 0, no_prefs);
+    const SimulationSnapshot small = varied_model(SMAA_III, 3, 2, 0, no_prefs);
+    const SimulationSnapshot large = varied_model(SMAA_III, 50, 20, 0, no_prefs);
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     EXPECT_EQ(1, simulation_threads(small, 0));
     EXPECT_EQ(std::min(cores, MAX_SIMULATION_THREADS), simulation_threads(large, 0));
@@ -428,7 +427,7 @@ TEST(SimulationRun, CancelIsTestedAtEveryWeightAttempt)
     const Case cases[] = { { no_prefs, 1 }, { cardinal_prefs, 0 } };
     for (const Case& c : cases) {
         Recorder rec;
-        const SimulationOutcome o = run(varied_model(S::SMAA_III, 3, 3, 0, c.prefs), rec, false);
+        const SimulationOutcome o = run(varied_model(SMAA_III, 3, 3, 0, c.prefs), rec, false);
         EXPECT_EQ(SimulationStatus::cancelled, o.status) << c.prefs;
         EXPECT_EQ(c.done, o.iterations_done) << c.prefs;
         EXPECT_EQ(1u, rec.stops.size()) << c.prefs;
@@ -440,7 +439,7 @@ TEST(SimulationRun, BoundsThatLeaveOneVectorRunWithIt)
 {
     // Two upper bounds of 0.5: only (0.5, 0.5) meets them, and every
     // iteration gets it exactly, drawing nothing for it.
-    SimulationSnapshot s = varied_model(S::SMAA_III, 3, 2, 0, cardinal_prefs);
+    SimulationSnapshot s = varied_model(SMAA_III, 3, 2, 0, cardinal_prefs);
     s.has_lower = { false, false };
     s.lower_bounds = { 0, 0 };
     s.has_upper = { true, true };
@@ -463,7 +462,7 @@ TEST(SimulationRun, RefusedSnapshotsNameTheValueAndTheRule)
     struct Case { const char* message; void (*change)(SimulationSnapshot&); };
     const Case cases[] = {
         { "SMAA-2 has no simulation run; only SMAA-TRI, SMAA-III and SMAA-3 models can be executed",
-          [](SimulationSnapshot& s) { s.method = S::SMAA_2; } },
+          [](SimulationSnapshot& s) { s.method = SMAA_2; } },
         { "method is 7; it must be 1 (SMAA-TRI), 2 (SMAA-III) or 3 (SMAA-3)",
           [](SimulationSnapshot& s) { s.method = 7; } },
         { "type of criterion 2 is 4; it must be 0 (uniform real), 1 (uniform discrete), 2 (Gaussian) or 3 (ordinal)",
@@ -519,7 +518,7 @@ TEST(SimulationRun, RefusedSnapshotsNameTheValueAndTheRule)
           } },
     };
     for (const Case& c : cases) {
-        SimulationSnapshot s = varied_model(S::SMAA_III, 3, 3, 0, no_prefs);
+        SimulationSnapshot s = varied_model(SMAA_III, 3, 3, 0, no_prefs);
         c.change(s);
         EXPECT_EQ(c.message, check_simulation_snapshot(s));
         Recorder rec;
@@ -532,7 +531,7 @@ TEST(SimulationRun, RefusedSnapshotsNameTheValueAndTheRule)
 
     // Bounds that leave room pass: an absent bound reads as lower 0, upper
     // none, and decimal bounds summing to 1 pass whatever their rounding.
-    SimulationSnapshot s = varied_model(S::SMAA_III, 3, 3, 0, no_prefs);
+    SimulationSnapshot s = varied_model(SMAA_III, 3, 3, 0, no_prefs);
     s.card_prefs_active = true;
     s.has_lower = { true, true, true };
     s.lower_bounds = { 0.33, 0.56, 0.11 };  // sum 1.0000000000000002 in binary
@@ -546,7 +545,7 @@ TEST(SimulationRun, RefusedSnapshotsNameTheValueAndTheRule)
 
 TEST(SimulationAnalyzer, CountsAgreeWithTheEngineQueries)
 {
-    SimulationSnapshot s = varied_model(S::SMAA_III, 7, 5, 0, no_prefs);
+    SimulationSnapshot s = varied_model(SMAA_III, 7, 5, 0, no_prefs);
     SimulationSampler sampler(s);
     SimulationAnalyzer analyzer(s);
     IterationDraw d;
@@ -609,10 +608,10 @@ TEST(SimulationTables, PercentagesAreTheCountsTextExactly)
                           {29, 100, "29"}, {10000, 10000, "100"}, {57, 20000, "0.285"}};
     for (const Case& c : cases) {
         SimulationCounts counts;
-        counts.reset(SimulationSnapshot::SMAA_TRI, 1, 2);
+        counts.reset(SMAA_TRI, 1, 2);
         counts.cat_counts = {c.count, c.done - c.count};
         SimulationTables t;
-        t.reset(SimulationSnapshot::SMAA_TRI, 1, 2);
+        t.reset(SMAA_TRI, 1, 2);
         t.set_from(counts, c.done);
         EXPECT_EQ(c.text, format_real(t.category(0, 0))) << c.count << " of " << c.done;
     }
@@ -623,7 +622,7 @@ TEST(SimulationRun, TheLoopAllocatesNothing)
     // The ELECTRE TRI analysis allocates nothing either, so a SMAA-TRI run of
     // 1000 iterations makes exactly the allocations of a run of 100.
     // The same holds for a run on two threads.
-    SimulationSnapshot s = varied_model(S::SMAA_TRI, 5, 3, 4, cardinal_prefs);
+    SimulationSnapshot s = varied_model(SMAA_TRI, 5, 3, 4, cardinal_prefs);
     SimulationObserver quiet;
     std::atomic<bool> running(true);
     for (int threads : { 1, 2 }) {
@@ -639,7 +638,7 @@ TEST(SimulationRun, TheLoopAllocatesNothing)
     }
 
     // With ELECTRE III, the run's own parts: draws, loading, counting, publishing.
-    const SimulationSnapshot iii = varied_model(S::SMAA_III, 6, 5, 0, ordinal_prefs);
+    const SimulationSnapshot iii = varied_model(SMAA_III, 6, 5, 0, ordinal_prefs);
     SimulationSampler sampler(iii);
     SimulationAnalyzer analyzer(iii);
     IterationDraw d;
@@ -663,7 +662,7 @@ TEST(SimulationRun, TheLoopAllocatesNothing)
 
 TEST(SimulationRunDeathTest, SnapshotVectorsMustMatchTheSizes)
 {
-    SimulationSnapshot s = varied_model(S::SMAA_III, 3, 3, 0, no_prefs);
+    SimulationSnapshot s = varied_model(SMAA_III, 3, 3, 0, no_prefs);
     s.meas_spreads.pop_back();
     EXPECT_DEATH(check_simulation_snapshot(s), "snapshot_sizes_agree");
 }
@@ -672,9 +671,9 @@ TEST(SimulationRunDeathTest, SnapshotVectorsMustMatchTheSizes)
 
 TEST(SimulationSampler, SpreadZeroGivesTheMeanAndStillDraws)
 {
-    SimulationSnapshot s = varied_model(S::SMAA_III, 2, 2, 0, no_prefs);
-    s.crit_types = { S::UNIFORM_REAL, S::UNIFORM_REAL };
-    s.threshold_types = { S::ABS_DET, S::ABS_DET };
+    SimulationSnapshot s = varied_model(SMAA_III, 2, 2, 0, no_prefs);
+    s.crit_types = { CRIT_UNIF_REAL, CRIT_UNIF_REAL };
+    s.threshold_types = { THRESHOLD_ABS_DET, THRESHOLD_ABS_DET };
     s.meas_means = { 1.5, -2, 7, 0.25 };
     s.meas_spreads = { 0, 0, 0, 0 };
     SimulationSampler sampler(s);
@@ -701,9 +700,9 @@ TEST(SimulationSampler, DiscreteDrawIsUniformOverTheEnteredRange)
     };
     const int n = 30000;
     for (const Case& c : cases) {
-        SimulationSnapshot s = varied_model(S::SMAA_III, 1, 1, 0, no_prefs);
-        s.crit_types[0] = S::UNIFORM_DISCRETE;
-        s.threshold_types[0] = S::ABS_DET;
+        SimulationSnapshot s = varied_model(SMAA_III, 1, 1, 0, no_prefs);
+        s.crit_types[0] = CRIT_UNIF_DISCRETE;
+        s.threshold_types[0] = THRESHOLD_ABS_DET;
         s.meas_mean(0, 0) = c.m;
         s.meas_spread(0, 0) = c.u;
         SimulationSampler sampler(s);
@@ -729,9 +728,9 @@ TEST(SimulationSampler, OrdinalWeightsGiveRankOneTheLargestWeight)
 {
     // Ordinal measurements only, so the weights take the first draws after
     // the seed: 2213 and 22734 give the sorted gaps 0.626.., 0.306.., 0.067..
-    SimulationSnapshot s = varied_model(S::SMAA_III, 2, 3, 0, ordinal_prefs);
-    s.crit_types = { S::ORDINAL, S::ORDINAL, S::ORDINAL };
-    s.threshold_types = { S::ABS_DET, S::ABS_DET, S::ABS_DET };
+    SimulationSnapshot s = varied_model(SMAA_III, 2, 3, 0, ordinal_prefs);
+    s.crit_types = { CRIT_ORDINAL, CRIT_ORDINAL, CRIT_ORDINAL };
+    s.threshold_types = { THRESHOLD_ABS_DET, THRESHOLD_ABS_DET, THRESHOLD_ABS_DET };
     s.criterion_ranks = { 2, 3, 1 };
     SimulationSampler sampler(s);
     IterationDraw d;
@@ -758,7 +757,7 @@ TEST(SimulationSampler, CardinalWeightsRespectTheirBounds)
         { false, 0, true, 0.1 },
     };
     for (const Case& c : cases) {
-        SimulationSnapshot s = varied_model(S::SMAA_III, 2, 2, 0, cardinal_prefs);
+        SimulationSnapshot s = varied_model(SMAA_III, 2, 2, 0, cardinal_prefs);
         s.has_lower = { false, c.has_lower };
         s.lower_bounds = { 0, c.lower };
         s.has_upper = { false, c.has_upper };
@@ -782,8 +781,8 @@ TEST(SimulationSampler, CardinalWeightsRespectTheirBounds)
 TEST(SimulationSampler, TriDrawsEveryProfileRightAfterItsAlternative)
 {
     // 2 alternatives, 5 categories (4 profiles), one uniform real criterion.
-    SimulationSnapshot s = varied_model(S::SMAA_TRI, 2, 1, 5, no_prefs);
-    s.threshold_types[0] = S::ABS_DET;
+    SimulationSnapshot s = varied_model(SMAA_TRI, 2, 1, 5, no_prefs);
+    s.threshold_types[0] = THRESHOLD_ABS_DET;
     s.meas_means = { 10, 20 };
     s.meas_spreads = { 1, 2 };
     s.prof_means = { 5, 6, 7, 8 };

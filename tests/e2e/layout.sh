@@ -111,14 +111,14 @@ remove_lower_bound_1="326 135"
 
 # ---- "Execute"
 iterations="268 92"
-execute_button="350 92"
-execute_label="50x14+326+85"    # the text of the button, "Execute" before a run
+execute_button="447 92"
+execute_label="50x14+426+85"    # the text of the button, "Execute" before a run
 # Lines through the progress bar, above its text: while the button reads
 # "Execute" or "Cancel" (before a run, during it, after a cancelled one),
 # and after a completed run, when "Re-execute" pushes the bar right.
-progress_line="140x1+411+84"
-done_line="140x1+433+84"
-progress_text="60x18+470+83"    # the middle of the bar, where its text is
+progress_line="140x1+511+84"
+done_line="140x1+533+84"
+progress_text="60x18+575+83"    # the middle of the bar, where its text is
 assignment_rule="205 130"       # SMAA-TRI only, like the lambda entries
 lambda_min="143 167"
 lambda_max="301 167"

@@ -18,16 +18,15 @@
 
 namespace {
 
-typedef SimulationSnapshot S;
 
 SimulationSnapshot model(int w, int nc)
 {
     SimulationSnapshot s;
-    s.method = S::SMAA_III;
+    s.method = SMAA_III;
     s.resize(w, nc, 0);
     s.iterations_target = 50000;
     for (int c = 0; c < nc; ++c) {
-        s.threshold_types[c] = c % 2 ? S::ABS_UNCERT : S::ABS_DET;
+        s.threshold_types[c] = c % 2 ? THRESHOLD_ABS_UNCERT : THRESHOLD_ABS_DET;
         s.indif_bases[c] = 1;
         s.pref_bases[c] = 3;
         s.veto_bases[c] = 8;

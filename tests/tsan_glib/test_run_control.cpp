@@ -18,7 +18,6 @@
 
 namespace {
 
-typedef SimulationSnapshot S;
 
 SimulationSnapshot model(int method, int w, int nc)
 {
@@ -29,7 +28,7 @@ SimulationSnapshot model(int method, int w, int nc)
     s.lambda_min = 0.6;
     s.lambda_max = 0.9;
     for (int c = 0; c < nc; ++c) {
-        s.threshold_types[c] = c % 2 ? S::ABS_UNCERT : S::ABS_DET;
+        s.threshold_types[c] = c % 2 ? THRESHOLD_ABS_UNCERT : THRESHOLD_ABS_DET;
         s.indif_bases[c] = 1;
         s.pref_bases[c] = 3;
         s.pref_limits[c] = 1;
@@ -81,7 +80,7 @@ public:
     std::vector<double> shown(const SimulationTables& like) const
     {
         const std::vector<double>& v =
-            like.method == S::SMAA_TRI ? like.category_acceptability : like.rank_acceptability;
+            like.method == SMAA_TRI ? like.category_acceptability : like.rank_acceptability;
         std::vector<double> out(v.size());
         for (size_t i = 0; i < v.size(); ++i)
             out[i] = cells[i].load();
@@ -92,7 +91,7 @@ protected:
     void store_results(const SimulationTables& t) override
     {
         const std::vector<double>& v =
-            t.method == S::SMAA_TRI ? t.category_acceptability : t.rank_acceptability;
+            t.method == SMAA_TRI ? t.category_acceptability : t.rank_acceptability;
         for (size_t i = 0; i < v.size(); ++i)
             cells[i].store(v[i], std::memory_order_relaxed);
         stores.fetch_add(1, std::memory_order_relaxed);
@@ -128,7 +127,7 @@ protected:
 
 TEST_F(RunControlProtocol, RunsToCompletionWithTheCoreFiguresOnOneThreadAndOnTwo)
 {
-    for (int method : {S::SMAA_III, S::SMAA_TRI}) {
+    for (int method : {SMAA_III, SMAA_TRI}) {
         for (int threads : {1, 2}) {
             SCOPED_TRACE(std::to_string(method) + " on " + std::to_string(threads));
             const SimulationSnapshot s = model(method, 6, 4);
@@ -146,7 +145,7 @@ TEST_F(RunControlProtocol, RunsToCompletionWithTheCoreFiguresOnOneThreadAndOnTwo
             for (size_t i = 1; i < control.statuses.size(); ++i)
                 EXPECT_LE(control.statuses[i - 1].iterations_done, control.statuses[i].iterations_done);
             const SimulationTables expected = core_run(s, 10000);
-            EXPECT_EQ(method == S::SMAA_TRI ? expected.category_acceptability : expected.rank_acceptability,
+            EXPECT_EQ(method == SMAA_TRI ? expected.category_acceptability : expected.rank_acceptability,
                       control.shown(expected));
         }
     }
@@ -156,7 +155,7 @@ TEST_F(RunControlProtocol, RunsToCompletionWithTheCoreFiguresOnOneThreadAndOnTwo
 // joined at once, the last status reports the figures shown.
 TEST_F(RunControlProtocol, CancelFromTheHandlerLeavesTheFiguresOfTheLastPublication)
 {
-    const SimulationSnapshot s = model(S::SMAA_III, 6, 4);
+    const SimulationSnapshot s = model(SMAA_III, 6, 4);
     Control control;
     control.on_progress = [&control](const RunStatus& st) {
         if (st.iterations_done >= 300) {
@@ -176,9 +175,9 @@ TEST_F(RunControlProtocol, CancelFromTheHandlerLeavesTheFiguresOfTheLastPublicat
     EXPECT_EQ(expected.rank_acceptability, control.shown(expected));
 }
 
-TEST_F(RunControlProtocol, RefusedAndFailedRunsEndWithTheCoreMessage)
+TEST_F(RunControlProtocol, RefusedRunsDoNotStartAndSayWhy)
 {
-    SimulationSnapshot refused = model(S::SMAA_III, 3, 2);
+    SimulationSnapshot refused = model(SMAA_III, 3, 2);
     refused.ex_prefs_active = true; // exact weights all zero
     Control control;
     EXPECT_EQ(check_simulation_snapshot(refused), control.run(refused, 1));
@@ -186,14 +185,15 @@ TEST_F(RunControlProtocol, RefusedAndFailedRunsEndWithTheCoreMessage)
     EXPECT_TRUE(control.statuses.empty());
     EXPECT_TRUE(control.worker_left());
 
-    // Upper bounds that sum to 1 but that no drawn weight vector meets.
-    SimulationSnapshot failing = model(S::SMAA_III, 3, 2);
-    failing.card_prefs_active = true;
-    failing.has_upper = {true, true};
-    failing.upper_bounds = {0.3, 0.7};
-    ASSERT_EQ("", control.run(failing, 1));
-    EXPECT_EQ(RunStatus::stopped, control.statuses.back().kind);
-    EXPECT_FALSE(control.statuses.back().message.empty());
+    // Upper bounds that sum to 1 leave one weight vector: the run takes it
+    // and completes.
+    SimulationSnapshot one_vector = model(SMAA_III, 3, 2);
+    one_vector.card_prefs_active = true;
+    one_vector.has_upper = {true, true};
+    one_vector.upper_bounds = {0.3, 0.7};
+    ASSERT_EQ("", control.run(one_vector, 1));
+    EXPECT_EQ(RunStatus::completed, control.statuses.back().kind);
+    EXPECT_EQ("", control.statuses.back().message);
     EXPECT_TRUE(control.worker_left());
 }
 
@@ -201,7 +201,7 @@ TEST_F(RunControlProtocol, RefusedAndFailedRunsEndWithTheCoreMessage)
 // they must not end the new run, and its figures are those of a fresh run.
 TEST_F(RunControlProtocol, QueuedNotificationsOfACancelledRunDoNotEndTheNextOne)
 {
-    const SimulationSnapshot s = model(S::SMAA_3, 5, 3);
+    const SimulationSnapshot s = model(SMAA_3, 5, 3);
     Control control;
     for (int i = 0; i < 3; ++i) {
         control.start_only(s);

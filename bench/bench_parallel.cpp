@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_model.h"
 #include "simulation.h"
 
 namespace {
@@ -35,36 +36,6 @@ namespace {
 // 50 x 20 as bench_simulation has it: uniform real measurements with spread,
 // absolute uncertain thresholds, veto on half of the criteria, no weight
 // information.
-SimulationSnapshot bench_model(int method, int w, int nc, int iterations)
-{
-    SimulationSnapshot s;
-    s.method = method;
-    s.resize(w, nc, method == SMAA_TRI ? 5 : 0);
-    s.iterations_target = iterations;
-    s.lambda_min = 0.65;
-    s.lambda_max = 0.85;
-    for (int c = 0; c < nc; ++c) {
-        s.threshold_types[c] = THRESHOLD_ABS_UNCERT;
-        s.ascending[c] = c % 3 != 0;
-        s.has_veto[c] = c % 2 == 0;
-        s.indif_bases[c] = 2;
-        s.indif_limits[c] = 1;
-        s.pref_bases[c] = 6;
-        s.pref_limits[c] = 2;
-        s.veto_bases[c] = 20;
-        s.veto_limits[c] = 5;
-        for (int j = 0; j < w; ++j) {
-            s.meas_mean(j, c) = 50 + (j * 37 + c * 11) % 40;
-            s.meas_spread(j, c) = 5;
-        }
-        for (int k = 0; k < s.no_profiles(); ++k) {
-            s.prof_mean(k, c) = 52 + 9 * k;
-            s.prof_spread(k, c) = 3;
-        }
-    }
-    return s;
-}
-
 double seconds_since(std::chrono::steady_clock::time_point t0)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

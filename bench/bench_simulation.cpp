@@ -16,6 +16,7 @@
 #include <atomic>
 #include <ctime>
 
+#include "bench_model.h"
 #include "electre.h"
 #include "simulation.h"
 
@@ -31,36 +32,6 @@ double thread_seconds()
     timespec t;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec + t.tv_nsec * 1e-9;
-}
-
-SimulationSnapshot bench_model(int method, int w, int nc)
-{
-    SimulationSnapshot s;
-    s.method = method;
-    s.resize(w, nc, method == SMAA_TRI ? 5 : 0);
-    s.iterations_target = iterations;
-    s.lambda_min = 0.65;
-    s.lambda_max = 0.85;
-    for (int c = 0; c < nc; ++c) {
-        s.threshold_types[c] = THRESHOLD_ABS_UNCERT;
-        s.ascending[c] = c % 3 != 0;
-        s.has_veto[c] = c % 2 == 0;
-        s.indif_bases[c] = 2;
-        s.indif_limits[c] = 1;
-        s.pref_bases[c] = 6;
-        s.pref_limits[c] = 2;
-        s.veto_bases[c] = 20;
-        s.veto_limits[c] = 5;
-        for (int j = 0; j < w; ++j) {
-            s.meas_mean(j, c) = 50 + (j * 37 + c * 11) % 40;
-            s.meas_spread(j, c) = 5;
-        }
-        for (int k = 0; k < s.no_profiles(); ++k) {
-            s.prof_mean(k, c) = 52 + 9 * k;
-            s.prof_spread(k, c) = 3;
-        }
-    }
-    return s;
 }
 
 double concordance_floor(SimulationAnalyzer& analyzer, const SimulationSnapshot& s)
@@ -89,7 +60,7 @@ double concordance_floor(SimulationAnalyzer& analyzer, const SimulationSnapshot&
 
 void BM_SimulationRun(benchmark::State& state, int method, int w, int nc)
 {
-    const SimulationSnapshot s = bench_model(method, w, nc);
+    const SimulationSnapshot s = bench_model(method, w, nc, iterations);
     for (auto _ : state) {
         std::atomic<bool> running(true);
         SimulationObserver quiet;

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "bench_model.h"
 #include "simulation.h"
 #include "weight_bounds.h"
 
@@ -31,35 +32,10 @@ double thread_seconds()
     return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
-SimulationSnapshot model_50x20(int iterations)
-{
-    SimulationSnapshot s;
-    s.method = SMAA_III;
-    const int w = 50, nc = 20;
-    s.resize(w, nc, 0);
-    s.iterations_target = iterations;
-    for (int c = 0; c < nc; ++c) {
-        s.threshold_types[c] = THRESHOLD_ABS_UNCERT;
-        s.ascending[c] = c % 3 != 0;
-        s.has_veto[c] = c % 2 == 0;
-        s.indif_bases[c] = 2;
-        s.indif_limits[c] = 1;
-        s.pref_bases[c] = 6;
-        s.pref_limits[c] = 2;
-        s.veto_bases[c] = 20;
-        s.veto_limits[c] = 5;
-        for (int j = 0; j < w; ++j) {
-            s.meas_mean(j, c) = 50 + (j * 37 + c * 11) % 40;
-            s.meas_spread(j, c) = 5;
-        }
-    }
-    return s;
-}
-
 // Seconds of one ELECTRE III analysis at 50 x 20 on this thread.
 double analysis_seconds()
 {
-    const SimulationSnapshot s = model_50x20(1);
+    const SimulationSnapshot s = bench_model(SMAA_III, 50, 20, 1);
     SimulationSampler sampler(s);
     SimulationAnalyzer analyzer(s);
     IterationDraw d;
@@ -117,7 +93,7 @@ double run_seconds(const SimulationSnapshot& s, int threads)
 void BM_BoundedRun(benchmark::State& state)
 {
     const int threads = static_cast<int>(state.range(0));
-    const SimulationSnapshot plain = model_50x20(2000);
+    const SimulationSnapshot plain = bench_model(SMAA_III, 50, 20, 2000);
     SimulationSnapshot bounded = plain;
     bounded.card_prefs_active = true;
     for (int c = 0; c < bounded.no_crit; ++c) {

@@ -12,7 +12,7 @@ std::string number(double x) { return format_real(x); }
 class Checker
 {
 public:
-    explicit Checker(const Model& m) : m(m), tri(m.method == SMAA_TRI), thresholds(m.method != SMAA_2) {}
+    explicit Checker(const Model& model) : m(model), tri(model.method == SMAA_TRI), thresholds(model.method != SMAA_2) {}
 
     std::vector<std::string> run()
     {

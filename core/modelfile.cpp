@@ -45,7 +45,7 @@ std::string quoted(const std::string& name) { return "'" + name + "'"; }
 class Reader
 {
 public:
-    explicit Reader(std::istream& in) : in(in)
+    explicit Reader(std::istream& stream) : in(stream)
     {
         // A UTF-8 byte-order mark at the very start is not part of the model.
         if (in.peek() == 0xEF) {

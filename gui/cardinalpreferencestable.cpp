@@ -5,7 +5,7 @@
 
 #include "modelfile.h"
 
-CardinalPreferencesTable::CardinalPreferencesTable(int nc) : nc(nc)
+CardinalPreferencesTable::CardinalPreferencesTable(int no_crit) : nc(no_crit)
 {
     crit_labels.resize(nc, nullptr);
     for (int b = 0; b < 2; ++b) {

@@ -49,10 +49,10 @@ private:
 
 } // namespace
 
-MeasurementsTable::MeasurementsTable(int _no_crit, int _no_alts, bool unique_ranks,
-                                     bool no_rank_boxes, bool keep_ranks_consistent)
-    : keep_ranks_consistent(keep_ranks_consistent), no_rank_boxes(no_rank_boxes),
-      unique_ranks(unique_ranks), no_alts(_no_alts), no_crit(_no_crit),
+MeasurementsTable::MeasurementsTable(int _no_crit, int _no_alts, bool _unique_ranks,
+                                     bool _no_rank_boxes, bool _keep_ranks_consistent)
+    : keep_ranks_consistent(_keep_ranks_consistent), no_rank_boxes(_no_rank_boxes),
+      unique_ranks(_unique_ranks), no_alts(_no_alts), no_crit(_no_crit),
       corner_label("Alternative")
 {
     set_has_window(true);
@@ -258,21 +258,26 @@ void MeasurementsTable::set_criterion_type(int index, crittype type)
     create_column(index, t);
 }
 
+// The parameters bear the names of the sizes they set, as the table's
+// interface and its precondition texts have them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 void MeasurementsTable::resize(int no_crit, int no_alts)
 {
     assert(no_crit >= 1);
     assert(no_alts >= 1);
+    const int new_crit = no_crit, new_alts = no_alts;
     const int old_crit = this->no_crit;
     const int old_alts = this->no_alts;
-    const int kept_crit = std::min(old_crit, no_crit);
+    const int kept_crit = std::min(old_crit, new_crit);
     // Shrinking an ordinal column moves ranks; that is not an edit.
     const bool was_changed = has_changed();
     WindowHeld held(*this);
-    this->no_crit = no_crit;
-    this->no_alts = no_alts;
+    this->no_crit = new_crit;
+    this->no_alts = new_alts;
 
     // Rows removed. Columns about to go are dropped whole below.
-    for (int r = old_alts - 1; r >= no_alts; --r) {
+    for (int r = old_alts - 1; r >= new_alts; --r) {
         delete alt_labels[r];
         alt_labels[r] = nullptr;
         for (int c = 0; c < kept_crit; ++c) {
@@ -289,16 +294,16 @@ void MeasurementsTable::resize(int no_crit, int no_alts)
             }
         }
     }
-    alt_labels.resize(no_alts, nullptr);
+    alt_labels.resize(new_alts, nullptr);
 
     // Columns removed.
-    for (int c = old_crit - 1; c >= no_crit; --c) {
+    for (int c = old_crit - 1; c >= new_crit; --c) {
         delete crit_labels[c];
         destroy_column_widgets(c);
     }
-    crit_labels.resize(no_crit, nullptr);
-    rank_sets.resize(no_crit, nullptr);
-    types.resize(no_crit, -1);
+    crit_labels.resize(new_crit, nullptr);
+    rank_sets.resize(new_crit, nullptr);
+    types.resize(new_crit, -1);
 
     // Rows added to the columns kept.
     for (int c = 0; c < kept_crit; ++c) {
@@ -306,30 +311,31 @@ void MeasurementsTable::resize(int no_crit, int no_alts)
         if (is_cardinal(type)) {
             auto iter = n_entries.find(c);
             assert(iter != n_entries.end());
-            for (int r = old_alts; r < no_alts; ++r)
+            for (int r = old_alts; r < new_alts; ++r)
                 iter->second.push_back(create_entry(c, r, type == CRIT_UNIF_DISCRETE));
         } else if (type == CRIT_ORDINAL) {
             RankComboBoxSet* set = rank_sets[c];
             if (!set)
                 continue;
-            for (int r = old_alts; r < no_alts; ++r) {
+            for (int r = old_alts; r < new_alts; ++r) {
                 Gtk::ComboBoxText* box = set->add_box();
                 attach(*box, c + 1, r + 1);
                 box->signal_changed().connect(sigc::mem_fun(*this, &MeasurementsTable::on_cell_changed));
                 box->show();
             }
-        } else if (old_alts < no_alts) {
+        } else if (old_alts < new_alts) {
             assert(0);
         }
     }
 
     // Columns added, as real measurements.
-    for (int c = old_crit; c < no_crit; ++c)
+    for (int c = old_crit; c < new_crit; ++c)
         set_criterion_type(c, CRIT_UNIF_REAL);
 
     if (!was_changed)
         clear_changed();
 }
+#pragma GCC diagnostic pop
 
 void MeasurementsTable::set_measurement(double x, int altind, int critind)
 {

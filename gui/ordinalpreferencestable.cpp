@@ -5,8 +5,8 @@
 
 #include "modelfile.h"
 
-OrdinalPreferencesTable::OrdinalPreferencesTable(int nc)
-    : nc(nc), rank_set(nc, true, true, true), criterion_header("Criterion"), rank_header("Rank")
+OrdinalPreferencesTable::OrdinalPreferencesTable(int no_crit)
+    : nc(no_crit), rank_set(no_crit, true, true, true), criterion_header("Criterion"), rank_header("Rank")
 {
     for (int i = 0; i < nc; ++i)
         add_row(i, rank_set.get_box(i));

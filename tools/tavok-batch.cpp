@@ -228,7 +228,7 @@ std::string chart_path_problem(const std::string& path)
 // A bar on standard error, redrawn at most ten times a second.
 class ProgressBar : public SimulationObserver {
 public:
-    explicit ProgressBar(bool enabled) : enabled(enabled), start(Clock::now()), last(start) {}
+    explicit ProgressBar(bool on_terminal) : enabled(on_terminal), start(Clock::now()), last(start) {}
 
     void publish(const SimulationTables& t) override
     {

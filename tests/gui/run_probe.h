@@ -66,9 +66,9 @@ struct RunProbe : WindowProbe
 
     // Measurements with a 20 % uncertainty; for SMAA-TRI two profiles
     // between them. Reaching "Execute" carries everything into place.
-    void choose_with_uncertain_model(int method)
+    void choose_with_uncertain_model(int chosen)
     {
-        choose(method);
+        choose(chosen);
         const double meas[3][3] = {{10, 30, 5}, {14, 22, 9}, {18, 25, 2}};
         for (int a = 0; a < 3; ++a)
             for (int c = 0; c < 3; ++c)

@@ -366,11 +366,11 @@ TEST_F(ResultsExport, ChartDrawsTheAcceptabilityTableDuringAndAfterARun)
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(window.cat_accept_table.get_value(a, k), table.value(a, k));
     const Gtk::Allocation area = chart.get_allocation();
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-    cairo_t* cr = cairo_create(scratch);
+    cairo_surface_t* pad = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    cairo_t* cr = cairo_create(pad);
     const ChartLayout layout = layout_acceptability_chart(cr, area.get_width(), area.get_height(), table);
     cairo_destroy(cr);
-    cairo_surface_destroy(scratch);
+    cairo_surface_destroy(pad);
     ASSERT_EQ(3u, layout.bars.size());
     // Only what the scrolled window shows can be read back.
     const int visible = std::min(area.get_height(), chart.get_parent()->get_allocation().get_height());

@@ -17,8 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 constexpr int models = 8;
 
@@ -37,9 +36,7 @@ struct RandomModel
 RandomModel draw_model(int n, int m, unsigned seed)
 {
     std::mt19937 gen(seed);
-    auto uniform = [&gen](double lo, double hi) {
-        return std::uniform_real_distribution<double>(lo, hi)(gen);
-    };
+    auto uniform = [&gen](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(gen); };
     RandomModel model;
     for (int j = 0; j < m; j++) {
         Criterion c;
@@ -58,19 +55,16 @@ RandomModel draw_model(int n, int m, unsigned seed)
     return model;
 }
 
-template <typename Engine>
-void fill(Engine& e, const RandomModel& model)
+template <typename Engine> void fill(Engine& e, const RandomModel& model)
 {
     const int m = static_cast<int>(model.criteria.size());
     for (int j = 0; j < m; j++) {
         const Criterion& c = model.criteria[j];
         std::string name = "g" + std::to_string(j), d;
         if (c.veto)
-            e.set_criterion(j, new electre_criterion(name, d, c.weight, c.ascending, 0.0, c.q, 0.0,
-                                                     c.p, 0.0, c.v));
+            e.set_criterion(j, new electre_criterion(name, d, c.weight, c.ascending, 0.0, c.q, 0.0, c.p, 0.0, c.v));
         else
-            e.set_criterion(j, new electre_criterion(name, d, c.weight, c.ascending, 0.0, c.q, 0.0,
-                                                     c.p));
+            e.set_criterion(j, new electre_criterion(name, d, c.weight, c.ascending, 0.0, c.q, 0.0, c.p));
     }
     for (size_t i = 0; i < model.values.size(); i++) {
         std::string name = "A" + std::to_string(i), d;
@@ -149,8 +143,7 @@ void BM_Floor(benchmark::State& state)
     }
 }
 
-template <bool Optimistic>
-void BM_ElectreTri(benchmark::State& state)
+template <bool Optimistic> void BM_ElectreTri(benchmark::State& state)
 {
     const int n = state.range(0), m = state.range(1), categories = 5;
     std::vector<std::unique_ptr<electre_tri>> engines;
@@ -185,9 +178,7 @@ void sizes(benchmark::internal::Benchmark* b)
 {
     b->Args({10, 5})->Args({50, 20});
     b->MinTime(0.2)->Repetitions(5)->DisplayAggregatesOnly(true);
-    b->ComputeStatistics("min", [](const std::vector<double>& v) {
-        return *std::min_element(v.begin(), v.end());
-    });
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 BENCHMARK(BM_Floor)->Apply(sizes);
@@ -205,10 +196,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min" &&
-                !run.error_occurred)
-                times[run.run_name.function_name + "/" + run.run_name.args] =
-                    run.GetAdjustedCPUTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min" && !run.error_occurred)
+                times[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedCPUTime();
     }
     void print_ratios() const
     {
@@ -216,14 +205,12 @@ public:
             const auto floor = times.find(std::string("BM_Floor/") + size);
             if (floor == times.end())
                 continue;
-            std::printf("\nFastest CPU time over the floor (concordance matrix only) at %s:\n",
-                        size);
+            std::printf("\nFastest CPU time over the floor (concordance matrix only) at %s:\n", size);
             for (const auto& entry : times) {
                 const std::string& name = entry.first;
                 const std::string suffix = std::string("/") + size;
-                if (name.size() > suffix.size() &&
-                    name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-                    name != floor->first)
+                if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0
+                    && name != floor->first)
                     std::printf("  %-36s %6.2f\n", name.c_str(), entry.second / floor->second);
             }
         }

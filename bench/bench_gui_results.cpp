@@ -58,14 +58,13 @@ public:
             for (int a = 0; a < noa; ++a)
                 add_child(new ClassificationCell(), k + 1, a + 1, cells);
     }
-    void set_corner_name(const Glib::ustring&) {}
+    void set_corner_name(const Glib::ustring&) { }
     void set_alternative_name(int i, const Glib::ustring& s) { alt_labels[i]->set_text(s); }
     void set_category_name(int i, const Glib::ustring& s) { cat_labels[i]->set_text(s); }
     void set_value(int a, int k, double v) { cells[a + k * n_alts]->set_value(v); }
 
 private:
-    template <class W>
-    void add_child(W* w, int column, int row, std::vector<W*>& into)
+    template <class W> void add_child(W* w, int column, int row, std::vector<W*>& into)
     {
         into.push_back(w);
         attach(*w, column, column + 1, row, row + 1, Gtk::SHRINK, Gtk::SHRINK, 5, 5);
@@ -91,13 +90,13 @@ private:
     std::vector<ClassificationCell*> cells;
 };
 
-template <class Table>
-struct ResultView {
+template <class Table> struct ResultView
+{
     Gtk::Window window;
     Gtk::HBox box;
     Gtk::ScrolledWindow scrolls[3];
-    Table rank{ 3, 3 }, pairwise{ 3, 3 }, incomp{ 3, 3 };
-    Table* tables[3] = { &rank, &pairwise, &incomp };
+    Table rank{3, 3}, pairwise{3, 3}, incomp{3, 3};
+    Table* tables[3] = {&rank, &pairwise, &incomp};
 
     explicit ResultView(bool scrolled)
     {
@@ -148,8 +147,7 @@ struct ResultView {
 };
 
 // state.range(0): the number of alternatives to grow to.
-template <class Table>
-void BM_ResizeFrom3(benchmark::State& state)
+template <class Table> void BM_ResizeFrom3(benchmark::State& state)
 {
     ResultView<Table> view(false);
     for (auto _ : state) {
@@ -165,8 +163,7 @@ void BM_ResizeFrom3(benchmark::State& state)
 // state.range(0): the number of alternatives; state.range(1): 0 = the three
 // tables fully on screen, 1 = in 400 x 300 scrolled windows as on the
 // Execute page.
-template <class Table>
-void BM_RedrawAfterPublication(benchmark::State& state)
+template <class Table> void BM_RedrawAfterPublication(benchmark::State& state)
 {
     ResultView<Table> view(state.range(1) != 0);
     view.resize(static_cast<int>(state.range(0)));
@@ -181,14 +178,21 @@ void BM_RedrawAfterPublication(benchmark::State& state)
 }
 
 BENCHMARK_TEMPLATE(BM_ResizeFrom3, ResultsTable)
-    ->Arg(12)->Arg(24)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(5);
+    ->Arg(12)
+    ->Arg(24)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK_TEMPLATE(BM_RedrawAfterPublication, ResultsTable)
-    ->ArgsProduct({ { 12, 24, 50 }, { 0, 1 } })->Unit(benchmark::kMillisecond)->Iterations(10);
+    ->ArgsProduct({{12, 24, 50}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 // Growing a widget-per-cell view to 50 alternatives takes many minutes.
-BENCHMARK_TEMPLATE(BM_ResizeFrom3, WidgetPerCellTable)
-    ->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_TEMPLATE(BM_ResizeFrom3, WidgetPerCellTable)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_TEMPLATE(BM_RedrawAfterPublication, WidgetPerCellTable)
-    ->ArgsProduct({ { 12, 24 }, { 0, 1 } })->Unit(benchmark::kMillisecond)->Iterations(10);
+    ->ArgsProduct({{12, 24}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 } // namespace
 

@@ -40,7 +40,7 @@ void draw_now()
 
 struct BenchWindow : MainWindow
 {
-    explicit BenchWindow(Dialogs& d) : MainWindow(d) {}
+    explicit BenchWindow(Dialogs& d) : MainWindow(d) { }
 
     // SMAA-III, 50 x 20, measurements 10..59 with 10 % uncertainty,
     // indifference 1 and preference 3; left on the Execute page.
@@ -87,8 +87,7 @@ double cpu_seconds(int who)
 // Wall time is what a person waits for; on a shared machine the CPU time
 // of the work (all threads; for tavok-batch its process) is the steadier
 // figure, so it is reported as well.
-template <typename Run>
-void timed(benchmark::State& state, int who, Run run)
+template <typename Run> void timed(benchmark::State& state, int who, Run run)
 {
     double cpu = 0;
     for (auto _ : state) {

@@ -183,8 +183,7 @@ void BM_ReferencePlainGridShow(benchmark::State& state)
             entries.push_back(std::make_unique<Gtk::Entry>());
             entries.back()->set_width_chars(4);
             entries.back()->set_text("0.0");
-            grid->attach(*entries.back(), i % 20, i % 20 + 1, i / 20, i / 20 + 1, Gtk::SHRINK,
-                         Gtk::SHRINK, 5, 5);
+            grid->attach(*entries.back(), i % 20, i % 20 + 1, i / 20, i / 20 + 1, Gtk::SHRINK, Gtk::SHRINK, 5, 5);
         }
         page->show(*grid);
 

@@ -32,7 +32,6 @@
 
 namespace {
 
-
 // 50 x 20 as bench_simulation has it: uniform real measurements with spread,
 // absolute uncertain thresholds, veto on half of the criteria, no weight
 // information.
@@ -92,7 +91,7 @@ void BM_Speedup(benchmark::State& state, int method, int w, int nc, int iteratio
 class NaiveElectre3
 {
 public:
-    explicit NaiveElectre3(const SimulationSnapshot& snapshot) : s(snapshot), n(snapshot.no_alts) {}
+    explicit NaiveElectre3(const SimulationSnapshot& snapshot) : s(snapshot), n(snapshot.no_alts) { }
 
     // Median-preorder, downward and upward ranks (1-based) of the iteration.
     void analyze(const IterationDraw& d, std::vector<int>& median, std::vector<int>& down, std::vector<int>& up)
@@ -138,8 +137,7 @@ public:
         for (int x = 0; x < n; ++x) {
             int wins = 0;
             for (int y = 0; y < n; ++y)
-                if (y != x
-                    && ((down[x] < down[y] && up[x] <= up[y]) || (up[x] < up[y] && down[x] <= down[y])))
+                if (y != x && ((down[x] < down[y] && up[x] <= up[y]) || (up[x] < up[y] && down[x] <= down[y])))
                     ++wins;
             by_score[wins].insert(x);
         }
@@ -238,7 +236,7 @@ private:
 
     const SimulationSnapshot& s;
     const int n;
-    std::vector<double> S_;  // credibility, [a * n + b]
+    std::vector<double> S_; // credibility, [a * n + b]
 };
 
 SimulationTables naive_run(const SimulationSnapshot& s)
@@ -259,7 +257,8 @@ SimulationTables naive_run(const SimulationSnapshot& s)
             ++counts.rank_counts[a * n + median[a] - 1];
             for (int b = 0; b < n; ++b) {
                 counts.win_counts[a * n + b] += median[a] < median[b];
-                counts.incomp_counts[a * n + b] += (up[a] < up[b] && down[a] > down[b]) || (up[a] > up[b] && down[a] < down[b]);
+                counts.incomp_counts[a * n + b]
+                    += (up[a] < up[b] && down[a] > down[b]) || (up[a] > up[b] && down[a] < down[b]);
             }
         }
     }
@@ -294,10 +293,10 @@ void BM_AgainstNaive(benchmark::State& state)
 
 } // namespace
 
-#define SPEEDUP(name, method, w, nc, iterations)                                                                  \
-    BENCHMARK_CAPTURE(BM_Speedup, name, method, w, nc, iterations)                                                 \
-        ->Iterations(1)                                                                                            \
-        ->UseManualTime()                                                                                          \
+#define SPEEDUP(name, method, w, nc, iterations)                                                                       \
+    BENCHMARK_CAPTURE(BM_Speedup, name, method, w, nc, iterations)                                                     \
+        ->Iterations(1)                                                                                                \
+        ->UseManualTime()                                                                                              \
         ->Unit(benchmark::kMillisecond)
 
 SPEEDUP(smaa_III_50x20, SMAA_III, 50, 20, 10000);

@@ -22,7 +22,6 @@
 
 namespace {
 
-
 const int iterations = 10000;
 
 // CPU time of this thread: the machine may be shared, and a long loop
@@ -112,11 +111,29 @@ void BM_SimulationRun(benchmark::State& state, int method, int w, int nc)
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_SimulationRun, smaa_III_50x20, SMAA_III, 50, 20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SimulationRun, smaa_3_50x20, SMAA_3, 50, 20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SimulationRun, smaa_TRI_50x20, SMAA_TRI, 50, 20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SimulationRun, smaa_III_10x5, SMAA_III, 10, 5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SimulationRun, smaa_3_10x5, SMAA_3, 10, 5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SimulationRun, smaa_TRI_10x5, SMAA_TRI, 10, 5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SimulationRun, smaa_III_50x20, SMAA_III, 50, 20)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SimulationRun, smaa_3_50x20, SMAA_3, 50, 20)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SimulationRun, smaa_TRI_50x20, SMAA_TRI, 50, 20)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SimulationRun, smaa_III_10x5, SMAA_III, 10, 5)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SimulationRun, smaa_3_10x5, SMAA_3, 10, 5)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SimulationRun, smaa_TRI_10x5, SMAA_TRI, 10, 5)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

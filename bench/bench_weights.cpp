@@ -24,7 +24,6 @@
 
 namespace {
 
-
 double thread_seconds()
 {
     timespec t;

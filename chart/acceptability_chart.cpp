@@ -16,26 +16,26 @@ namespace {
 // Twenty colours chosen to be told apart from each other (after Sasha
 // Trubetskoy's list of distinct colours, without black and white).
 const ChartColour PALETTE[CHART_PALETTE_SIZE] = {
-    {0x43 / 255.0, 0x63 / 255.0, 0xd8 / 255.0},  // blue
-    {0xf5 / 255.0, 0x82 / 255.0, 0x31 / 255.0},  // orange
-    {0x3c / 255.0, 0xb4 / 255.0, 0x4b / 255.0},  // green
-    {0xe6 / 255.0, 0x19 / 255.0, 0x4b / 255.0},  // red
-    {0x91 / 255.0, 0x1e / 255.0, 0xb4 / 255.0},  // purple
-    {0xff / 255.0, 0xe1 / 255.0, 0x19 / 255.0},  // yellow
-    {0x42 / 255.0, 0xd4 / 255.0, 0xf4 / 255.0},  // cyan
-    {0xf0 / 255.0, 0x32 / 255.0, 0xe6 / 255.0},  // magenta
-    {0xbf / 255.0, 0xef / 255.0, 0x45 / 255.0},  // lime
-    {0x46 / 255.0, 0x99 / 255.0, 0x90 / 255.0},  // teal
-    {0x9a / 255.0, 0x63 / 255.0, 0x24 / 255.0},  // brown
-    {0xfa / 255.0, 0xbe / 255.0, 0xd4 / 255.0},  // pink
-    {0x00 / 255.0, 0x00 / 255.0, 0x75 / 255.0},  // navy
-    {0xdc / 255.0, 0xbe / 255.0, 0xff / 255.0},  // lavender
-    {0x80 / 255.0, 0x00 / 255.0, 0x00 / 255.0},  // maroon
-    {0xaa / 255.0, 0xff / 255.0, 0xc3 / 255.0},  // mint
-    {0x80 / 255.0, 0x80 / 255.0, 0x00 / 255.0},  // olive
-    {0xff / 255.0, 0xd8 / 255.0, 0xb1 / 255.0},  // apricot
-    {0xa9 / 255.0, 0xa9 / 255.0, 0xa9 / 255.0},  // grey
-    {0xff / 255.0, 0xfa / 255.0, 0xc8 / 255.0},  // beige
+    {0x43 / 255.0, 0x63 / 255.0, 0xd8 / 255.0}, // blue
+    {0xf5 / 255.0, 0x82 / 255.0, 0x31 / 255.0}, // orange
+    {0x3c / 255.0, 0xb4 / 255.0, 0x4b / 255.0}, // green
+    {0xe6 / 255.0, 0x19 / 255.0, 0x4b / 255.0}, // red
+    {0x91 / 255.0, 0x1e / 255.0, 0xb4 / 255.0}, // purple
+    {0xff / 255.0, 0xe1 / 255.0, 0x19 / 255.0}, // yellow
+    {0x42 / 255.0, 0xd4 / 255.0, 0xf4 / 255.0}, // cyan
+    {0xf0 / 255.0, 0x32 / 255.0, 0xe6 / 255.0}, // magenta
+    {0xbf / 255.0, 0xef / 255.0, 0x45 / 255.0}, // lime
+    {0x46 / 255.0, 0x99 / 255.0, 0x90 / 255.0}, // teal
+    {0x9a / 255.0, 0x63 / 255.0, 0x24 / 255.0}, // brown
+    {0xfa / 255.0, 0xbe / 255.0, 0xd4 / 255.0}, // pink
+    {0x00 / 255.0, 0x00 / 255.0, 0x75 / 255.0}, // navy
+    {0xdc / 255.0, 0xbe / 255.0, 0xff / 255.0}, // lavender
+    {0x80 / 255.0, 0x00 / 255.0, 0x00 / 255.0}, // maroon
+    {0xaa / 255.0, 0xff / 255.0, 0xc3 / 255.0}, // mint
+    {0x80 / 255.0, 0x80 / 255.0, 0x00 / 255.0}, // olive
+    {0xff / 255.0, 0xd8 / 255.0, 0xb1 / 255.0}, // apricot
+    {0xa9 / 255.0, 0xa9 / 255.0, 0xa9 / 255.0}, // grey
+    {0xff / 255.0, 0xfa / 255.0, 0xc8 / 255.0}, // beige
 };
 
 const double MARGIN = 10;
@@ -93,7 +93,10 @@ std::string fit_text(cairo_t* cr, const std::string& s, double width)
     return std::string();
 }
 
-double luminance(const ChartColour& c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
+double luminance(const ChartColour& c)
+{
+    return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+}
 
 // Height of the legend's rows when its entries flow over `avail` width.
 struct LegendFlow
@@ -119,11 +122,20 @@ LegendFlow flow_legend(cairo_t* cr, const std::vector<std::string>& labels, doub
     return f;
 }
 
-double title_height() { return TITLE_FONT + 10; }
-double axis_height() { return AXIS_FONT + 8; }
+double title_height()
+{
+    return TITLE_FONT + 10;
+}
+double axis_height()
+{
+    return AXIS_FONT + 8;
+}
 
 // The distance between bars at which names and bars read well.
-double natural_pitch(std::size_t rows) { return rows <= 20 ? 26 : 18; }
+double natural_pitch(std::size_t rows)
+{
+    return rows <= 20 ? 26 : 18;
+}
 
 // A scratch context for measuring text where the caller has none.
 struct ScratchContext
@@ -216,8 +228,8 @@ double acceptability_chart_height(const LabelledTable& table, double width)
 {
     ScratchContext scratch;
     const LegendFlow legend = flow_legend(scratch.cr, chart_legend_labels(table), std::max(0.0, width - 2 * MARGIN));
-    return std::ceil(MARGIN + title_height() + table.rows.size() * natural_pitch(table.rows.size()) +
-                     axis_height() + 6 + legend.rows * LEGEND_ROW + MARGIN);
+    return std::ceil(MARGIN + title_height() + table.rows.size() * natural_pitch(table.rows.size()) + axis_height() + 6
+                     + legend.rows * LEGEND_ROW + MARGIN);
 }
 
 void draw_acceptability_chart(cairo_t* cr, double width, double height, const LabelledTable& table)
@@ -235,8 +247,8 @@ void draw_acceptability_chart(cairo_t* cr, double width, double height, const La
     // Title.
     cairo_set_source_rgb(cr, 0, 0, 0);
     set_font(cr, l.title_font, true);
-    show_text(cr, fit_text(cr, table.title, std::max(0.0, width - 2 * MARGIN)), MARGIN,
-              MARGIN + title_height() / 2 - 2, 0);
+    show_text(cr, fit_text(cr, table.title, std::max(0.0, width - 2 * MARGIN)), MARGIN, MARGIN + title_height() / 2 - 2,
+              0);
 
     // Scale: grid lines behind the bars, labels under them.
     if (!l.bars.empty() && plot_w > 0) {

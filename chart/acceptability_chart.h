@@ -23,7 +23,7 @@
 constexpr int CHART_PALETTE_SIZE = 20;
 struct ChartColour
 {
-    double r, g, b;  // 0..1
+    double r, g, b; // 0..1
 };
 ChartColour chart_colour(int index);
 
@@ -43,11 +43,11 @@ struct ChartLayout
 {
     double width = 0, height = 0;
     double title_font = 0, name_font = 0, legend_font = 0;
-    double plot_left = 0, plot_right = 0;  // x of 0 % and of 100 %
-    std::vector<ChartRect> bars;           // one per row (alternative), the whole 0..100 % extent
-    double name_right = 0;                 // names are right-aligned at this x
-    std::vector<ChartRect> swatches;       // legend, one per column
-    double axis_y = 0;                     // baseline of the percentage scale under the bars
+    double plot_left = 0, plot_right = 0; // x of 0 % and of 100 %
+    std::vector<ChartRect> bars;          // one per row (alternative), the whole 0..100 % extent
+    double name_right = 0;                // names are right-aligned at this x
+    std::vector<ChartRect> swatches;      // legend, one per column
+    double axis_y = 0;                    // baseline of the percentage scale under the bars
 };
 
 // The layout in a width x height area. Text is measured with `cr` (its font
@@ -64,12 +64,7 @@ double acceptability_chart_height(const LabelledTable& table, double width);
 // its user space, white background included. Saves and restores cr's state.
 void draw_acceptability_chart(cairo_t* cr, double width, double height, const LabelledTable& table);
 
-enum class ChartFileType
-{
-    png,
-    svg,
-    unknown
-};
+enum class ChartFileType { png, svg, unknown };
 
 // The file type a name asks for, by its extension (".png", ".svg", any case).
 ChartFileType chart_file_type(const std::string& path);

@@ -147,7 +147,7 @@ public:
         for (SimulationCounts& c : slot.counts) {
             if (whole)
                 total.add(c);
-            for (std::vector<int>* v : { &c.rank_counts, &c.win_counts, &c.incomp_counts, &c.cat_counts })
+            for (std::vector<int>* v : {&c.rank_counts, &c.win_counts, &c.incomp_counts, &c.cat_counts})
                 std::fill(v->begin(), v->end(), 0);
         }
         ++published;
@@ -160,8 +160,8 @@ private:
         std::vector<IterationDraw> draws;     // prepared buffers, one per iteration
         int size = 0;                         // iterations drawn into the slot
         std::vector<SimulationCounts> counts; // [member]
-        std::atomic<int> analysed{ 0 };       // iterations counted (or abandoned)
-        std::atomic<bool> abandoned{ false };
+        std::atomic<int> analysed{0};         // iterations counted (or abandoned)
+        std::atomic<bool> abandoned{false};
     };
 
     // A worker thread: takes iterations until quit.
@@ -199,7 +199,9 @@ private:
         const int size = slot.size;
         if (slot.analysed.fetch_add(1, std::memory_order_acq_rel) + 1 == size) {
             // The block's last iteration: the coordinator may be waiting.
-            { std::lock_guard<std::mutex> lock(mutex); }
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+            }
             block_finished.notify_one();
         }
         return true;
@@ -207,18 +209,18 @@ private:
 
     const std::atomic<bool>& running;
     const int members;
-    std::vector<std::unique_ptr<SimulationAnalyzer>> analyzers;  // [member]
+    std::vector<std::unique_ptr<SimulationAnalyzer>> analyzers; // [member]
     Slot slots[BLOCKS_AHEAD];
-    std::vector<std::thread> workers;  // members 1..
-    int blocks = 0;                    // blocks drawn (coordinator only)
-    int published = 0;                 // blocks published (coordinator only)
+    std::vector<std::thread> workers; // members 1..
+    int blocks = 0;                   // blocks drawn (coordinator only)
+    int published = 0;                // blocks published (coordinator only)
 
     std::mutex mutex;
-    std::condition_variable work_ready;      // iterations drawn, or quit
-    std::condition_variable block_finished;  // a block's last iteration is counted
+    std::condition_variable work_ready;     // iterations drawn, or quit
+    std::condition_variable block_finished; // a block's last iteration is counted
     bool quit = false;
-    std::atomic<int> drawn{ 0 };  // iterations drawn so far
-    std::atomic<int> next{ 0 };   // the next iteration to take
+    std::atomic<int> drawn{0}; // iterations drawn so far
+    std::atomic<int> next{0};  // the next iteration to take
 };
 
 #endif

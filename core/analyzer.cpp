@@ -13,7 +13,7 @@ electre_criterion* make_criterion(const SimulationSnapshot& s, int c)
 {
     std::string name = "x";
     std::string description = "x";
-    const double weight = 1.0;  // placeholder: every iteration sets the weights
+    const double weight = 1.0; // placeholder: every iteration sets the weights
     if (s.crit_types[c] == CRIT_ORDINAL)
         // A smaller rank is better; indifference 0 and preference 1 on the rank scale.
         return new electre_criterion(name, description, weight, false, 0.0, 0.0, 0.0, 1.0);

@@ -26,8 +26,14 @@ constexpr int THRESHOLD_PROS_UNCERT = 3; // "PROS, UNCERT"
 
 // Whether a threshold type is drawn anew in every iteration, and whether
 // its values are percentages of the measurement.
-constexpr bool threshold_uncertain(int type) { return type == THRESHOLD_ABS_UNCERT || type == THRESHOLD_PROS_UNCERT; }
-constexpr bool threshold_proportional(int type) { return type == THRESHOLD_PROS_DET || type == THRESHOLD_PROS_UNCERT; }
+constexpr bool threshold_uncertain(int type)
+{
+    return type == THRESHOLD_ABS_UNCERT || type == THRESHOLD_PROS_UNCERT;
+}
+constexpr bool threshold_proportional(int type)
+{
+    return type == THRESHOLD_PROS_DET || type == THRESHOLD_PROS_UNCERT;
+}
 
 // Problem-size limits of the size selectors.
 constexpr int MIN_ALTS = 1, MAX_ALTS = 50;

@@ -50,8 +50,8 @@ void overwrite_in_place(const std::string& path, const std::string& data)
     const int fd = ::open(path.c_str(), O_WRONLY);
     if (fd < 0)
         fail(FileReplaceError::opening, errno);
-    const bool written = write_all(fd, data) && ::ftruncate(fd, static_cast<off_t>(data.size())) == 0
-        && ::fsync(fd) == 0;
+    const bool written
+        = write_all(fd, data) && ::ftruncate(fd, static_cast<off_t>(data.size())) == 0 && ::fsync(fd) == 0;
     const int error = errno;
     if (::close(fd) != 0 || !written)
         fail(FileReplaceError::writing, written ? errno : error);

@@ -12,9 +12,9 @@ struct FileReplaceError
 {
     enum Stage { opening, writing };
     Stage stage;
-    int error;             // errno, or NOT_REGULAR
+    int error;                             // errno, or NOT_REGULAR
     static constexpr int NOT_REGULAR = -1; // the path names a folder, device or pipe
-    std::string kept_copy; // a failed in-place overwrite: where the new contents are
+    std::string kept_copy;                 // a failed in-place overwrite: where the new contents are
 };
 
 // Writes `data` as the file at `path`. A symbolic link is followed: the file

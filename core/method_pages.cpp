@@ -40,10 +40,17 @@ const std::vector<Page>& method_pages(int method)
         Page::measurements,  Page::uncertainties, Page::preferences,
     };
     static const std::vector<Page> tri = {
-        Page::select_method,        Page::select_size,           Page::alternative_names,
-        Page::category_names,       Page::criteria,              Page::measurements,
-        Page::uncertainties,        Page::profile_measurements,  Page::profile_uncertainties,
-        Page::preferences,          Page::execute,
+        Page::select_method,
+        Page::select_size,
+        Page::alternative_names,
+        Page::category_names,
+        Page::criteria,
+        Page::measurements,
+        Page::uncertainties,
+        Page::profile_measurements,
+        Page::profile_uncertainties,
+        Page::preferences,
+        Page::execute,
     };
     // SMAA-III and SMAA-3 differ only in the result view on the Execute page.
     static const std::vector<Page> iii = {

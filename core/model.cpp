@@ -6,22 +6,21 @@
 
 bool ThresholdBoxBlock::operator==(const ThresholdBoxBlock& o) const
 {
-    return disabled == o.disabled && has_enable_button == o.has_enable_button &&
-           discrete == o.discrete && type == o.type && base == o.base && limit == o.limit;
+    return disabled == o.disabled && has_enable_button == o.has_enable_button && discrete == o.discrete
+        && type == o.type && base == o.base && limit == o.limit;
 }
 
 bool CriterionRecord::operator==(const CriterionRecord& o) const
 {
-    return name == o.name && type == o.type && ascending == o.ascending &&
-           scale_min == o.scale_min && scale_max == o.scale_max &&
-           threshold_type == o.threshold_type && indif == o.indif && pref == o.pref &&
-           veto == o.veto;
+    return name == o.name && type == o.type && ascending == o.ascending && scale_min == o.scale_min
+        && scale_max == o.scale_max && threshold_type == o.threshold_type && indif == o.indif && pref == o.pref
+        && veto == o.veto;
 }
 
 bool CriteriaBlock::operator==(const CriteriaBlock& o) const
 {
-    return no_alts == o.no_alts && thresholds == o.thresholds &&
-           only_cardinal == o.only_cardinal && criteria == o.criteria;
+    return no_alts == o.no_alts && thresholds == o.thresholds && only_cardinal == o.only_cardinal
+        && criteria == o.criteria;
 }
 
 void MeasurementsBlock::resize(int rows, int columns)
@@ -52,15 +51,15 @@ bool MeasurementsBlock::column_in_file(int column) const
 
 bool MeasurementsBlock::operator==(const MeasurementsBlock& o) const
 {
-    return unique_ranks == o.unique_ranks && no_rank_boxes == o.no_rank_boxes &&
-           keep_ranks_consistent == o.keep_ranks_consistent && types == o.types &&
-           row_names == o.row_names && column_names == o.column_names && cells == o.cells;
+    return unique_ranks == o.unique_ranks && no_rank_boxes == o.no_rank_boxes
+        && keep_ranks_consistent == o.keep_ranks_consistent && types == o.types && row_names == o.row_names
+        && column_names == o.column_names && cells == o.cells;
 }
 
 bool CardinalPreference::operator==(const CardinalPreference& o) const
 {
-    return name == o.name && has_lower == o.has_lower && lower == o.lower &&
-           has_upper == o.has_upper && upper == o.upper;
+    return name == o.name && has_lower == o.has_lower && lower == o.lower && has_upper == o.has_upper
+        && upper == o.upper;
 }
 
 bool ExactPreference::operator==(const ExactPreference& o) const
@@ -70,14 +69,12 @@ bool ExactPreference::operator==(const ExactPreference& o) const
 
 bool Model::operator==(const Model& o) const
 {
-    return method == o.method && alt_names == o.alt_names && cat_names == o.cat_names &&
-           criteria == o.criteria && meas == o.meas && uncert == o.uncert &&
-           profiles == o.profiles && puncert == o.puncert &&
-           card_prefs_active == o.card_prefs_active && card_prefs == o.card_prefs &&
-           ord_prefs_active == o.ord_prefs_active && ord_prefs == o.ord_prefs &&
-           ex_prefs_active == o.ex_prefs_active && ex_prefs == o.ex_prefs &&
-           iterations == o.iterations && optimistic == o.optimistic &&
-           lambda_min == o.lambda_min && lambda_max == o.lambda_max && seed == o.seed;
+    return method == o.method && alt_names == o.alt_names && cat_names == o.cat_names && criteria == o.criteria
+        && meas == o.meas && uncert == o.uncert && profiles == o.profiles && puncert == o.puncert
+        && card_prefs_active == o.card_prefs_active && card_prefs == o.card_prefs
+        && ord_prefs_active == o.ord_prefs_active && ord_prefs == o.ord_prefs && ex_prefs_active == o.ex_prefs_active
+        && ex_prefs == o.ex_prefs && iterations == o.iterations && optimistic == o.optimistic
+        && lambda_min == o.lambda_min && lambda_max == o.lambda_max && seed == o.seed;
 }
 
 namespace {
@@ -89,9 +86,8 @@ std::string numbered(const char* stem, int index0)
     return buf;
 }
 
-MeasurementsBlock make_table(int rows, const std::vector<std::string>& row_names,
-                             const CriteriaBlock& criteria, bool unique_ranks,
-                             bool no_rank_boxes, bool keep_ranks_consistent)
+MeasurementsBlock make_table(int rows, const std::vector<std::string>& row_names, const CriteriaBlock& criteria,
+                             bool unique_ranks, bool no_rank_boxes, bool keep_ranks_consistent)
 {
     MeasurementsBlock t;
     t.unique_ranks = unique_ranks;
@@ -108,10 +104,22 @@ MeasurementsBlock make_table(int rows, const std::vector<std::string>& row_names
 
 } // namespace
 
-std::string default_alternative_name(int index0) { return numbered("Alternative", index0); }
-std::string default_category_name(int index0) { return numbered("Category", index0); }
-std::string default_criterion_name(int index0) { return numbered("Criterion", index0); }
-std::string default_profile_name(int index0) { return numbered("Profile", index0); }
+std::string default_alternative_name(int index0)
+{
+    return numbered("Alternative", index0);
+}
+std::string default_category_name(int index0)
+{
+    return numbered("Category", index0);
+}
+std::string default_criterion_name(int index0)
+{
+    return numbered("Criterion", index0);
+}
+std::string default_profile_name(int index0)
+{
+    return numbered("Profile", index0);
+}
 
 Model make_default_model(int method, int no_alts, int no_crit, int no_cats)
 {

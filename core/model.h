@@ -16,7 +16,8 @@
 #include <vector>
 
 // One ThresholdBox: an indifference, preference or veto threshold.
-struct ThresholdBoxBlock {
+struct ThresholdBoxBlock
+{
     bool disabled = false;          // switched off (only a box with an enable button)
     bool has_enable_button = false; // the veto box carries the "Enable"/"X" button
     bool discrete = false;          // integer-only mode
@@ -29,10 +30,11 @@ struct ThresholdBoxBlock {
 };
 
 // One row of the criteria table.
-struct CriterionRecord {
+struct CriterionRecord
+{
     std::string name;
-    int type = CRIT_UNIF_REAL;  // crittype
-    bool ascending = true;      // "ASC"
+    int type = CRIT_UNIF_REAL; // crittype
+    bool ascending = true;     // "ASC"
     double scale_min = 0.0;
     double scale_max = 100.0;
     int threshold_type = THRESHOLD_ABS_DET;
@@ -45,7 +47,8 @@ struct CriterionRecord {
 };
 
 // The criteria table (InputCriterionTable); no_crit is criteria.size().
-struct CriteriaBlock {
+struct CriteriaBlock
+{
     int no_alts = 3;
     bool thresholds = false;    // threshold layout in use
     bool only_cardinal = false; // "Ordinal" not offered
@@ -62,7 +65,8 @@ struct CriteriaBlock {
 // table without rank boxes (the standard deviations of an uncertainty
 // table). An ordinal cell of a table with rank boxes holds the rank; of a
 // table without them it holds 0.0.
-struct MeasurementsBlock {
+struct MeasurementsBlock
+{
     bool unique_ranks = false;
     bool no_rank_boxes = false;
     bool keep_ranks_consistent = false;
@@ -86,7 +90,8 @@ struct MeasurementsBlock {
 };
 
 // CardinalPreferencesTable: optional lower and upper weight bounds.
-struct CardinalPreference {
+struct CardinalPreference
+{
     std::string name;
     bool has_lower = false;
     double lower = 0.0;
@@ -96,33 +101,38 @@ struct CardinalPreference {
     bool operator==(const CardinalPreference& o) const;
     bool operator!=(const CardinalPreference& o) const { return !(*this == o); }
 };
-struct CardinalPreferencesBlock {
+struct CardinalPreferencesBlock
+{
     std::vector<CardinalPreference> criteria; // nc is criteria.size()
     bool operator==(const CardinalPreferencesBlock& o) const { return criteria == o.criteria; }
     bool operator!=(const CardinalPreferencesBlock& o) const { return !(*this == o); }
 };
 
 // OrdinalPreferencesTable: a ranking of the criteria (1..nc, no ties).
-struct OrdinalPreference {
+struct OrdinalPreference
+{
     std::string name;
     int rank = 1;
     bool operator==(const OrdinalPreference& o) const { return name == o.name && rank == o.rank; }
     bool operator!=(const OrdinalPreference& o) const { return !(*this == o); }
 };
-struct OrdinalPreferencesBlock {
+struct OrdinalPreferencesBlock
+{
     std::vector<OrdinalPreference> criteria;
     bool operator==(const OrdinalPreferencesBlock& o) const { return criteria == o.criteria; }
     bool operator!=(const OrdinalPreferencesBlock& o) const { return !(*this == o); }
 };
 
 // ExactPreferencesTable: an exact weight per criterion.
-struct ExactPreference {
+struct ExactPreference
+{
     std::string name;
     double weight = 0.0;
     bool operator==(const ExactPreference& o) const;
     bool operator!=(const ExactPreference& o) const { return !(*this == o); }
 };
-struct ExactPreferencesBlock {
+struct ExactPreferencesBlock
+{
     std::vector<ExactPreference> criteria;
     bool operator==(const ExactPreferencesBlock& o) const { return criteria == o.criteria; }
     bool operator!=(const ExactPreferencesBlock& o) const { return !(*this == o); }
@@ -132,7 +142,8 @@ struct ExactPreferencesBlock {
 // blocks, the three preference flags and blocks and the run settings.
 // The counts w, nc and ncat are alt_names.size(), criteria.no_crit() and
 // cat_names.size().
-struct Model {
+struct Model
+{
     int method = SMAA_III; // SmaaMethod
     std::vector<std::string> alt_names;
     std::vector<std::string> cat_names; // worst category first

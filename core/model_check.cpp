@@ -6,13 +6,20 @@
 
 namespace {
 
-std::string quoted(const std::string& name) { return "'" + name + "'"; }
-std::string number(double x) { return format_real(x); }
+std::string quoted(const std::string& name)
+{
+    return "'" + name + "'";
+}
+std::string number(double x)
+{
+    return format_real(x);
+}
 
 class Checker
 {
 public:
-    explicit Checker(const Model& model) : m(model), tri(model.method == SMAA_TRI), thresholds(model.method != SMAA_2) {}
+    explicit Checker(const Model& model) : m(model), tri(model.method == SMAA_TRI), thresholds(model.method != SMAA_2)
+    { }
 
     std::vector<std::string> run()
     {
@@ -65,7 +72,12 @@ private:
             return;
         const bool uncertain = threshold_uncertain(k.threshold_type);
         const bool veto = !k.veto.disabled;
-        struct Box { const char* name; const ThresholdBoxBlock& box; bool used; };
+        struct Box
+        {
+            const char* name;
+            const ThresholdBoxBlock& box;
+            bool used;
+        };
         const Box boxes[] = {{"indifference", k.indif, true}, {"preference", k.pref, true}, {"veto", k.veto, veto}};
         for (const Box& b : boxes) {
             if (!b.used)
@@ -80,8 +92,8 @@ private:
             problems.push_back(who + "the indifference threshold " + number(k.indif.base)
                                + " is above the preference threshold " + number(k.pref.base));
         if (veto && k.veto.base < k.pref.base)
-            problems.push_back(who + "the veto threshold " + number(k.veto.base)
-                               + " is below the preference threshold " + number(k.pref.base));
+            problems.push_back(who + "the veto threshold " + number(k.veto.base) + " is below the preference threshold "
+                               + number(k.pref.base));
     }
 
     void measurement_row(const char* kind, const std::string& name, const MeasurementsBlock& values,
@@ -126,8 +138,8 @@ private:
                 if (k.ascending ? above >= below : above <= below)
                     continue;
                 problems.push_back("Profile " + quoted(p.row_names[r]) + ", criterion " + criterion_name(c) + ": "
-                                   + number(above) + " is " + (k.ascending ? "below" : "above") + " "
-                                   + number(below) + " of " + quoted(p.row_names[r - 1])
+                                   + number(above) + " is " + (k.ascending ? "below" : "above") + " " + number(below)
+                                   + " of " + quoted(p.row_names[r - 1])
                                    + ", the profile under it (a profile must be at least as good as the one under it"
                                    + (k.ascending ? ", larger is better" : ", smaller is better") + ")");
             }

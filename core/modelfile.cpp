@@ -37,7 +37,10 @@ bool is_space(int c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-std::string quoted(const std::string& name) { return "'" + name + "'"; }
+std::string quoted(const std::string& name)
+{
+    return "'" + name + "'";
+}
 
 // The model text with the line the reader is on and the field it reads, so
 // that every refusal says where and what: "read error at line 57,
@@ -148,8 +151,8 @@ public:
         const char* last = t.c_str() + t.size();
         double v = 0.0;
         const auto r = std::from_chars(first, last, v, std::chars_format::general);
-        if (r.ec == std::errc::result_out_of_range || (r.ec == std::errc() && r.ptr == last && std::isfinite(v)
-                                                       && std::fabs(v) >= MAX_REAL))
+        if (r.ec == std::errc::result_out_of_range
+            || (r.ec == std::errc() && r.ptr == last && std::isfinite(v) && std::fabs(v) >= MAX_REAL))
             fail_at(token_line, "out of range: " + printable(t));
         if (r.ec != std::errc() || r.ptr != last || !std::isfinite(v))
             fail_at(token_line, "not a number: " + printable(t));
@@ -162,8 +165,8 @@ public:
     int read_count(int lo, int hi, int expected = -1, const char* source = "the header")
     {
         const int n = read_int();
-        check(n >= lo && n <= hi, "out of range " + std::to_string(lo) + "-" + std::to_string(hi) + ": "
-                                      + std::to_string(n));
+        check(n >= lo && n <= hi,
+              "out of range " + std::to_string(lo) + "-" + std::to_string(hi) + ": " + std::to_string(n));
         check(expected < 0 || n == expected,
               std::to_string(n) + ", but " + source + " gives " + std::to_string(expected));
         return n;
@@ -240,9 +243,18 @@ private:
     int token_line = 1;
 };
 
-void write_bool(std::ostream& out, bool b) { out << (b ? "1\n" : "0\n"); }
-void write_int(std::ostream& out, int v) { out << v << '\n'; }
-void write_real(std::ostream& out, double x) { out << format_real(x) << '\n'; }
+void write_bool(std::ostream& out, bool b)
+{
+    out << (b ? "1\n" : "0\n");
+}
+void write_int(std::ostream& out, int v)
+{
+    out << v << '\n';
+}
+void write_real(std::ostream& out, double x)
+{
+    out << format_real(x) << '\n';
+}
 void write_text(std::ostream& out, const std::string& s, const std::string& fallback)
 {
     const std::string text = clean_text(s, fallback);
@@ -251,8 +263,14 @@ void write_text(std::ostream& out, const std::string& s, const std::string& fall
     out << text << '\n';
 }
 
-bool valid_crittype(int t) { return t >= CRIT_UNIF_REAL && t <= CRIT_ORDINAL; }
-bool valid_threshold_type(int t) { return t >= THRESHOLD_NONE && t <= THRESHOLD_PROS_UNCERT; }
+bool valid_crittype(int t)
+{
+    return t >= CRIT_UNIF_REAL && t <= CRIT_ORDINAL;
+}
+bool valid_threshold_type(int t)
+{
+    return t >= THRESHOLD_NONE && t <= THRESHOLD_PROS_UNCERT;
+}
 
 const char* const CRITTYPE_RANGE = "not a criterion type (0-3)";
 const char* const THRESHOLD_TYPE_RANGE = "not a threshold type (-1-3)";
@@ -395,8 +413,7 @@ void read_criteria(Reader& in, CriteriaBlock& b, int crit = -1, int alts = -1)
 
 // `rows` and `crit`: the counts the header gives, or -1 for a block read on
 // its own.
-void read_measurements(Reader& in, MeasurementsBlock& b, const BlockNames& names, int rows_expected = -1,
-                       int crit = -1)
+void read_measurements(Reader& in, MeasurementsBlock& b, const BlockNames& names, int rows_expected = -1, int crit = -1)
 {
     MeasurementsBlock r;
     const std::string block = names.block;
@@ -552,8 +569,7 @@ void write_block(std::ostream& out, const MeasurementsBlock& b, bool profile_row
     for (int t : b.types)
         write_int(out, t);
     for (int r = 0; r < b.rows(); ++r)
-        write_text(out, b.row_names[r],
-                   profile_rows ? default_profile_name(r) : default_alternative_name(r));
+        write_text(out, b.row_names[r], profile_rows ? default_profile_name(r) : default_alternative_name(r));
     for (int c = 0; c < b.columns(); ++c)
         write_text(out, b.column_names[c], default_criterion_name(c));
     for (int r = 0; r < b.rows(); ++r)
@@ -684,9 +700,9 @@ void check_column_kinds(Reader& in, const MeasurementsBlock& t, const BlockNames
         const int column = t.types[c], criterion = criteria.criteria[c].type;
         in.field = std::string(names.block) + ", type of criterion " + std::to_string(c + 1);
         if ((column == CRIT_ORDINAL) != (criterion == CRIT_ORDINAL))
-            in.fail_at(block_line, criterion == CRIT_ORDINAL
-                                       ? "not ranks, but the criterion is ordinal"
-                                       : "ranks, but the criterion is not ordinal");
+            in.fail_at(block_line,
+                       criterion == CRIT_ORDINAL ? "not ranks, but the criterion is ordinal"
+                                                 : "ranks, but the criterion is not ordinal");
         if (criterion == CRIT_UNIF_DISCRETE && column != CRIT_UNIF_DISCRETE)
             in.fail_at(block_line, "not an interval of whole numbers, but the criterion is discrete");
     }
@@ -722,9 +738,16 @@ Model read_model(std::istream& stream, bool* spreads_read)
 
     read_criteria(in, m.criteria, nc, w);
 
-    struct Block { MeasurementsBlock* table; const BlockNames* names; int rows; };
-    const Block blocks[] = {{&m.meas, &MEAS_NAMES, w}, {&m.uncert, &UNCERT_NAMES, w},
-                            {&m.profiles, &PROFILES_NAMES, ncat - 1}, {&m.puncert, &PUNCERT_NAMES, ncat - 1}};
+    struct Block
+    {
+        MeasurementsBlock* table;
+        const BlockNames* names;
+        int rows;
+    };
+    const Block blocks[] = {{&m.meas, &MEAS_NAMES, w},
+                            {&m.uncert, &UNCERT_NAMES, w},
+                            {&m.profiles, &PROFILES_NAMES, ncat - 1},
+                            {&m.puncert, &PUNCERT_NAMES, ncat - 1}};
     for (const Block& b : blocks) {
         in.skip_space();
         const int block_line = in.current_line();
@@ -787,8 +810,9 @@ Model read_model(std::istream& stream, bool* spreads_read)
     }
     if (more) {
         in.field = "after the run settings";
-        in.check(false, "\"" + text_as_utf8(line) + "\" is not a known section (\"" + GAUSSIAN_SECTION + "\" or \""
-                            + SEED_SECTION + "\")");
+        in.check(false,
+                 "\"" + text_as_utf8(line) + "\" is not a known section (\"" + GAUSSIAN_SECTION + "\" or \""
+                     + SEED_SECTION + "\")");
     }
     if (spreads_read)
         *spreads_read = spreads;
@@ -821,8 +845,7 @@ void write_model_file(const Model& model, const std::string& path)
     try {
         replace_file(path, text.str());
     } catch (const FileReplaceError& e) {
-        std::string message = e.stage == FileReplaceError::opening ? "Error opening file for writing"
-                                                                   : "write error";
+        std::string message = e.stage == FileReplaceError::opening ? "Error opening file for writing" : "write error";
         message += std::string(": ") + file_replace_reason(e);
         if (!e.kept_copy.empty())
             message += "; the whole model is kept in " + e.kept_copy;

@@ -150,8 +150,7 @@ Model import_performance_table(const Model& model, const PerformanceTable& meas,
         m.criteria.criteria[j].name = meas.criteria[j];
         for (MeasurementsBlock* t : {&m.meas, &m.uncert, &m.profiles, &m.puncert})
             t->column_names[j] = meas.criteria[j];
-        m.card_prefs.criteria[j].name = m.ord_prefs.criteria[j].name = m.ex_prefs.criteria[j].name =
-            meas.criteria[j];
+        m.card_prefs.criteria[j].name = m.ord_prefs.criteria[j].name = m.ex_prefs.criteria[j].name = meas.criteria[j];
     }
 
     // Criterion ranks: the kept criteria in their old order, then the new ones.
@@ -170,11 +169,11 @@ Model import_performance_table(const Model& model, const PerformanceTable& meas,
             const int type = m.criteria.criteria[j].type;
             const double v = meas.at(a, j);
             if (type == CRIT_ORDINAL && !(v == std::floor(v) && v >= 1 && v <= w))
-                throw cell_where(meas, a, j) + ": " + format_real(v) + " is not a rank from 1 to "
-                    + std::to_string(w) + " (\"" + meas.criteria[j] + "\" is ordinal)";
+                throw cell_where(meas, a, j) + ": " + format_real(v) + " is not a rank from 1 to " + std::to_string(w)
+                    + " (\"" + meas.criteria[j] + "\" is ordinal)";
             if (type == CRIT_UNIF_DISCRETE && v != std::floor(v))
-                throw cell_where(meas, a, j) + ": " + format_real(v) + " is not a whole number (\""
-                    + meas.criteria[j] + "\" is discrete)";
+                throw cell_where(meas, a, j) + ": " + format_real(v) + " is not a whole number (\"" + meas.criteria[j]
+                    + "\" is discrete)";
             m.meas.at(a, j) = v;
             if (type == CRIT_ORDINAL)
                 continue; // an ordinal criterion has no uncertainty

@@ -24,14 +24,14 @@ public:
     // r / RANGE_MAX reaches both 0 and 1.
     static constexpr int RANGE_MAX = 32767;
 
-    explicit RandomGenerator(std::uint32_t seed_value = 1) : state(seed_value) {}
+    explicit RandomGenerator(std::uint32_t seed_value = 1) : state(seed_value) { }
 
     void seed(std::uint32_t seed_value) { state = seed_value; }
 
     // One draw: an integer in 0..RANGE_MAX.
     int draw()
     {
-        state = state * 214013u + 2531011u;  // modulo 2^32 by unsigned wrap-around
+        state = state * 214013u + 2531011u; // modulo 2^32 by unsigned wrap-around
         return static_cast<int>((state >> 16) & 0x7FFFu);
     }
 

@@ -49,8 +49,8 @@ std::string pad_right(const std::string& s, std::size_t width)
 // leading or trailing blanks.
 std::string csv_field(const std::string& s)
 {
-    const bool quote = s.find_first_of(",\"\r\n") != std::string::npos ||
-                       (!s.empty() && (s.front() == ' ' || s.back() == ' '));
+    const bool quote
+        = s.find_first_of(",\"\r\n") != std::string::npos || (!s.empty() && (s.front() == ' ' || s.back() == ' '));
     if (!quote)
         return s;
     std::string q = "\"";
@@ -65,7 +65,8 @@ std::string csv_field(const std::string& s)
 std::string tsv_field(const std::string& text)
 {
     std::string s = text;
-    std::replace_if(s.begin(), s.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        s.begin(), s.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
     return s;
 }
 
@@ -84,7 +85,7 @@ bool LabelledTable::is_acceptability() const
 }
 
 std::vector<LabelledTable> make_result_tables(const SimulationTables& t, const std::vector<std::string>& alt_names,
-                                            const std::vector<std::string>& cat_names)
+                                              const std::vector<std::string>& cat_names)
 {
     assert(static_cast<int>(alt_names.size()) == t.no_alts);
     std::vector<LabelledTable> out;
@@ -101,8 +102,8 @@ std::vector<LabelledTable> make_result_tables(const SimulationTables& t, const s
         break;
     case SMAA_TRI:
         assert(static_cast<int>(cat_names.size()) == t.no_cats);
-        out.push_back({"cat_accept", "Category acceptability indices", "", cat_names, alt_names,
-                       t.category_acceptability});
+        out.push_back(
+            {"cat_accept", "Category acceptability indices", "", cat_names, alt_names, t.category_acceptability});
         break;
     default:
         break;
@@ -169,8 +170,8 @@ void save_text_file(const std::string& path, const std::string& text)
     try {
         replace_file(path, text);
     } catch (const FileReplaceError& e) {
-        std::string message = e.stage == FileReplaceError::opening ? "error opening file for writing: "
-                                                                   : "error writing file: ";
+        std::string message
+            = e.stage == FileReplaceError::opening ? "error opening file for writing: " : "error writing file: ";
         message += file_replace_reason(e);
         if (!e.kept_copy.empty())
             message += "; the whole file is kept in " + e.kept_copy;
@@ -232,7 +233,7 @@ std::string precision_line(int iterations)
     // Tenths as an integer: no decimal point from the C library, whatever
     // the locale.
     const long tenths = std::lround(precision_points(iterations) * 10.0);
-    return "With " + std::to_string(iterations) + " iterations each percentage is within \xC2\xB1" +
-           std::to_string(tenths / 10) + '.' + std::to_string(tenths % 10) +
-           " points of its exact value (95 % confidence)";
+    return "With " + std::to_string(iterations) + " iterations each percentage is within \xC2\xB1"
+        + std::to_string(tenths / 10) + '.' + std::to_string(tenths % 10)
+        + " points of its exact value (95 % confidence)";
 }

@@ -18,12 +18,12 @@ struct SimulationTables;
 // are percentages (0 to 100, not rounded), row-major.
 struct LabelledTable
 {
-    std::string key;                   // CSV key: "iii_rank", "pairwise", "incomp", "smaa3_rank", "cat_accept"
-    std::string title;                 // the window's heading, e.g. "Rank acceptability indices"
-    std::string corner;                // heading above the row names in the text layout ("Rank" or "")
-    std::vector<std::string> columns;  // rank numbers "1".."n", alternative names or category names
-    std::vector<std::string> rows;     // alternative names
-    std::vector<double> values;        // rows.size() x columns.size()
+    std::string key;                  // CSV key: "iii_rank", "pairwise", "incomp", "smaa3_rank", "cat_accept"
+    std::string title;                // the window's heading, e.g. "Rank acceptability indices"
+    std::string corner;               // heading above the row names in the text layout ("Rank" or "")
+    std::vector<std::string> columns; // rank numbers "1".."n", alternative names or category names
+    std::vector<std::string> rows;    // alternative names
+    std::vector<double> values;       // rows.size() x columns.size()
 
     double value(std::size_t row, std::size_t column) const { return values[row * columns.size() + column]; }
     // Rank acceptability (SMAA-III, SMAA-3) or category acceptability
@@ -42,7 +42,7 @@ std::string whole_percent(double percent);
 // must hold tables.no_alts names; cat_names tables.no_cats names (SMAA-TRI
 // only, category 0 the worst). Any other method gives no tables.
 std::vector<LabelledTable> make_result_tables(const SimulationTables& tables, const std::vector<std::string>& alt_names,
-                                            const std::vector<std::string>& cat_names);
+                                              const std::vector<std::string>& cat_names);
 
 // The rank or category acceptability table among `tables`, the one a chart
 // draws; nullptr when there is none.

@@ -79,7 +79,7 @@ SimulationSampler::Status SimulationSampler::draw_weights(double* weights, const
     if (s.card_prefs_active)
         return bounds->draw(rng, weights, running) ? drawn : cancelled;
     if (s.ex_prefs_active)
-        return drawn;  // the exact weights set by prepare stay
+        return drawn; // the exact weights set by prepare stay
     create_sumtoone_rand(rng, weights, nc);
     return drawn;
 }
@@ -101,7 +101,8 @@ SimulationSampler::Status SimulationSampler::draw(IterationDraw& d, const std::a
             if (j < w)
                 d.alt_values[j * nc + c] = draw_measurement(type, s.meas_means[j * nc + c], s.meas_spreads[j * nc + c]);
             if (j < profiles)
-                d.prof_values[j * nc + c] = draw_measurement(type, s.prof_means[j * nc + c], s.prof_spreads[j * nc + c]);
+                d.prof_values[j * nc + c]
+                    = draw_measurement(type, s.prof_means[j * nc + c], s.prof_spreads[j * nc + c]);
         }
     }
     const Status weights = draw_weights(d.weights.data(), running);

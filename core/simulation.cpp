@@ -51,8 +51,7 @@ bool snapshot_sizes_agree(const SimulationSnapshot& s)
         && s.lower_bounds.size() == nc && s.has_upper.size() == nc && s.upper_bounds.size() == nc
         && s.criterion_ranks.size() == nc && s.exact_weights.size() == nc && s.meas_means.size() == cells
         && s.meas_spreads.size() == cells
-        && (s.method != SMAA_TRI
-            || (s.prof_means.size() == prof_cells && s.prof_spreads.size() == prof_cells));
+        && (s.method != SMAA_TRI || (s.prof_means.size() == prof_cells && s.prof_spreads.size() == prof_cells));
 }
 
 } // namespace
@@ -73,8 +72,8 @@ void SimulationSnapshot::resize(int alts, int crit, int cats)
     ascending.resize(nc, true);
     has_veto.resize(nc, false);
     threshold_percentage.resize(nc, false);
-    for (std::vector<double>* v : { &indif_bases, &pref_bases, &veto_bases, &indif_limits, &pref_limits,
-                                    &veto_limits, &lower_bounds, &upper_bounds, &exact_weights })
+    for (std::vector<double>* v : {&indif_bases, &pref_bases, &veto_bases, &indif_limits, &pref_limits, &veto_limits,
+                                   &lower_bounds, &upper_bounds, &exact_weights})
         v->resize(nc, 0.0);
     has_lower.resize(nc, false);
     has_upper.resize(nc, false);
@@ -235,8 +234,7 @@ int simulation_threads(const SimulationSnapshot& s, int requested)
     // every ordered pair of alternatives, ELECTRE TRI every alternative with
     // every profile both ways (at most).
     const double alts = std::max(s.no_alts, 0);
-    const double comparisons = s.method == SMAA_TRI
-        ? 2.0 * alts * std::max(s.no_profiles(), 0) : alts * alts;
+    const double comparisons = s.method == SMAA_TRI ? 2.0 * alts * std::max(s.no_profiles(), 0) : alts * alts;
     if (comparisons * std::max(s.no_crit, 0) < PARALLEL_MIN_COMPARISONS)
         return 1;
     return cores;
@@ -337,7 +335,8 @@ SimulationOutcome run_simulation(const SimulationSnapshot& s, const std::atomic<
             return stop(SimulationStatus::cancelled, SimulationSampler::cancelled);
         if (last_draw == SimulationSampler::drawn && iterations_drawn < s.iterations_target && team.slot_free()) {
             int size = 0;
-            last_draw = team.draw(sampler, std::min(PUBLICATION_INTERVAL, s.iterations_target - iterations_drawn), &size);
+            last_draw
+                = team.draw(sampler, std::min(PUBLICATION_INTERVAL, s.iterations_target - iterations_drawn), &size);
             iterations_drawn += size;
             continue;
         }

@@ -39,20 +39,20 @@ struct SimulationSnapshot
     int method = SMAA_III;
     int no_alts = 0;
     int no_crit = 0;
-    int no_cats = 0;  // SMAA-TRI: categories; the profiles number no_cats - 1
+    int no_cats = 0; // SMAA-TRI: categories; the profiles number no_cats - 1
     int iterations_target = 10000;
-    std::uint32_t seed = DEFAULT_SEED;  // of the run's generator
-    double lambda_min = 0.0;  // SMAA-TRI cutting level range
+    std::uint32_t seed = DEFAULT_SEED; // of the run's generator
+    double lambda_min = 0.0;           // SMAA-TRI cutting level range
     double lambda_max = 0.0;
-    bool optimistic = false;  // SMAA-TRI rule: true "Optimistic", false "Pessimistic"
+    bool optimistic = false; // SMAA-TRI rule: true "Optimistic", false "Pessimistic"
 
     // Per criterion.
-    std::vector<std::string> criterion_names;  // only for messages; may be empty
-    std::vector<int> crit_types;               // crittype
-    std::vector<int> threshold_types;          // ThresholdType
+    std::vector<std::string> criterion_names; // only for messages; may be empty
+    std::vector<int> crit_types;              // crittype
+    std::vector<int> threshold_types;         // ThresholdType
     std::vector<bool> ascending;
     std::vector<bool> has_veto;
-    std::vector<bool> threshold_percentage;    // threshold type 2 or 3
+    std::vector<bool> threshold_percentage; // threshold type 2 or 3
     // Threshold bases and spreads as entered (percentages for the
     // proportional types); the spreads matter for types 1 and 3 only.
     std::vector<double> indif_bases, pref_bases, veto_bases;
@@ -60,10 +60,10 @@ struct SimulationSnapshot
 
     // Measurements (mean, discrete minimum or rank) and uncertainties
     // (half-width, discrete maximum or standard deviation).
-    std::vector<double> meas_means;    // no_alts x no_crit
-    std::vector<double> meas_spreads;  // no_alts x no_crit
-    std::vector<double> prof_means;    // (no_cats - 1) x no_crit, SMAA-TRI only
-    std::vector<double> prof_spreads;  // (no_cats - 1) x no_crit, SMAA-TRI only
+    std::vector<double> meas_means;   // no_alts x no_crit
+    std::vector<double> meas_spreads; // no_alts x no_crit
+    std::vector<double> prof_means;   // (no_cats - 1) x no_crit, SMAA-TRI only
+    std::vector<double> prof_spreads; // (no_cats - 1) x no_crit, SMAA-TRI only
 
     // Weight information; the first active kind of ordinal, cardinal, exact
     // is used, none active means no weight information.
@@ -71,10 +71,10 @@ struct SimulationSnapshot
     bool ord_prefs_active = false;
     bool ex_prefs_active = false;
     std::vector<bool> has_lower;
-    std::vector<double> lower_bounds;  // 0 where has_lower is false
+    std::vector<double> lower_bounds; // 0 where has_lower is false
     std::vector<bool> has_upper;
-    std::vector<double> upper_bounds;  // read only where has_upper is true
-    std::vector<int> criterion_ranks;  // 1-based, 1 the most important
+    std::vector<double> upper_bounds; // read only where has_upper is true
+    std::vector<int> criterion_ranks; // 1-based, 1 the most important
     std::vector<double> exact_weights;
 
     // Sets the sizes and sizes every vector to them, keeping the values of
@@ -95,10 +95,10 @@ struct SimulationCounts
 {
     int no_alts = 0;
     int no_cats = 0;
-    std::vector<int> rank_counts;    // SMAA-III, SMAA-3: no_alts x no_alts, [alt][rank - 1]
-    std::vector<int> win_counts;     // SMAA-III: [a1][a2], a1 ranked strictly before a2
-    std::vector<int> incomp_counts;  // SMAA-III: [a1][a2], the two incomparable
-    std::vector<int> cat_counts;     // SMAA-TRI: no_alts x no_cats, [alt][category]
+    std::vector<int> rank_counts;   // SMAA-III, SMAA-3: no_alts x no_alts, [alt][rank - 1]
+    std::vector<int> win_counts;    // SMAA-III: [a1][a2], a1 ranked strictly before a2
+    std::vector<int> incomp_counts; // SMAA-III: [a1][a2], the two incomparable
+    std::vector<int> cat_counts;    // SMAA-TRI: no_alts x no_cats, [alt][category]
 
     // Sizes the tables of the method and sets every count to 0.
     void reset(int method, int alts, int cats);
@@ -115,12 +115,12 @@ struct SimulationTables
     int method = SMAA_III;
     int no_alts = 0;
     int no_cats = 0;
-    int iterations_done = 0;    // completed iterations the figures are of
+    int iterations_done = 0; // completed iterations the figures are of
     int iterations_target = 0;
-    std::vector<double> rank_acceptability;      // SMAA-III, SMAA-3
-    std::vector<double> pairwise_winning;        // SMAA-III
-    std::vector<double> incomparability;         // SMAA-III
-    std::vector<double> category_acceptability;  // SMAA-TRI
+    std::vector<double> rank_acceptability;     // SMAA-III, SMAA-3
+    std::vector<double> pairwise_winning;       // SMAA-III
+    std::vector<double> incomparability;        // SMAA-III
+    std::vector<double> category_acceptability; // SMAA-TRI
 
     double rank(int alt, int rank_index) const { return rank_acceptability[alt * no_alts + rank_index]; }
     double winning(int a1, int a2) const { return pairwise_winning[a1 * no_alts + a2]; }
@@ -133,19 +133,18 @@ struct SimulationTables
     void set_from(const SimulationCounts& counts, int done);
 };
 
-enum class SimulationStatus
-{
-    completed,  // reached iterations_target
-    cancelled,  // the cancel flag was found cleared
-    refused     // the snapshot cannot be run; message says why
+enum class SimulationStatus {
+    completed, // reached iterations_target
+    cancelled, // the cancel flag was found cleared
+    refused    // the snapshot cannot be run; message says why
 };
 
 struct SimulationOutcome
 {
     SimulationStatus status = SimulationStatus::refused;
-    int iterations_done = 0;  // completed iterations
-    std::string message;      // refused runs: what is wrong
-    SimulationTables tables;  // the last publication (all zero before the first)
+    int iterations_done = 0; // completed iterations
+    std::string message;     // refused runs: what is wrong
+    SimulationTables tables; // the last publication (all zero before the first)
 };
 
 // What the run reports while it runs. Every call is made on the run's own
@@ -156,15 +155,15 @@ public:
     virtual ~SimulationObserver() = default;
     // After every completed iteration, before the cancel flag is tested.
     // Called in the loop: keep it cheap.
-    virtual void iteration_completed(int /*iterations_done*/) {}
+    virtual void iteration_completed(int /*iterations_done*/) { }
     // After every 100 completed iterations, and after the last one when the
     // target is not a multiple of 100. The last publication of a completed
     // run has tables.iterations_done == tables.iterations_target; nothing
     // else follows it.
-    virtual void publish(const SimulationTables& /*tables*/) {}
+    virtual void publish(const SimulationTables& /*tables*/) { }
     // Once, when the run ends without completing: cancelled or refused.
     // Not called for a completed run.
-    virtual void stopped(const SimulationOutcome& /*outcome*/) {}
+    virtual void stopped(const SimulationOutcome& /*outcome*/) { }
 };
 
 // Building blocks of run_simulation. A run draws with one sampler and
@@ -177,12 +176,12 @@ class BoundedWeights;
 // The drawn inputs of one iteration.
 struct IterationDraw
 {
-    double lambda = 0.0;              // SMAA-TRI cutting level
-    std::vector<double> alt_values;   // no_alts x no_crit; ordinal criteria keep their ranks
-    std::vector<double> prof_values;  // profiles x no_crit, SMAA-TRI only
-    std::vector<double> weights;      // no_crit; exact weights stay as prepared
-    std::vector<double> thresholds;   // no_crit x 3: indifference, preference, veto as drawn
-                                      // (criteria of threshold type 1 or 3 only)
+    double lambda = 0.0;             // SMAA-TRI cutting level
+    std::vector<double> alt_values;  // no_alts x no_crit; ordinal criteria keep their ranks
+    std::vector<double> prof_values; // profiles x no_crit, SMAA-TRI only
+    std::vector<double> weights;     // no_crit; exact weights stay as prepared
+    std::vector<double> thresholds;  // no_crit x 3: indifference, preference, veto as drawn
+                                     // (criteria of threshold type 1 or 3 only)
 };
 
 // Draws iterations in the run's order from its own generator, seeded with
@@ -215,7 +214,7 @@ private:
     const SimulationSnapshot& s;
     RandomGenerator rng;
     std::vector<double> sorted_weights;
-    std::unique_ptr<BoundedWeights> bounds;  // cardinal weight information
+    std::unique_ptr<BoundedWeights> bounds; // cardinal weight information
 };
 
 class electre_base;
@@ -243,12 +242,12 @@ public:
 
 private:
     const SimulationSnapshot& s;
-    std::unique_ptr<electre_base> base;  // owns criteria, alternatives and profiles
-    electre* iii = nullptr;        // SMAA-III and SMAA-3
-    electre_tri* tri = nullptr;    // SMAA-TRI
-    std::vector<electre_alternative*> alternatives;  // owned by the engine
-    std::vector<electre_alternative*> profiles;      // owned by the engine
-    std::vector<int> ranks, up_ranks, down_ranks;    // per alternative, last analysis
+    std::unique_ptr<electre_base> base;             // owns criteria, alternatives and profiles
+    electre* iii = nullptr;                         // SMAA-III and SMAA-3
+    electre_tri* tri = nullptr;                     // SMAA-TRI
+    std::vector<electre_alternative*> alternatives; // owned by the engine
+    std::vector<electre_alternative*> profiles;     // owned by the engine
+    std::vector<int> ranks, up_ranks, down_ranks;   // per alternative, last analysis
 };
 
 // Most threads a run starts.

@@ -57,8 +57,14 @@ double acceptance_probability(const std::vector<double>& caps_in, double total)
 // samplers differ by a Kolmogorov-Smirnov distance of about 0.015 at 5 and
 // at 20 criteria, no more than two samples of rejection differ by; with
 // k^2 / 4 steps at 20 criteria they differ by up to 0.026.
-int BoundedWeights::thinning(int k) { return std::max(1, (k * k + 1) / 2); }
-int BoundedWeights::burn_in(int k) { return 10 * thinning(k); }
+int BoundedWeights::thinning(int k)
+{
+    return std::max(1, (k * k + 1) / 2);
+}
+int BoundedWeights::burn_in(int k)
+{
+    return 10 * thinning(k);
+}
 
 BoundedWeights::BoundedWeights(const std::vector<bool>& has_lower_in, const std::vector<double>& lower_in,
                                const std::vector<bool>& has_upper_in, const std::vector<double>& upper_in,
@@ -182,8 +188,8 @@ void BoundedWeights::step(RandomGenerator& rng)
     double mean = 0.0;
     for (int i = 0; i < k; ++i) {
         const int* d = draws + 12 * i;
-        const int sum = ((d[0] + d[1]) + (d[2] + d[3])) + ((d[4] + d[5]) + (d[6] + d[7]))
-            + ((d[8] + d[9]) + (d[10] + d[11]));
+        const int sum
+            = ((d[0] + d[1]) + (d[2] + d[3])) + ((d[4] + d[5]) + (d[6] + d[7])) + ((d[8] + d[9]) + (d[10] + d[11]));
         direction[i] = sum * unit - 6.0;
         mean += direction[i];
     }

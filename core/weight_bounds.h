@@ -72,19 +72,19 @@ private:
 
     int n;
     std::vector<bool> has_upper;
-    std::vector<double> lower, upper;  // lower 0 and upper 1 where there is no bound
-    std::vector<int> free;             // the criteria whose weights are drawn
-    std::vector<bool> pinned;          // per criterion: l = u
-    double left = 0.0;                 // 1 minus every lower bound, in criterion order
+    std::vector<double> lower, upper; // lower 0 and upper 1 where there is no bound
+    std::vector<int> free;            // the criteria whose weights are drawn
+    std::vector<bool> pinned;         // per criterion: l = u
+    double left = 0.0;                // 1 minus every lower bound, in criterion order
     double acceptance_ = 1.0;
     bool hit_and_run = false;
-    bool all_at_upper = false;         // the free weights have room only at their upper bounds
+    bool all_at_upper = false; // the free weights have room only at their upper bounds
     // Hit-and-run state, over the free criteria: the point above the lower
     // bounds, its caps, a direction.
     std::vector<double> point, caps, direction;
-    std::vector<int> block;            // one step's draws
+    std::vector<int> block; // one step's draws
     bool burnt_in = false;
-    std::vector<double> scratch;       // rejection: the free share
+    std::vector<double> scratch; // rejection: the free share
 };
 
 // "Weights are drawn by hit-and-run: the bounds leave 0.2 % of the weights

@@ -19,8 +19,7 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wparentheses"
 
-namespace
-{
+namespace {
 
 // cond ? a : b, selected through bit masks so that the compiler emits no
 // branch: in the matrix loops the case of each pair is data-dependent and
@@ -72,8 +71,8 @@ template <int Bytes> struct Lanes
 // C(a, b) += w * c_j(a, b) for every pair: c_j is 1 when d = g[b] - g[a] <=
 // q, 0 when d > p, else ((g[a] + p) - g[b]) / range.
 template <int Bytes>
-inline __attribute__((always_inline)) void add_concordances(double* C, int stride, const double* g,
-                                                            int n, const electre_criterion* c)
+inline __attribute__((always_inline)) void add_concordances(double* C, int stride, const double* g, int n,
+                                                            const electre_criterion* c)
 {
     typedef typename Lanes<Bytes>::Vec Vec;
     const int L = Lanes<Bytes>::count;
@@ -133,9 +132,8 @@ inline __attribute__((always_inline)) void add_concordances(double* C, int strid
 // selected, without branches. The diagonal is never weakened: C(a, a) = 1
 // and D <= 1.
 template <int Bytes>
-inline __attribute__((always_inline)) void discordances(double* D, double* S, const double* C,
-                                                        int stride, const double* g, int n,
-                                                        const electre_criterion* c)
+inline __attribute__((always_inline)) void discordances(double* D, double* S, const double* C, int stride,
+                                                        const double* g, int n, const electre_criterion* c)
 {
     typedef typename Lanes<Bytes>::Vec Vec;
     const int L = Lanes<Bytes>::count;
@@ -202,9 +200,8 @@ inline __attribute__((always_inline)) void discordances(double* D, double* S, co
 // each row is divided: dividing by a positive number keeps the order, so
 // the smallest quotient is the quotient of the smallest sum, bit for bit.
 template <int Bytes>
-inline __attribute__((always_inline)) void finish_concordances(double* C, int stride, int n,
-                                                               double weight_sum, bool divide,
-                                                               double* lowest, double* out)
+inline __attribute__((always_inline)) void finish_concordances(double* C, int stride, int n, double weight_sum,
+                                                               bool divide, double* lowest, double* out)
 {
     typedef typename Lanes<Bytes>::Vec Vec;
     const int L = Lanes<Bytes>::count;
@@ -251,10 +248,8 @@ inline __attribute__((always_inline)) void finish_concordances(double* C, int st
 // and columns (rows[x * stride + y] = S(x, y), columns[x * stride + y] =
 // S(y, x)): P(x, y) = S(x, y) where S(x, y) > S(y, x) + s(S(x, y)), else 0.
 template <int Bytes>
-inline __attribute__((always_inline)) void preferences(const double* rows, const double* columns,
-                                                       double* p_rows, double* p_columns,
-                                                       size_t count, double slope,
-                                                       double intercept)
+inline __attribute__((always_inline)) void preferences(const double* rows, const double* columns, double* p_rows,
+                                                       double* p_columns, size_t count, double slope, double intercept)
 {
     typedef typename Lanes<Bytes>::Vec Vec;
     typedef typename Lanes<Bytes>::Mask Mask;
@@ -280,10 +275,9 @@ inline __attribute__((always_inline)) void preferences(const double* rows, const
 // columns [from, to) that the mask keeps, into out[x]; 0.0 when there is
 // none. from and to are multiples of 8.
 template <int Bytes>
-inline __attribute__((always_inline)) void row_maxima(const double* matrix, int stride,
-                                                      const int* rows, int count,
-                                                      const std::uint64_t* mask, int from, int to,
-                                                      double below, double* out)
+inline __attribute__((always_inline)) void row_maxima(const double* matrix, int stride, const int* rows, int count,
+                                                      const std::uint64_t* mask, int from, int to, double below,
+                                                      double* out)
 {
     typedef typename Lanes<Bytes>::Vec Vec;
     typedef typename Lanes<Bytes>::Mask Mask;
@@ -325,11 +319,9 @@ inline __attribute__((always_inline)) void row_maxima(const double* matrix, int 
 // above lambda in its preference row (strengths) less those in its
 // preference column (weaknesses), into out[x] for each listed x.
 template <int Bytes>
-inline __attribute__((always_inline)) void qualifications(const double* p_rows,
-                                                          const double* p_columns, int stride,
-                                                          const int* rows, int count,
-                                                          const std::uint64_t* mask, int from,
-                                                          int to, double lambda, int* out)
+inline __attribute__((always_inline)) void qualifications(const double* p_rows, const double* p_columns, int stride,
+                                                          const int* rows, int count, const std::uint64_t* mask,
+                                                          int from, int to, double lambda, int* out)
 {
     typedef typename Lanes<Bytes>::Vec Vec;
     typedef typename Lanes<Bytes>::Mask Mask;
@@ -365,11 +357,9 @@ inline __attribute__((always_inline)) void qualifications(const double* p_rows,
 // S(x, y) is the row's largest credibility (below its cut level); quals[x]
 // loses x's strength over y and its weakness against y at `level`.
 template <int Bytes>
-inline __attribute__((always_inline)) void drop_member(const double* s_y, const double* p_y,
-                                                       const double* pt_y, int from, int to,
-                                                       const double* tops, const double* cuts,
-                                                       double level, std::uint64_t* lost_top,
-                                                       std::uint64_t* lost_cut, double* quals)
+inline __attribute__((always_inline)) void
+drop_member(const double* s_y, const double* p_y, const double* pt_y, int from, int to, const double* tops,
+            const double* cuts, double level, std::uint64_t* lost_top, std::uint64_t* lost_cut, double* quals)
 {
     typedef typename Lanes<Bytes>::Vec Vec;
     typedef typename Lanes<Bytes>::Mask Mask;
@@ -404,8 +394,7 @@ inline __attribute__((always_inline)) void drop_member(const double* s_y, const 
 // ---- Preorders
 
 // For each a, the number of values v[b] larger than v[a].
-template <int Bytes>
-inline __attribute__((always_inline)) void count_larger(const double* v, int n, int* out)
+template <int Bytes> inline __attribute__((always_inline)) void count_larger(const double* v, int n, int* out)
 {
     typedef typename Lanes<Bytes>::Vec Vec;
     typedef typename Lanes<Bytes>::Mask Mask;
@@ -437,8 +426,7 @@ inline __attribute__((always_inline)) void count_larger(const double* v, int n, 
 // whether some pair was found before and after at once (never, for class
 // positions; the caller then looks at the pairs one by one).
 template <int Bytes>
-inline __attribute__((always_inline)) bool preference_scores(const int* rd, const int* ru, int n,
-                                                             int* score)
+inline __attribute__((always_inline)) bool preference_scores(const int* rd, const int* ru, int n, int* score)
 {
     typedef typename Lanes<Bytes>::Ints Ints;
     const int L = Bytes / static_cast<int>(sizeof(int));
@@ -488,10 +476,10 @@ inline __attribute__((always_inline)) bool preference_scores(const int* rd, cons
 // concordances summed in criterion order and divided by the weight sum,
 // then weakened by each veto criterion in order.
 template <int Bytes>
-inline __attribute__((always_inline)) void profile_credibilities(
-    const electre_criterion* const* criteria, int m, const double* columns, int stride,
-    const double* profile, bool profile_first, double weight_sum, const int* wanted, int n,
-    double* out)
+inline __attribute__((always_inline)) void
+profile_credibilities(const electre_criterion* const* criteria, int m, const double* columns, int stride,
+                      const double* profile, bool profile_first, double weight_sum, const int* wanted, int n,
+                      double* out)
 {
     typedef typename Lanes<Bytes>::Vec Vec;
     const int L = Lanes<Bytes>::count;
@@ -565,82 +553,73 @@ inline __attribute__((always_inline)) void profile_credibilities(
 struct MatrixKernels
 {
     void (*add_concordances)(double*, int, const double*, int, const electre_criterion*);
-    void (*discordances)(double*, double*, const double*, int, const double*, int,
-                         const electre_criterion*);
+    void (*discordances)(double*, double*, const double*, int, const double*, int, const electre_criterion*);
     void (*finish_concordances)(double*, int, int, double, bool, double*, double*);
     void (*preferences)(const double*, const double*, double*, double*, size_t, double, double);
-    void (*row_maxima)(const double*, int, const int*, int, const std::uint64_t*, int, int, double,
-                       double*);
-    void (*qualifications)(const double*, const double*, int, const int*, int,
-                           const std::uint64_t*, int, int, double, int*);
-    void (*drop_member)(const double*, const double*, const double*, int, int, const double*,
-                        const double*, double, std::uint64_t*, std::uint64_t*, double*);
+    void (*row_maxima)(const double*, int, const int*, int, const std::uint64_t*, int, int, double, double*);
+    void (*qualifications)(const double*, const double*, int, const int*, int, const std::uint64_t*, int, int, double,
+                           int*);
+    void (*drop_member)(const double*, const double*, const double*, int, int, const double*, const double*, double,
+                        std::uint64_t*, std::uint64_t*, double*);
     void (*count_larger)(const double*, int, int*);
     bool (*preference_scores)(const int*, const int*, int, int*);
-    void (*profile_credibilities)(const electre_criterion* const*, int, const double*, int,
-                                  const double*, bool, double, const int*, int, double*);
+    void (*profile_credibilities)(const electre_criterion* const*, int, const double*, int, const double*, bool, double,
+                                  const int*, int, double*);
 };
 
 // Both builds of the kernels above.
-#define TAVOK_KERNEL_BUILD(suffix, attribute, bytes)                                              \
-    attribute void add_concordances_##suffix(double* C, int stride, const double* g, int n,       \
-                                             const electre_criterion* c)                          \
-    {                                                                                             \
-        add_concordances<bytes>(C, stride, g, n, c);                                              \
-    }                                                                                             \
-    attribute void discordances_##suffix(double* D, double* S, const double* C, int stride,       \
-                                         const double* g, int n, const electre_criterion* c)      \
-    {                                                                                             \
-        discordances<bytes>(D, S, C, stride, g, n, c);                                            \
-    }                                                                                             \
-    attribute void finish_concordances_##suffix(double* C, int stride, int n, double w,           \
-                                                bool divide, double* lowest, double* out)         \
-    {                                                                                             \
-        finish_concordances<bytes>(C, stride, n, w, divide, lowest, out);                         \
-    }                                                                                             \
-    attribute void preferences_##suffix(const double* rows, const double* columns,               \
-                                        double* p_rows, double* p_columns, size_t count,          \
-                                        double slope, double intercept)                           \
-    {                                                                                             \
-        preferences<bytes>(rows, columns, p_rows, p_columns, count, slope, intercept);           \
-    }                                                                                             \
-    attribute void row_maxima_##suffix(const double* matrix, int stride, const int* rows,       \
-                                       int count, const std::uint64_t* mask, int from, int to,    \
-                                       double below, double* out)                                 \
-    {                                                                                             \
-        row_maxima<bytes>(matrix, stride, rows, count, mask, from, to, below, out);               \
-    }                                                                                             \
-    attribute void qualifications_##suffix(const double* p_rows, const double* p_columns,        \
-                                           int stride, const int* rows, int count,                \
-                                           const std::uint64_t* mask, int from, int to,           \
-                                           double lambda, int* out)                               \
-    {                                                                                             \
-        qualifications<bytes>(p_rows, p_columns, stride, rows, count, mask, from, to, lambda,     \
-                              out);                                                               \
-    }                                                                                             \
-    attribute void drop_member_##suffix(const double* s_y, const double* p_y, const double* pt_y, \
-                                        int from, int to, const double* tops, const double* cuts, \
-                                        double level, std::uint64_t* lost_top,                    \
-                                        std::uint64_t* lost_cut, double* quals)                   \
-    {                                                                                             \
-        drop_member<bytes>(s_y, p_y, pt_y, from, to, tops, cuts, level, lost_top, lost_cut,       \
-                           quals);                                                                \
-    }                                                                                             \
-    attribute void count_larger_##suffix(const double* v, int n, int* out)                         \
-    {                                                                                             \
-        count_larger<bytes>(v, n, out);                                                           \
-    }                                                                                             \
-    attribute bool preference_scores_##suffix(const int* rd, const int* ru, int n, int* score)    \
-    {                                                                                             \
-        return preference_scores<bytes>(rd, ru, n, score);                                        \
-    }                                                                                             \
-    attribute void profile_credibilities_##suffix(                                                \
-        const electre_criterion* const* criteria, int m, const double* columns, int stride,       \
-        const double* profile, bool profile_first, double weight_sum, const int* wanted, int n,   \
-        double* out)                                                                              \
-    {                                                                                             \
-        profile_credibilities<bytes>(criteria, m, columns, stride, profile, profile_first,        \
-                                     weight_sum, wanted, n, out);                                 \
+#define TAVOK_KERNEL_BUILD(suffix, attribute, bytes)                                                                   \
+    attribute void add_concordances_##suffix(double* C, int stride, const double* g, int n,                            \
+                                             const electre_criterion* c)                                               \
+    {                                                                                                                  \
+        add_concordances<bytes>(C, stride, g, n, c);                                                                   \
+    }                                                                                                                  \
+    attribute void discordances_##suffix(double* D, double* S, const double* C, int stride, const double* g, int n,    \
+                                         const electre_criterion* c)                                                   \
+    {                                                                                                                  \
+        discordances<bytes>(D, S, C, stride, g, n, c);                                                                 \
+    }                                                                                                                  \
+    attribute void finish_concordances_##suffix(double* C, int stride, int n, double w, bool divide, double* lowest,   \
+                                                double* out)                                                           \
+    {                                                                                                                  \
+        finish_concordances<bytes>(C, stride, n, w, divide, lowest, out);                                              \
+    }                                                                                                                  \
+    attribute void preferences_##suffix(const double* rows, const double* columns, double* p_rows, double* p_columns,  \
+                                        size_t count, double slope, double intercept)                                  \
+    {                                                                                                                  \
+        preferences<bytes>(rows, columns, p_rows, p_columns, count, slope, intercept);                                 \
+    }                                                                                                                  \
+    attribute void row_maxima_##suffix(const double* matrix, int stride, const int* rows, int count,                   \
+                                       const std::uint64_t* mask, int from, int to, double below, double* out)         \
+    {                                                                                                                  \
+        row_maxima<bytes>(matrix, stride, rows, count, mask, from, to, below, out);                                    \
+    }                                                                                                                  \
+    attribute void qualifications_##suffix(const double* p_rows, const double* p_columns, int stride, const int* rows, \
+                                           int count, const std::uint64_t* mask, int from, int to, double lambda,      \
+                                           int* out)                                                                   \
+    {                                                                                                                  \
+        qualifications<bytes>(p_rows, p_columns, stride, rows, count, mask, from, to, lambda, out);                    \
+    }                                                                                                                  \
+    attribute void drop_member_##suffix(const double* s_y, const double* p_y, const double* pt_y, int from, int to,    \
+                                        const double* tops, const double* cuts, double level, std::uint64_t* lost_top, \
+                                        std::uint64_t* lost_cut, double* quals)                                        \
+    {                                                                                                                  \
+        drop_member<bytes>(s_y, p_y, pt_y, from, to, tops, cuts, level, lost_top, lost_cut, quals);                    \
+    }                                                                                                                  \
+    attribute void count_larger_##suffix(const double* v, int n, int* out)                                             \
+    {                                                                                                                  \
+        count_larger<bytes>(v, n, out);                                                                                \
+    }                                                                                                                  \
+    attribute bool preference_scores_##suffix(const int* rd, const int* ru, int n, int* score)                         \
+    {                                                                                                                  \
+        return preference_scores<bytes>(rd, ru, n, score);                                                             \
+    }                                                                                                                  \
+    attribute void profile_credibilities_##suffix(                                                                     \
+        const electre_criterion* const* criteria, int m, const double* columns, int stride, const double* profile,     \
+        bool profile_first, double weight_sum, const int* wanted, int n, double* out)                                  \
+    {                                                                                                                  \
+        profile_credibilities<bytes>(criteria, m, columns, stride, profile, profile_first, weight_sum, wanted, n,      \
+                                     out);                                                                             \
     }
 
 TAVOK_KERNEL_BUILD(baseline, , 16)
@@ -649,13 +628,11 @@ TAVOK_KERNEL_BUILD(avx2, __attribute__((target("avx2"))), 32)
 #endif
 #undef TAVOK_KERNEL_BUILD
 
-#define TAVOK_KERNELS(suffix)                                                                     \
-    {                                                                                             \
-        add_concordances_##suffix, discordances_##suffix, finish_concordances_##suffix,           \
-            preferences_##suffix, row_maxima_##suffix,                                            \
-            qualifications_##suffix, drop_member_##suffix, count_larger_##suffix,                 \
-            preference_scores_##suffix,                                                           \
-            profile_credibilities_##suffix                                                        \
+#define TAVOK_KERNELS(suffix)                                                                                          \
+    {                                                                                                                  \
+        add_concordances_##suffix, discordances_##suffix, finish_concordances_##suffix, preferences_##suffix,          \
+            row_maxima_##suffix, qualifications_##suffix, drop_member_##suffix, count_larger_##suffix,                 \
+            preference_scores_##suffix, profile_credibilities_##suffix                                                 \
     }
 
 const MatrixKernels baseline_kernels = TAVOK_KERNELS(baseline);
@@ -728,8 +705,7 @@ double sum_of_weights(const std::vector<electre_criterion*>& criteria)
 // Prints the criteria row items: each item, separated by tabs, the last one
 // followed by the line end.
 template <typename Item>
-void print_row(FILE* f, const char* heading, const std::vector<electre_criterion*>& criteria,
-               Item item)
+void print_row(FILE* f, const char* heading, const std::vector<electre_criterion*>& criteria, Item item)
 {
     fprintf(f, "%s", heading);
     const size_t m = criteria.size();
@@ -746,26 +722,21 @@ void print_row(FILE* f, const char* heading, const std::vector<electre_criterion
 
 // ---------------------------------------------------------------- criterion
 
-electre_criterion::electre_criterion(std::string& _name, std::string& _description,
-                                     double _weight, bool _ascending, double _indif_th_pros,
-                                     double _indif_th_direct, double _pref_th_pros,
-                                     double _pref_th_direct, double _veto_th_pros,
-                                     double _veto_th_direct)
-    : name(_name), description(_description), weight(_weight), ascending(_ascending),
-      indif_th_pros(_indif_th_pros), indif_th_direct(_indif_th_direct),
-      pref_th_pros(_pref_th_pros), pref_th_direct(_pref_th_direct), has_veto(true),
+electre_criterion::electre_criterion(std::string& _name, std::string& _description, double _weight, bool _ascending,
+                                     double _indif_th_pros, double _indif_th_direct, double _pref_th_pros,
+                                     double _pref_th_direct, double _veto_th_pros, double _veto_th_direct)
+    : name(_name), description(_description), weight(_weight), ascending(_ascending), indif_th_pros(_indif_th_pros),
+      indif_th_direct(_indif_th_direct), pref_th_pros(_pref_th_pros), pref_th_direct(_pref_th_direct), has_veto(true),
       veto_th_pros(_veto_th_pros), veto_th_direct(_veto_th_direct)
 {
     assert(_name.size() > 0);
 }
 
-electre_criterion::electre_criterion(std::string& _name, std::string& _description,
-                                     double _weight, bool _ascending, double _indif_th_pros,
-                                     double _indif_th_direct, double _pref_th_pros,
+electre_criterion::electre_criterion(std::string& _name, std::string& _description, double _weight, bool _ascending,
+                                     double _indif_th_pros, double _indif_th_direct, double _pref_th_pros,
                                      double _pref_th_direct)
-    : name(_name), description(_description), weight(_weight), ascending(_ascending),
-      indif_th_pros(_indif_th_pros), indif_th_direct(_indif_th_direct),
-      pref_th_pros(_pref_th_pros), pref_th_direct(_pref_th_direct), has_veto(false),
+    : name(_name), description(_description), weight(_weight), ascending(_ascending), indif_th_pros(_indif_th_pros),
+      indif_th_direct(_indif_th_direct), pref_th_pros(_pref_th_pros), pref_th_direct(_pref_th_direct), has_veto(false),
       veto_th_pros(0.0), veto_th_direct(0.0)
 {
     assert(_name.size() > 0);
@@ -773,8 +744,7 @@ electre_criterion::electre_criterion(std::string& _name, std::string& _descripti
 
 // -------------------------------------------------------------- alternative
 
-electre_alternative::electre_alternative(std::string& n, std::string& d, int nc,
-                                         double* _values)
+electre_alternative::electre_alternative(std::string& n, std::string& d, int nc, double* _values)
     : no_crit(nc), values(_values)
 {
     assert(nc > 0);
@@ -784,8 +754,7 @@ electre_alternative::electre_alternative(std::string& n, std::string& d, int nc,
 }
 
 electre_alternative::electre_alternative(electre_alternative& other)
-    : name(other.name), description(other.description), no_crit(other.no_crit),
-      values(new double[other.no_crit])
+    : name(other.name), description(other.description), no_crit(other.no_crit), values(new double[other.no_crit])
 {
     std::copy(other.values, other.values + other.no_crit, values);
 }
@@ -907,20 +876,16 @@ double electre_base::v(int crit, double x) const
     return criteria[crit]->veto_th_pros * x + criteria[crit]->veto_th_direct;
 }
 
-double electre_base::concordance(int crit_index, electre_alternative* a,
-                                 electre_alternative* b) const
+double electre_base::concordance(int crit_index, electre_alternative* a, electre_alternative* b) const
 {
     assert(crit_index >= 0 & crit_index < get_no_crit() && a && b);
-    return partial_concordance(criteria[crit_index], a->get_value(crit_index),
-                               b->get_value(crit_index));
+    return partial_concordance(criteria[crit_index], a->get_value(crit_index), b->get_value(crit_index));
 }
 
-double electre_base::discordance(int crit_index, electre_alternative* a,
-                                 electre_alternative* b) const
+double electre_base::discordance(int crit_index, electre_alternative* a, electre_alternative* b) const
 {
     assert(crit_index >= 0 & crit_index < get_no_crit() && a && b);
-    return partial_discordance(criteria[crit_index], a->get_value(crit_index),
-                               b->get_value(crit_index));
+    return partial_discordance(criteria[crit_index], a->get_value(crit_index), b->get_value(crit_index));
 }
 
 // ------------------------------------------------------------------ ranking
@@ -987,8 +952,7 @@ void electre_ranking::assign(const int* position, int n, int classes)
 
 // ---------------------------------------------------------------- ELECTRE III
 
-namespace
-{
+namespace {
 
 // Distillates of at most this many members are scanned pair by pair; larger
 // ones row by row over the padded rows, in vectors.
@@ -1006,9 +970,8 @@ int known_rank(int rank)
 } // namespace
 
 electre::electre(int noa, int noc, double _s_slope, double _s_intercept)
-    : electre_base(noa, noc), s_slope(_s_slope), s_intercept(_s_intercept),
-      concordance_matrix(nullptr), credibility_matrix(nullptr), weight_sum(0.0),
-      maximin_rule(0.0)
+    : electre_base(noa, noc), s_slope(_s_slope), s_intercept(_s_intercept), concordance_matrix(nullptr),
+      credibility_matrix(nullptr), weight_sum(0.0), maximin_rule(0.0)
 {
     const size_t n = static_cast<size_t>(noa);
     concordance_matrix = new double[n * n]();
@@ -1017,8 +980,7 @@ electre::electre(int noa, int noc, double _s_slope, double _s_intercept)
     stride = (noa + 7) / 8 * 8;
     const size_t padded = n * stride;
     columns.assign(static_cast<size_t>(noc) * stride, 0.0);
-    for (std::vector<double>* m : {&concordance_rows, &credibility_rows, &s_rows, &s_columns,
-                                   &p_rows, &p_columns})
+    for (std::vector<double>* m : {&concordance_rows, &credibility_rows, &s_rows, &s_columns, &p_rows, &p_columns})
         m->assign(padded, 0.0);
     d_list.resize(n);
     d_mask.assign(stride, 0);
@@ -1028,8 +990,7 @@ electre::electre(int noa, int noc, double _s_slope, double _s_intercept)
     lost_cuts.assign(stride, 0);
     row_scratch.resize(n);
     quals.resize(n);
-    for (std::vector<double>* v : {&r_tops, &r_cuts, &r_cut_levels, &first_tops, &first_cuts,
-                                   &first_cut_levels})
+    for (std::vector<double>* v : {&r_tops, &r_cuts, &r_cut_levels, &first_tops, &first_cuts, &first_cut_levels})
         v->assign(stride, 0.0);
     r_quals.assign(stride, 0.0);
     first_quals.assign(stride, 0.0);
@@ -1040,8 +1001,7 @@ electre::electre(int noa, int noc, double _s_slope, double _s_intercept)
     median_pos.resize(n);
     marks.resize(n + 2);
     order.resize(n);
-    for (electre_ranking* r :
-         {&downward_distillation, &upward_distillation, &final_preorder, &median_preorder})
+    for (electre_ranking* r : {&downward_distillation, &upward_distillation, &final_preorder, &median_preorder})
         r->reserve(noa);
 }
 
@@ -1087,12 +1047,11 @@ void electre::calculate_concordance_matrix()
     orient_columns();
     const MatrixKernels& kernels = matrix_kernels();
     for (int j = 0; j < m; j++)
-        kernels.add_concordances(C, stride, columns.data() + static_cast<size_t>(j) * stride, n,
-                                 criteria[j]);
+        kernels.add_concordances(C, stride, columns.data() + static_cast<size_t>(j) * stride, n, criteria[j]);
     // The maximin rule reads only each row's smallest concordance: the
     // division by the weight sum is then made once per row, not per pair.
-    kernels.finish_concordances(C, stride, n, weight_sum, maximin_rule == 0.0,
-                                min_concordance.data(), concordance_matrix);
+    kernels.finish_concordances(C, stride, n, weight_sum, maximin_rule == 0.0, min_concordance.data(),
+                                concordance_matrix);
 }
 
 // The measurements criterion by criterion into `columns`, negated where
@@ -1109,8 +1068,7 @@ void electre::orient_columns()
     for (int j = 0; j < m; j++)
         if (!criteria[j]->ascending)
             for (int b = 0; b < n; b++)
-                columns[static_cast<size_t>(j) * stride + b] =
-                    -columns[static_cast<size_t>(j) * stride + b];
+                columns[static_cast<size_t>(j) * stride + b] = -columns[static_cast<size_t>(j) * stride + b];
 }
 
 void electre::calculate_discordance_matrices()
@@ -1129,8 +1087,7 @@ void electre::calculate_discordance_matrices()
             std::fill(D, D + nn, 0.0);
             continue;
         }
-        kernels.discordances(D, nullptr, nullptr, n, columns.data() + static_cast<size_t>(j) * stride,
-                             n, criteria[j]);
+        kernels.discordances(D, nullptr, nullptr, n, columns.data() + static_cast<size_t>(j) * stride, n, criteria[j]);
     }
 }
 
@@ -1154,8 +1111,8 @@ void electre::calculate_credibility_matrix()
     const MatrixKernels& kernels = matrix_kernels();
     for (int j = 0; j < m; j++)
         if (criteria[j]->has_veto)
-            kernels.discordances(nullptr, S, C, stride,
-                                 columns.data() + static_cast<size_t>(j) * stride, n, criteria[j]);
+            kernels.discordances(nullptr, S, C, stride, columns.data() + static_cast<size_t>(j) * stride, n,
+                                 criteria[j]);
     for (int a = 0; a < n; a++) {
         const double* row = S + static_cast<size_t>(a) * stride;
         std::copy(row, row + n, credibility_matrix + static_cast<size_t>(a) * n);
@@ -1218,8 +1175,7 @@ void electre::scan_rows_below(const int* rows, int count, double below, double* 
 {
     int from, to;
     distillate_span(&from, &to);
-    matrix_kernels().row_maxima(s_rows.data(), stride, rows, count, d_mask.data(), from, to, below,
-                                out);
+    matrix_kernels().row_maxima(s_rows.data(), stride, rows, count, d_mask.data(), from, to, below, out);
 }
 
 // Largest S(x, y) strictly below `below` over the ordered pairs of distinct
@@ -1256,8 +1212,8 @@ int electre::qualify(double lambda, bool descending)
     if (d_size > SMALL_DISTILLATE) {
         int from, to;
         distillate_span(&from, &to);
-        matrix_kernels().qualifications(p_rows.data(), p_columns.data(), stride, d_list.data(),
-                                        d_size, d_mask.data(), from, to, lambda, out);
+        matrix_kernels().qualifications(p_rows.data(), p_columns.data(), stride, d_list.data(), d_size, d_mask.data(),
+                                        from, to, lambda, out);
     } else {
         for (int i = 0; i < d_size; i++)
             out[d_list[i]] = 0;
@@ -1388,9 +1344,9 @@ int electre::shrink_remainder(int* members, int count, int* positions, int posit
         const MatrixKernels& kernels = matrix_kernels();
         for (int k = 0; k < d_size; k++) {
             const size_t at = static_cast<size_t>(d_list[k]) * stride;
-            kernels.drop_member(s_columns.data() + at, p_columns.data() + at, p_rows.data() + at,
-                                from, to, r_tops.data(), r_cuts.data(), r_qual_level,
-                                lost_tops.data(), lost_cuts.data(), r_quals.data());
+            kernels.drop_member(s_columns.data() + at, p_columns.data() + at, p_rows.data() + at, from, to,
+                                r_tops.data(), r_cuts.data(), r_qual_level, lost_tops.data(), lost_cuts.data(),
+                                r_quals.data());
         }
     }
     int stale = 0;
@@ -1398,12 +1354,11 @@ int electre::shrink_remainder(int* members, int count, int* positions, int posit
         const int x = members[i];
         scan_rows[stale] = x;
         stale += lost_tops[x] != 0 && r_tops[x] > 0.0;
-        r_cut_levels[x] = select(lost_cuts[x] != 0 && r_cuts[x] > 0.0,
-                                 -std::numeric_limits<double>::infinity(), r_cut_levels[x]);
+        r_cut_levels[x]
+            = select(lost_cuts[x] != 0 && r_cuts[x] > 0.0, -std::numeric_limits<double>::infinity(), r_cut_levels[x]);
     }
     set_distillate(members, rest);
-    scan_rows_below(scan_rows.data(), stale, std::numeric_limits<double>::infinity(),
-                    r_tops.data());
+    scan_rows_below(scan_rows.data(), stale, std::numeric_limits<double>::infinity(), r_tops.data());
     return rest;
 }
 
@@ -1499,16 +1454,14 @@ std::vector<std::set<int>> electre::distillate(std::set<int> A, bool descending)
     prepare_exploitation();
     const std::vector<int> members(A.begin(), A.end());
     std::vector<int> positions(get_no_alts(), -1);
-    const int classes = distill(members.data(), static_cast<int>(members.size()), descending,
-                                positions.data(), false);
+    const int classes = distill(members.data(), static_cast<int>(members.size()), descending, positions.data(), false);
     std::vector<std::set<int>> result(classes);
     for (int x : A)
         result[positions[x]].insert(x);
     return result;
 }
 
-int electre::calculate_qualifications(std::set<int> D, std::vector<int>& quals_out,
-                                      double lambda, bool descending)
+int electre::calculate_qualifications(std::set<int> D, std::vector<int>& quals_out, double lambda, bool descending)
 {
     prepare_exploitation();
     const std::vector<int> members(D.begin(), D.end());
@@ -1676,8 +1629,7 @@ void electre::print_preorders(FILE* f)
 
 // ---------------------------------------------------------------- ELECTRE TRI
 
-electre_tri::electre_tri(int num_cl, int noc, int noa)
-    : electre_base(noa, noc), num_classes(num_cl), weight_sum(0.0)
+electre_tri::electre_tri(int num_cl, int noc, int noa) : electre_base(noa, noc), num_classes(num_cl), weight_sum(0.0)
 {
     assert(num_cl > 0);
     assignments.assign(noa, 0);
@@ -1699,7 +1651,10 @@ electre_tri::~electre_tri()
 
 void electre_tri::set_profile(int alt_index, electre_alternative* b)
 {
+    // The text of the precondition is part of the vocabulary.
+    // clang-format off
     assert(alt_index >= 0 & alt_index < num_classes-1);
+    // clang-format on
     delete profiles[alt_index];
     profiles[alt_index] = b;
 }
@@ -1712,9 +1667,8 @@ void electre_tri::set_class_name(int index, const std::string& s)
 
 void electre_tri::credibilities(int k, bool profile_first, const int* wanted, double* out)
 {
-    matrix_kernels().profile_credibilities(criteria.data(), get_no_crit(), columns.data(), stride,
-                                           profiles[k]->values, profile_first, weight_sum, wanted,
-                                           get_no_alts(), out);
+    matrix_kernels().profile_credibilities(criteria.data(), get_no_crit(), columns.data(), stride, profiles[k]->values,
+                                           profile_first, weight_sum, wanted, get_no_alts(), out);
 }
 
 void electre_tri::analyze()
@@ -1770,36 +1724,29 @@ void electre_tri::analyze()
 
 void electre_tri::print(FILE* f)
 {
-    print_row(f, "ALT\t", criteria, [f](const electre_criterion* c) {
-        fprintf(f, "%s(%s)", c->name.c_str(), c->ascending ? "a" : "d");
-    });
+    print_row(f, "ALT\t", criteria,
+              [f](const electre_criterion* c) { fprintf(f, "%s(%s)", c->name.c_str(), c->ascending ? "a" : "d"); });
     for (electre_alternative* a : alternatives) {
         if (a)
             a->print(f);
         else
             fprintf(f, "NULL\n");
     }
-    print_row(f, "WEIGHT\t", criteria,
-              [f](const electre_criterion* c) { fprintf(f, "%f", c->weight); });
-    print_row(f, "PROFILE\t", criteria,
-              [f](const electre_criterion* c) { fprintf(f, "%s", c->name.c_str()); });
+    print_row(f, "WEIGHT\t", criteria, [f](const electre_criterion* c) { fprintf(f, "%f", c->weight); });
+    print_row(f, "PROFILE\t", criteria, [f](const electre_criterion* c) { fprintf(f, "%s", c->name.c_str()); });
     for (electre_alternative* b : profiles) {
         if (b)
             b->print(f);
         else
             fprintf(f, "NULL\n");
     }
-    print_row(f, "THRESHOLD\t", criteria,
-              [f](const electre_criterion* c) { fprintf(f, "%s", c->name.c_str()); });
-    print_row(f, "P\t", criteria, [f](const electre_criterion* c) {
-        fprintf(f, "%f,%f", c->pref_th_pros, c->pref_th_direct);
-    });
-    print_row(f, "Q\t", criteria, [f](const electre_criterion* c) {
-        fprintf(f, "%f,%f", c->indif_th_pros, c->indif_th_direct);
-    });
-    print_row(f, "V\t", criteria, [f](const electre_criterion* c) {
-        fprintf(f, "%f,%f", c->veto_th_pros, c->veto_th_direct);
-    });
+    print_row(f, "THRESHOLD\t", criteria, [f](const electre_criterion* c) { fprintf(f, "%s", c->name.c_str()); });
+    print_row(f, "P\t", criteria,
+              [f](const electre_criterion* c) { fprintf(f, "%f,%f", c->pref_th_pros, c->pref_th_direct); });
+    print_row(f, "Q\t", criteria,
+              [f](const electre_criterion* c) { fprintf(f, "%f,%f", c->indif_th_pros, c->indif_th_direct); });
+    print_row(f, "V\t", criteria,
+              [f](const electre_criterion* c) { fprintf(f, "%f,%f", c->veto_th_pros, c->veto_th_direct); });
     fprintf(f, "CLASS\n");
     for (const std::string& name : class_names)
         fprintf(f, "%s\n", name.c_str());
@@ -1809,8 +1756,7 @@ void electre_tri::print_results(FILE* f)
 {
     fprintf(f, "Alternative\tClass\n");
     for (size_t i = 0; i < alternatives.size(); i++)
-        fprintf(f, "%s\t%s\n", alternatives[i]->name.c_str(),
-                class_names[assignments[i]].c_str());
+        fprintf(f, "%s\t%s\n", alternatives[i]->name.c_str(), class_names[assignments[i]].c_str());
 }
 
 // ------------------------------------------------------------- kernels

@@ -39,14 +39,12 @@ public:
     double veto_th_direct;
 
     // With a veto threshold (has_veto = true).
-    electre_criterion(std::string& _name, std::string& _description, double _weight,
-                      bool _ascending, double _indif_th_pros, double _indif_th_direct,
-                      double _pref_th_pros, double _pref_th_direct, double _veto_th_pros,
-                      double _veto_th_direct);
+    electre_criterion(std::string& _name, std::string& _description, double _weight, bool _ascending,
+                      double _indif_th_pros, double _indif_th_direct, double _pref_th_pros, double _pref_th_direct,
+                      double _veto_th_pros, double _veto_th_direct);
     // Without a veto threshold (has_veto = false, both veto parts 0).
-    electre_criterion(std::string& _name, std::string& _description, double _weight,
-                      bool _ascending, double _indif_th_pros, double _indif_th_direct,
-                      double _pref_th_pros, double _pref_th_direct);
+    electre_criterion(std::string& _name, std::string& _description, double _weight, bool _ascending,
+                      double _indif_th_pros, double _indif_th_direct, double _pref_th_pros, double _pref_th_direct);
 };
 
 // One alternative, or one ELECTRE TRI category profile: a name and one
@@ -142,7 +140,7 @@ public:
     class members
     {
     public:
-        members(const int* first, const int* last) : first_(first), last_(last) {}
+        members(const int* first, const int* last) : first_(first), last_(last) { }
         const int* begin() const { return first_; }
         const int* end() const { return last_; }
         size_t size() const { return static_cast<size_t>(last_ - first_); }
@@ -159,19 +157,13 @@ public:
     // ranking already has instead of taking over another's.
     electre_ranking(const electre_ranking&) = default;
     electre_ranking& operator=(const electre_ranking&) = default;
-    electre_ranking& operator=(const std::vector<std::set<int>>& classes)
-    {
-        return *this = electre_ranking(classes);
-    }
+    electre_ranking& operator=(const std::vector<std::set<int>>& classes) { return *this = electre_ranking(classes); }
 
     size_t size() const { return class_end.size(); } // number of classes
     bool empty() const { return class_end.empty(); }
     members operator[](size_t k) const;
     // 1-based class of a; 0 when no class holds a.
-    int rank(int a) const
-    {
-        return a >= 0 && a < static_cast<int>(ranks.size()) ? ranks[a] : 0;
-    }
+    int rank(int a) const { return a >= 0 && a < static_cast<int>(ranks.size()) ? ranks[a] : 0; }
     std::vector<std::set<int>> sets() const;
 
     // Room for n alternatives in up to n classes.
@@ -195,18 +187,18 @@ private:
 class electre : public electre_base
 {
 public:
-    double s_slope;     // discrimination threshold s(l) = s_slope * l + s_intercept
+    double s_slope; // discrimination threshold s(l) = s_slope * l + s_intercept
     double s_intercept;
     // C(a, b) at a * n + b. Under the maximin rule only min_concordance is
     // divided by weight_sum: the matrix holds the weighted sums.
     double* concordance_matrix;
-    double* credibility_matrix;                // S(a, b) at a * n + b
+    double* credibility_matrix; // S(a, b) at a * n + b
     // D_j(a, b) at a * n + b, one per criterion: written only by
     // calculate_discordance_matrices (reports, tests); the analysis weakens
     // the credibility without storing them. Empty until the first call.
     std::vector<double*> discordance_matrices;
     double weight_sum;
-    double maximin_rule;                       // 0.0 distillation, 1.0 maximin
+    double maximin_rule;                   // 0.0 distillation, 1.0 maximin
     electre_ranking downward_distillation; // best class first
     electre_ranking upward_distillation;   // best class first
     electre_ranking final_preorder;
@@ -243,8 +235,7 @@ public:
     // Qualification of each member of D (in increasing index order) at cut
     // level lambda into quals; returns the best one (largest when descending,
     // smallest when ascending).
-    int calculate_qualifications(std::set<int> D, std::vector<int>& quals, double lambda,
-                                 bool descending);
+    int calculate_qualifications(std::set<int> D, std::vector<int>& quals, double lambda, bool descending);
 
     // "ALT", one line per alternative slot, then print_preorders.
     void print(FILE* f);
@@ -253,8 +244,8 @@ public:
 
 private:
     // Working storage of the analysis, sized once by the constructor.
-    int stride;                          // row length of the padded matrices
-    std::vector<double> columns;         // measurements per criterion (rows of stride), oriented
+    int stride;                  // row length of the padded matrices
+    std::vector<double> columns; // measurements per criterion (rows of stride), oriented
     // The concordance and credibility matrices in rows of `stride`, the
     // padding computed and ignored, for whole vectors.
     std::vector<double> concordance_rows, credibility_rows;
@@ -269,11 +260,11 @@ private:
     std::vector<int> d_list;
     std::vector<std::uint64_t> d_mask;
     int d_size = 0;
-    std::vector<int> quals;              // per alternative: qualification in the distillate
-    std::vector<int> remaining;          // members not yet extracted
-    std::vector<int> scan_rows;          // rows to scan
+    std::vector<int> quals;                          // per alternative: qualification in the distillate
+    std::vector<int> remaining;                      // members not yet extracted
+    std::vector<int> scan_rows;                      // rows to scan
     std::vector<std::uint64_t> lost_tops, lost_cuts; // per alternative, scratch
-    std::vector<double> row_scratch;     // per alternative
+    std::vector<double> row_scratch;                 // per alternative
     // What each extraction of a distillation needs of the members not yet
     // extracted, per row (padded to `stride`; see the source), and the same
     // before the first extraction, shared by both distillations.
@@ -283,7 +274,7 @@ private:
     std::vector<double> first_tops, first_cuts, first_cut_levels, first_quals;
     double first_qual_level = 0.0;
     bool first_quals_known = false;
-    std::vector<int> down_pos, up_pos;   // class positions in the distillations
+    std::vector<int> down_pos, up_pos; // class positions in the distillations
     std::vector<int> score, final_pos, median_pos, marks;
     std::vector<int> order;
 
@@ -316,8 +307,8 @@ private:
 class electre_tri : public electre_base
 {
 public:
-    double lambda = 0.75;     // cutting level in [0, 1], set by the caller
-    bool optimistic = false;  // assignment rule, set by the caller
+    double lambda = 0.75;                       // cutting level in [0, 1], set by the caller
+    bool optimistic = false;                    // assignment rule, set by the caller
     std::vector<electre_alternative*> profiles; // num_classes - 1 entries, owned
     std::vector<std::string> class_names;       // num_classes entries
     int num_classes;

@@ -98,10 +98,22 @@ void CardinalPreferencesTable::remove_bound(int bound, int index)
     set_changed();
 }
 
-void CardinalPreferencesTable::lbb_clicked(int index) { add_bound(LOWER, index); }
-void CardinalPreferencesTable::rlb_clicked(int index) { remove_bound(LOWER, index); }
-void CardinalPreferencesTable::ubb_clicked(int index) { add_bound(UPPER, index); }
-void CardinalPreferencesTable::rub_clicked(int index) { remove_bound(UPPER, index); }
+void CardinalPreferencesTable::lbb_clicked(int index)
+{
+    add_bound(LOWER, index);
+}
+void CardinalPreferencesTable::rlb_clicked(int index)
+{
+    remove_bound(LOWER, index);
+}
+void CardinalPreferencesTable::ubb_clicked(int index)
+{
+    add_bound(UPPER, index);
+}
+void CardinalPreferencesTable::rub_clicked(int index)
+{
+    remove_bound(UPPER, index);
+}
 
 void CardinalPreferencesTable::set_criterion_name(int index, Glib::ustring name)
 {

@@ -23,8 +23,7 @@ void set_source(const Cairo::RefPtr<Cairo::Context>& cr, const Gdk::Color& c)
 
 } // namespace
 
-ClassificationCell::ClassificationCell()
-    : value(0.0)
+ClassificationCell::ClassificationCell() : value(0.0)
 {
     set_size_request(width, height);
 }
@@ -86,8 +85,8 @@ int ClassificationCell::text_y(int th)
     return (height - th) / 2 + 1;
 }
 
-void ClassificationCell::draw(const Cairo::RefPtr<Cairo::Context>& cr,
-                              const Glib::RefPtr<Pango::Layout>& layout, double v)
+void ClassificationCell::draw(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& layout,
+                              double v)
 {
     // The one-pixel border is the black box showing around the inside:
     // pixel-aligned fills, which are cheaper than a stroke and never blur.

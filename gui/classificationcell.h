@@ -53,8 +53,7 @@ public:
     // the background colour, then the text at (text_x, text_y). `layout` is a
     // scratch layout of the widget being drawn (its text is replaced).
     // ResultsTable paints its cells by these same steps, batched.
-    static void draw(const Cairo::RefPtr<Cairo::Context>& cr,
-                     const Glib::RefPtr<Pango::Layout>& layout, double value);
+    static void draw(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& layout, double value);
 
 protected:
     bool on_expose_event(GdkEventExpose* event) override;

@@ -6,8 +6,7 @@
 
 #include <memory>
 
-bool Dialogs::ask_yes_no(Gtk::Window* parent, const Glib::ustring& primary,
-                         const Glib::ustring& secondary)
+bool Dialogs::ask_yes_no(Gtk::Window* parent, const Glib::ustring& primary, const Glib::ustring& secondary)
 {
     MessageRequest request;
     request.type = Gtk::MESSAGE_QUESTION;
@@ -18,8 +17,8 @@ bool Dialogs::ask_yes_no(Gtk::Window* parent, const Glib::ustring& primary,
     return run_message(parent, request) == Gtk::RESPONSE_YES;
 }
 
-void Dialogs::inform(Gtk::Window* parent, const Glib::ustring& primary,
-                     const Glib::ustring& secondary, Gtk::ButtonsType buttons, bool modal)
+void Dialogs::inform(Gtk::Window* parent, const Glib::ustring& primary, const Glib::ustring& secondary,
+                     Gtk::ButtonsType buttons, bool modal)
 {
     MessageRequest request;
     request.type = Gtk::MESSAGE_INFO;
@@ -36,11 +35,10 @@ int GtkDialogs::run_message(Gtk::Window* parent, const MessageRequest& request)
     // error text holding '<' or '&'.
     std::unique_ptr<Gtk::MessageDialog> dialog;
     if (parent)
-        dialog.reset(new Gtk::MessageDialog(*parent, request.primary, false, request.type,
-                                            request.buttons, request.modal));
+        dialog.reset(
+            new Gtk::MessageDialog(*parent, request.primary, false, request.type, request.buttons, request.modal));
     else
-        dialog.reset(new Gtk::MessageDialog(request.primary, false, request.type,
-                                            request.buttons, request.modal));
+        dialog.reset(new Gtk::MessageDialog(request.primary, false, request.type, request.buttons, request.modal));
     if (!request.secondary.empty())
         dialog->set_secondary_text(request.secondary);
     const int response = dialog->run();
@@ -56,8 +54,7 @@ FileChoice GtkDialogs::choose_file(Gtk::Window* parent, const FileRequest& reque
     if (parent)
         dialog.set_transient_for(*parent);
     dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
-    dialog.add_button(request.action == Gtk::FILE_CHOOSER_ACTION_SAVE ? Gtk::Stock::SAVE
-                                                                       : Gtk::Stock::OPEN,
+    dialog.add_button(request.action == Gtk::FILE_CHOOSER_ACTION_SAVE ? Gtk::Stock::SAVE : Gtk::Stock::OPEN,
                       Gtk::RESPONSE_OK);
     for (const FileFilterSpec& filter_spec : request.filters) {
         filters.emplace_back(new Gtk::FileFilter);

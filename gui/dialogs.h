@@ -67,12 +67,10 @@ public:
     virtual FileChoice choose_file(Gtk::Window* parent, const FileRequest& request) = 0;
 
     // A Yes/No question; true only for Yes.
-    bool ask_yes_no(Gtk::Window* parent, const Glib::ustring& primary,
-                    const Glib::ustring& secondary);
+    bool ask_yes_no(Gtk::Window* parent, const Glib::ustring& primary, const Glib::ustring& secondary);
     // An information box with one button, waited for until closed.
-    void inform(Gtk::Window* parent, const Glib::ustring& primary,
-                const Glib::ustring& secondary, Gtk::ButtonsType buttons = Gtk::BUTTONS_OK,
-                bool modal = true);
+    void inform(Gtk::Window* parent, const Glib::ustring& primary, const Glib::ustring& secondary,
+                Gtk::ButtonsType buttons = Gtk::BUTTONS_OK, bool modal = true);
 };
 
 // The real dialogs: block in Gtk::Dialog::run() until the user answers.

@@ -5,8 +5,7 @@
 
 #include "modelfile.h"
 
-ExactPreferencesTable::ExactPreferencesTable(int n_c)
-    : nc(n_c), criterion_header("Criterion"), weight_header("Weight")
+ExactPreferencesTable::ExactPreferencesTable(int n_c) : nc(n_c), criterion_header("Criterion"), weight_header("Weight")
 {
     assert(n_c > 0);
     attach_cell(criterion_header, 0, 0);

@@ -31,9 +31,8 @@ void show_in_cell(Gtk::Widget& w)
 } // namespace
 
 InputCriterionTable::InputCriterionTable(int no_crit_, int no_alts_, bool only_cardinal_)
-    : Gtk::Table(no_crit_ + 1, 5, false), no_crit(0), no_alts(0), thresholds(false),
-      only_cardinal(only_cardinal_), name_label("Name"), type_label("Type"),
-      scale_min_label("Scaling MIN"), scale_max_label("Scaling MAX"),
+    : Gtk::Table(no_crit_ + 1, 5, false), no_crit(0), no_alts(0), thresholds(false), only_cardinal(only_cardinal_),
+      name_label("Name"), type_label("Type"), scale_min_label("Scaling MIN"), scale_max_label("Scaling MAX"),
       indif_label("Indifference TH"), pref_label("Preference TH"), veto_label("Veto TH"),
       thtype_label("Threshold type"), direction_label("Direction")
 {
@@ -91,8 +90,7 @@ void InputCriterionTable::create_criterion()
     char text[32];
     std::snprintf(text, sizeof text, "Criterion %d", no_crit);
     name->set_text(text);
-    name->signal_changed().connect(
-        sigc::bind(sigc::mem_fun(*this, &InputCriterionTable::on_name_change), index));
+    name->signal_changed().connect(sigc::bind(sigc::mem_fun(*this, &InputCriterionTable::on_name_change), index));
 
     Gtk::ComboBoxText* type = create_typechooser(index);
 
@@ -109,8 +107,7 @@ void InputCriterionTable::create_criterion()
     for (const char* t : threshold_type_texts)
         thtype->append(t);
     thtype->set_active(THRESHOLD_ABS_DET);
-    thtype->signal_changed().connect(
-        sigc::bind(sigc::mem_fun(*this, &InputCriterionTable::on_typeth_change), index));
+    thtype->signal_changed().connect(sigc::bind(sigc::mem_fun(*this, &InputCriterionTable::on_typeth_change), index));
 
     Gtk::ComboBoxText* direction = new Gtk::ComboBoxText();
     direction->append("ASC");
@@ -148,9 +145,9 @@ void InputCriterionTable::remove_criterion()
 {
     assert(no_crit > 0);
     const int i = no_crit - 1;
-    Gtk::Widget* widgets[] = {name_entries[i],  type_choosers[i],     scale_min_entries[i],
-                              scale_max_entries[i], indif_boxes[i],   pref_boxes[i],
-                              veto_boxes[i],    thtype_choosers[i],   direction_choosers[i]};
+    Gtk::Widget* widgets[]
+        = {name_entries[i], type_choosers[i], scale_min_entries[i], scale_max_entries[i], indif_boxes[i],
+           pref_boxes[i],   veto_boxes[i],    thtype_choosers[i],   direction_choosers[i]};
     for (Gtk::Widget* w : widgets) {
         take_out(*w);
         delete w;
@@ -179,8 +176,7 @@ Gtk::ComboBoxText* InputCriterionTable::create_typechooser(int index)
     if (!only_cardinal)
         c->append("Ordinal");
     c->set_active(CRIT_UNIF_REAL);
-    c->signal_changed().connect(
-        sigc::bind(sigc::mem_fun(*this, &InputCriterionTable::on_type_change), index));
+    c->signal_changed().connect(sigc::bind(sigc::mem_fun(*this, &InputCriterionTable::on_type_change), index));
     return c;
 }
 
@@ -203,8 +199,7 @@ void InputCriterionTable::take_out(Gtk::Widget& w)
 
 void InputCriterionTable::place_threshold_widgets(int index)
 {
-    Gtk::Widget* widgets[] = {indif_boxes[index], pref_boxes[index], veto_boxes[index],
-                              thtype_choosers[index]};
+    Gtk::Widget* widgets[] = {indif_boxes[index], pref_boxes[index], veto_boxes[index], thtype_choosers[index]};
     int column = 3;
     for (Gtk::Widget* w : widgets) {
         // Never a second copy in the grid.
@@ -396,8 +391,7 @@ Glib::ustring InputCriterionTable::get_name(int index) const
     return name_entries[index]->get_text();
 }
 
-double InputCriterionTable::threshold_value(const std::vector<ThresholdBox*>& boxes, int index,
-                                            bool base) const
+double InputCriterionTable::threshold_value(const std::vector<ThresholdBox*>& boxes, int index, bool base) const
 {
     assert(thresholds);
     check_index(index);
@@ -460,8 +454,7 @@ bool InputCriterionTable::has_changed() const
     if (ChangeTrackable::has_changed())
         return true;
     for (int i = 0; i < no_crit; ++i)
-        if (indif_boxes[i]->has_changed() || pref_boxes[i]->has_changed() ||
-            veto_boxes[i]->has_changed())
+        if (indif_boxes[i]->has_changed() || pref_boxes[i]->has_changed() || veto_boxes[i]->has_changed())
             return true;
     return false;
 }
@@ -527,9 +520,8 @@ void InputCriterionTable::set_block(const CriteriaBlock& b)
         direction_choosers[i]->set_active(c.ascending ? 0 : 1);
         scale_min_entries[i]->set_value(c.scale_min);
         scale_max_entries[i]->set_value(c.scale_max);
-        const int th = c.threshold_type >= 0 && c.threshold_type < row_count(thtype_choosers[i])
-                           ? c.threshold_type
-                           : -1;
+        const int th
+            = c.threshold_type >= 0 && c.threshold_type < row_count(thtype_choosers[i]) ? c.threshold_type : -1;
         thtype_choosers[i]->set_active(th);
     }
 }
@@ -560,8 +552,8 @@ std::ostream& operator<<(std::ostream& out, const InputCriterionTable& t)
     for (int i = 0; i < t.no_crit; ++i) {
         const int type = t.get_type(i);
         out << t.get_name(i) << "\t" << (type >= 0 && type <= 3 ? type_names[type] : "?") << "\t"
-            << t.scale_min_entries[i]->get_value() << "\t" << t.scale_max_entries[i]->get_value()
-            << "\t" << (t.is_ascending(i) ? "Yes" : "No") << "\n";
+            << t.scale_min_entries[i]->get_value() << "\t" << t.scale_max_entries[i]->get_value() << "\t"
+            << (t.is_ascending(i) ? "Yes" : "No") << "\n";
         out << "\t\t";
         const ThresholdBox* boxes[] = {t.indif_boxes[i], t.pref_boxes[i], t.veto_boxes[i]};
         for (int k = 0; k < 3; ++k)

@@ -60,7 +60,7 @@ public:
     void on_typeth_change(int index);
 
     // --- accessors (0-based criterion indices)
-    int get_type(int index) const;                 // a crittype
+    int get_type(int index) const; // a crittype
     ThresholdType get_card_threshold_type(int index) const;
     Glib::ustring get_name(int index) const;
     // Threshold layout only; 0.0 for an ordinal criterion. Values as typed

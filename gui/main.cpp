@@ -11,7 +11,7 @@ int main(int argc, char* argv[])
     Gtk::Main kit(argc, argv); // takes the user's locale
     restore_classic_numbers();
     {
-        MainWindow window; // returns once the welcome box is closed
+        MainWindow window;      // returns once the welcome box is closed
         Gtk::Main::run(window); // until the window is hidden
     }
     return 0;

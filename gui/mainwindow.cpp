@@ -8,24 +8,23 @@
 
 const char* const MainWindow::window_title = "Tavok v1.0";
 
-const char* const MainWindow::ui_description =
-    "<ui>"
-    "  <menubar name='MenuBar'>"
-    "    <menu action='FileMenu'>"
-    "      <menuitem action='FileOpen'/>"
-    "      <menuitem action='FileSave'/>"
-    "      <menuitem action='FileSaveAs'/>"
-    "      <menuitem action='FileQuit'/>"
-    "    </menu>"
-    "    <menu action='HelpMenu'>"
-    "      <menuitem action='HelpAbout'/>"
-    "    </menu>"
-    "  </menubar>"
-    "</ui>";
+const char* const MainWindow::ui_description = "<ui>"
+                                               "  <menubar name='MenuBar'>"
+                                               "    <menu action='FileMenu'>"
+                                               "      <menuitem action='FileOpen'/>"
+                                               "      <menuitem action='FileSave'/>"
+                                               "      <menuitem action='FileSaveAs'/>"
+                                               "      <menuitem action='FileQuit'/>"
+                                               "    </menu>"
+                                               "    <menu action='HelpMenu'>"
+                                               "      <menuitem action='HelpAbout'/>"
+                                               "    </menu>"
+                                               "  </menubar>"
+                                               "</ui>";
 
 const char* const MainWindow::welcome_primary = "Welcome to Tavok v1.0";
-const char* const MainWindow::welcome_secondary =
-    "Stochastic multicriteria acceptability analysis with ELECTRE III and ELECTRE TRI.";
+const char* const MainWindow::welcome_secondary
+    = "Stochastic multicriteria acceptability analysis with ELECTRE III and ELECTRE TRI.";
 
 namespace {
 GtkDialogs& real_dialogs()
@@ -35,39 +34,26 @@ GtkDialogs& real_dialogs()
 }
 } // namespace
 
-MainWindow::MainWindow() : MainWindow(real_dialogs()) {}
+MainWindow::MainWindow() : MainWindow(real_dialogs())
+{ }
 
 // Every table starts at the initial problem size, 3 alternatives, 3
 // criteria and 3 categories (2 profiles); the profile uncertainty table is
 // brought from 3 rows to 2 while its page is built.
 MainWindow::MainWindow(Dialogs& dialogs_)
-    : dialogs(dialogs_),
-      nos_table(2, 3),
-      criteria_table(3, 3, false),
-      profiles_table(3, 2, false, false, true),
-      meas_table(3, 3, false, false, false),
-      uncert_table(3, 3, false, true, true),
-      puncert_table(3, 3, false, true, true),
-      prefs_table(1, 1),
-      card_prefs_table(3),
-      ord_prefs_table(3),
-      ex_prefs_table(3),
-      cat_accept_table(3, 3),
-      lambda_min_entry(true),
-      lambda_max_entry(true),
-      smaa3_rank_table(3, 3),
-      iii_rank_table(3, 3),
-      pairwise_table(3, 3),
-      incomp_table(3, 3)
+    : dialogs(dialogs_), nos_table(2, 3), criteria_table(3, 3, false), profiles_table(3, 2, false, false, true),
+      meas_table(3, 3, false, false, false), uncert_table(3, 3, false, true, true),
+      puncert_table(3, 3, false, true, true), prefs_table(1, 1), card_prefs_table(3), ord_prefs_table(3),
+      ex_prefs_table(3), cat_accept_table(3, 3), lambda_min_entry(true), lambda_max_entry(true), smaa3_rank_table(3, 3),
+      iii_rank_table(3, 3), pairwise_table(3, 3), incomp_table(3, 3)
 {
     // 1. Window settings (the state members start at their initial values).
     set_title(window_title);
     set_border_width(5);
     set_default_size(600, 400);
     for (Gtk::ScrolledWindow* scroll :
-         {&altnames_scroll, &catnames_scroll, &criteria_scroll, &profiles_scroll, &meas_scroll,
-          &uncert_scroll, &puncert_scroll, &prefs_scroll, &tri_results_scroll,
-          &iii_results_scroll, &smaa3_results_scroll})
+         {&altnames_scroll, &catnames_scroll, &criteria_scroll, &profiles_scroll, &meas_scroll, &uncert_scroll,
+          &puncert_scroll, &prefs_scroll, &tri_results_scroll, &iii_results_scroll, &smaa3_results_scroll})
         scroll->set_shadow_type(Gtk::SHADOW_NONE);
 
     // 2. Closing from the title bar runs the quit logic; the worker wakes
@@ -149,8 +135,7 @@ Gtk::Widget* MainWindow::build_menu_bar(const Glib::ustring& ui)
     action_group->add(Gtk::Action::create("FileSave", Gtk::Stock::SAVE),
                       sigc::mem_fun(*this, &MainWindow::on_menu_save));
     // GTK 2's Save As stock item carries no accelerator of its own.
-    action_group->add(Gtk::Action::create("FileSaveAs", Gtk::Stock::SAVE_AS),
-                      Gtk::AccelKey("<control><shift>s"),
+    action_group->add(Gtk::Action::create("FileSaveAs", Gtk::Stock::SAVE_AS), Gtk::AccelKey("<control><shift>s"),
                       sigc::mem_fun(*this, &MainWindow::on_menu_save_as));
     action_group->add(Gtk::Action::create("FileQuit", Gtk::Stock::QUIT),
                       sigc::mem_fun(*this, &MainWindow::on_menu_quit));

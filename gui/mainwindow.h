@@ -79,8 +79,8 @@ public:
     void set_changed();
 
     // Fixed texts.
-    static const char* const window_title;        // "Tavok v1.0"
-    static const char* const ui_description;      // the menu bar
+    static const char* const window_title;   // "Tavok v1.0"
+    static const char* const ui_description; // the menu bar
     static const char* const welcome_primary;
     static const char* const welcome_secondary;
 
@@ -98,8 +98,8 @@ protected:
     void build_altnames_page();
     void build_catnames_page();
     void build_criteria_page();
-    void build_measurement_pages();  // "Prof meas" and "Measurements"
-    void build_uncertainty_pages();  // "Uncertainties" and "Prof uncert"
+    void build_measurement_pages(); // "Prof meas" and "Measurements"
+    void build_uncertainty_pages(); // "Uncertainties" and "Prof uncert"
     void build_preferences_page();
     void build_execute_page();
     void build_result_views();
@@ -107,8 +107,7 @@ protected:
     // A new name entry as every name page holds it, connected to `on_changed`
     // before its text is set (so setting it runs the handler), packed into
     // `box` and shown. Owned by the caller's vector.
-    Gtk::Entry* create_name_entry(Gtk::VBox& box, const Glib::ustring& name,
-                                  void (MainWindow::*on_changed)());
+    Gtk::Entry* create_name_entry(Gtk::VBox& box, const Glib::ustring& name, void (MainWindow::*on_changed)());
 
     // ---- method activation and page flow (mainwindow_flow.cpp)
     void activate_method_smaa2();
@@ -153,9 +152,8 @@ protected:
     void on_ip_ex_button_clicked();
     // Adds or removes `table`, the kind behind `button`; while one kind is in
     // the page, the buttons of the two others are insensitive.
-    void toggle_preferences(Gtk::Widget& table, bool& active, Gtk::Button& button,
-                            const char* add_label, const char* remove_label,
-                            Gtk::Button& other1, Gtk::Button& other2);
+    void toggle_preferences(Gtk::Widget& table, bool& active, Gtk::Button& button, const char* add_label,
+                            const char* remove_label, Gtk::Button& other1, Gtk::Button& other2);
     void on_iuc_but_clicked(double portion);
     void on_ipuc_but_clicked(double portion);
 
@@ -242,7 +240,7 @@ protected:
 
     // ---- shell widgets: menu, notebook, navigation row
     Gtk::Notebook notebook;
-    Gtk::VBox main_box;          // menu bar, notebook, navigation row
+    Gtk::VBox main_box; // menu bar, notebook, navigation row
     Glib::RefPtr<Gtk::UIManager> ui_manager;
     Glib::RefPtr<Gtk::ActionGroup> action_group;
     sigc::connection switch_page_connection; // cut first on destruction
@@ -328,7 +326,7 @@ protected:
     Gtk::ComboBoxText iterations_combo;
     Gtk::Label seed_label;
     NumberEntry seed_entry{false}; // 0 to 4294967295
-    Gtk::VBox exec_vbox; // exec_box, the method's settings and result view
+    Gtk::VBox exec_vbox;           // exec_box, the method's settings and result view
     ResultsTable cat_accept_table;
     Gtk::Button but_execute;
     Gtk::ProgressBar progress_bar;
@@ -353,13 +351,13 @@ protected:
     ResultsTable incomp_table;
 
     // ---- run control, GUI thread
-    int run_threads = 0;        // threads of a run: 0 the core's choice
-    int run_method = SMAA_III;  // the method of the run whose tables are shown
+    int run_threads = 0;       // threads of a run: 0 the core's choice
+    int run_method = SMAA_III; // the method of the run whose tables are shown
     // The names and sizes the last run was started with; what its figures
     // are of. run_results_current is false once the tables stop being its.
     std::vector<std::string> run_alt_names, run_cat_names;
     bool run_results_current = false;
-    gint64 last_redraw_us = 0;  // monotonic time of the last redraw of the results
+    gint64 last_redraw_us = 0; // monotonic time of the last redraw of the results
     sigc::connection redraw_timer;
 
     // ---- model file and problem size

@@ -52,10 +52,10 @@ void MainWindow::on_menu_open()
     // screen included, are given up only when the user says so.
     const int current = notebook.get_current_page();
     on_switch_page(nullptr, static_cast<guint>(current < 0 ? 0 : current));
-    if (changed &&
-        !dialogs.ask_yes_no(this, changed_primary,
-                            "Model has changed since last save. Do you want to open another "
-                            "model anyway?"))
+    if (changed
+        && !dialogs.ask_yes_no(this, changed_primary,
+                               "Model has changed since last save. Do you want to open another "
+                               "model anyway?"))
         return;
 
     FileRequest request;
@@ -112,11 +112,9 @@ void MainWindow::on_menu_save_as()
         request.initial_filename = name;
         // Asked here rather than by the chooser, which would see the name
         // before ".tvk" is added.
-        if (Glib::file_test(name, Glib::FILE_TEST_EXISTS) &&
-            !dialogs.ask_yes_no(this,
-                                "A file named " + Glib::path_get_basename(name) +
-                                    " already exists. Replace it?",
-                                ""))
+        if (Glib::file_test(name, Glib::FILE_TEST_EXISTS)
+            && !dialogs.ask_yes_no(
+                this, "A file named " + Glib::path_get_basename(name) + " already exists. Replace it?", ""))
             continue;
         try {
             save_model(name);
@@ -140,8 +138,7 @@ void MainWindow::on_menu_quit()
         hide(); // ends the main loop
         return;
     }
-    if (dialogs.ask_yes_no(this, changed_primary,
-                           "Model has changed since last save. Do you want to exit anyway?"))
+    if (dialogs.ask_yes_no(this, changed_primary, "Model has changed since last save. Do you want to exit anyway?"))
         hide();
 }
 

@@ -63,8 +63,7 @@ void MainWindow::activate_method(int new_method)
         // before the criteria table stops offering "Ordinal".
         for (int i = 0; i < no_crit; ++i)
             if (criteria_table.get_type(i) == CRIT_ORDINAL)
-                for (MeasurementsTable* table :
-                     {&uncert_table, &meas_table, &profiles_table, &puncert_table})
+                for (MeasurementsTable* table : {&uncert_table, &meas_table, &profiles_table, &puncert_table})
                     table->set_criterion_type(i, CRIT_UNIF_REAL);
     }
     criteria_table.set_only_cardinal(method == SMAA_TRI);
@@ -116,8 +115,8 @@ void MainWindow::place_execute_contents(int for_method)
                 exec_vbox.remove(*w);
     }
     Gtk::ScrolledWindow* view = for_method == SMAA_TRI ? &tri_results_scroll
-                                : for_method == SMAA_III ? &iii_results_scroll
-                                                         : &smaa3_results_scroll;
+        : for_method == SMAA_III                       ? &iii_results_scroll
+                                                       : &smaa3_results_scroll;
     results_view.set_tables_view(*view);
     if (!in_page(results_view))
         exec_vbox.pack_start(results_view, Gtk::PACK_EXPAND_WIDGET, 0);
@@ -276,8 +275,7 @@ void MainWindow::resize_alternatives(int noa)
         altname_entries.resize(noa);
         for (int f = no_alts; f < noa; ++f) {
             const Glib::ustring name = default_alternative_name(f);
-            altname_entries[f] =
-                create_name_entry(altnames_box, name, &MainWindow::on_altname_changed);
+            altname_entries[f] = create_name_entry(altnames_box, name, &MainWindow::on_altname_changed);
             name_alternative(f, name);
             iii_rank_table.set_category_name(f, std::to_string(f + 1));
             smaa3_rank_table.set_category_name(f, std::to_string(f + 1));
@@ -313,8 +311,7 @@ void MainWindow::resize_categories(int noca)
         catname_entries.resize(noca);
         for (int f = no_cats; f < noca; ++f) {
             const Glib::ustring name = default_category_name(f);
-            catname_entries[f] =
-                create_name_entry(catnames_box, name, &MainWindow::on_catname_changed);
+            catname_entries[f] = create_name_entry(catnames_box, name, &MainWindow::on_catname_changed);
             cat_accept_table.set_category_name(f, name);
             if (f > 0) {
                 profiles_table.set_alternative_name(f - 1, default_profile_name(f - 1));
@@ -356,8 +353,7 @@ void MainWindow::update_altnames()
 
 void MainWindow::name_alternative(int index, const Glib::ustring& name)
 {
-    for (ResultsTable* table : {&cat_accept_table, &iii_rank_table, &smaa3_rank_table,
-                                &pairwise_table, &incomp_table})
+    for (ResultsTable* table : {&cat_accept_table, &iii_rank_table, &smaa3_rank_table, &pairwise_table, &incomp_table})
         table->set_alternative_name(index, name);
     pairwise_table.set_category_name(index, name);
     incomp_table.set_category_name(index, name);
@@ -402,15 +398,14 @@ void MainWindow::pass_criterion(int index)
 void MainWindow::on_ip_card_button_clicked()
 {
     toggle_preferences(card_prefs_table, card_prefs_active, ip_card_button,
-                       "Add cardinal (upper and lower bound) preferences",
-                       "Remove cardinal preferences", ip_ord_button, ip_ex_button);
+                       "Add cardinal (upper and lower bound) preferences", "Remove cardinal preferences", ip_ord_button,
+                       ip_ex_button);
 }
 
 void MainWindow::on_ip_ord_button_clicked()
 {
-    toggle_preferences(ord_prefs_table, ord_prefs_active, ip_ord_button,
-                       "Add ordinal (ranking) preferences", "Remove ordinal preferences",
-                       ip_card_button, ip_ex_button);
+    toggle_preferences(ord_prefs_table, ord_prefs_active, ip_ord_button, "Add ordinal (ranking) preferences",
+                       "Remove ordinal preferences", ip_card_button, ip_ex_button);
 }
 
 void MainWindow::on_ip_ex_button_clicked()
@@ -420,9 +415,8 @@ void MainWindow::on_ip_ex_button_clicked()
 }
 
 // A removed table keeps its values; adding it again shows them.
-void MainWindow::toggle_preferences(Gtk::Widget& table, bool& active, Gtk::Button& button,
-                                    const char* add_label, const char* remove_label,
-                                    Gtk::Button& other1, Gtk::Button& other2)
+void MainWindow::toggle_preferences(Gtk::Widget& table, bool& active, Gtk::Button& button, const char* add_label,
+                                    const char* remove_label, Gtk::Button& other1, Gtk::Button& other2)
 {
     if (active) {
         prefs_table.remove(table);
@@ -446,8 +440,8 @@ void MainWindow::toggle_preferences(Gtk::Widget& table, bool& active, Gtk::Butto
 namespace {
 // The portions of the measurements of `from` into `to`, cell by cell, so
 // that the table records the change itself.
-void fill_portions(const InputCriterionTable& criteria, const MeasurementsTable& from,
-                   MeasurementsTable& to, double portion)
+void fill_portions(const InputCriterionTable& criteria, const MeasurementsTable& from, MeasurementsTable& to,
+                   double portion)
 {
     std::vector<int> types;
     for (int k = 0; k < criteria.get_no_crit(); ++k)
@@ -489,8 +483,7 @@ void MainWindow::clear_changed_info()
 
 void MainWindow::sensitivize_tabs(bool sensitive)
 {
-    for (Gtk::Frame* page : {&method_frame, &nos_frame, &catnames_frame, &criteria_frame,
-                             &profiles_frame, &altnames_frame, &meas_frame, &uncert_frame,
-                             &prefs_frame, &puncert_frame})
+    for (Gtk::Frame* page : {&method_frame, &nos_frame, &catnames_frame, &criteria_frame, &profiles_frame,
+                             &altnames_frame, &meas_frame, &uncert_frame, &prefs_frame, &puncert_frame})
         page->set_sensitive(sensitive);
 }

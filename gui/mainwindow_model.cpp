@@ -37,8 +37,7 @@ void rebuild_column(MeasurementsTable& table, int column, int type, bool keep_va
 // rebuilt to the block's type first. Whether a cell is taken from the block
 // follows the block's column types; without `with_hidden_cells` the cells
 // the file layout leaves out keep their values.
-void apply_measurements(MeasurementsTable& table, const MeasurementsBlock& block,
-                        bool with_hidden_cells)
+void apply_measurements(MeasurementsTable& table, const MeasurementsBlock& block, bool with_hidden_cells)
 {
     table.resize(block.columns(), block.rows());
     for (int c = 0; c < block.columns(); ++c)
@@ -90,8 +89,7 @@ void MainWindow::apply_model(const Model& m, bool with_hidden_cells)
 
     // 1. The method's button; clicking an already active radio button still
     //    runs its activation, so the page set is rebuilt either way.
-    Gtk::RadioButton* const method_buttons[] = {&smaa2_button, &smaaTRI_button, &smaaIII_button,
-                                                &smaa3_button};
+    Gtk::RadioButton* const method_buttons[] = {&smaa2_button, &smaaTRI_button, &smaaIII_button, &smaa3_button};
     method_buttons[m.method]->clicked();
 
     // 2. The problem size; each selector runs update_nos when it changes.
@@ -125,7 +123,8 @@ void MainWindow::apply_model(const Model& m, bool with_hidden_cells)
     card_prefs_table.set_block(m.card_prefs);
     ord_prefs_table.set_block(m.ord_prefs);
     ex_prefs_table.set_block(m.ex_prefs);
-    struct Kind {
+    struct Kind
+    {
         bool wanted;
         bool& active;
         void (MainWindow::*toggle)();

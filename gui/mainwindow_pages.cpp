@@ -76,17 +76,14 @@ void MainWindow::build_navigation()
     nav_box.pack_start(back_button, Gtk::PACK_SHRINK, 5);
     nav_box.pack_end(forw_button, Gtk::PACK_SHRINK, 5);
 
-    switch_page_connection =
-        notebook.signal_switch_page().connect(sigc::mem_fun(*this, &MainWindow::on_switch_page));
+    switch_page_connection = notebook.signal_switch_page().connect(sigc::mem_fun(*this, &MainWindow::on_switch_page));
     back_button.signal_clicked().connect(sigc::mem_fun(*this, &MainWindow::on_back_button_clicked));
     forw_button.signal_clicked().connect(sigc::mem_fun(*this, &MainWindow::on_forw_button_clicked));
     // "clicked", not "toggled": clicking the active method runs its
     // activation again.
     smaa2_button.signal_clicked().connect(sigc::mem_fun(*this, &MainWindow::activate_method_smaa2));
-    smaaTRI_button.signal_clicked().connect(
-        sigc::mem_fun(*this, &MainWindow::activate_method_smaaTRI));
-    smaaIII_button.signal_clicked().connect(
-        sigc::mem_fun(*this, &MainWindow::activate_method_smaaIII));
+    smaaTRI_button.signal_clicked().connect(sigc::mem_fun(*this, &MainWindow::activate_method_smaaTRI));
+    smaaIII_button.signal_clicked().connect(sigc::mem_fun(*this, &MainWindow::activate_method_smaaIII));
     smaa3_button.signal_clicked().connect(sigc::mem_fun(*this, &MainWindow::activate_method_smaa3));
 }
 
@@ -94,27 +91,23 @@ void MainWindow::build_navigation()
 
 namespace {
 // The page labels of the measurement and uncertainty tables.
-const char* const profiles_text =
-    "Input measurements for the profiles.\n"
-    "For uniform distributed cardinal real: mean of the interval.\n"
-    "For uniform distributed cardinal discrete: minimum value.\n"
-    "For Gaussian distributed: the mean.";
-const char* const meas_text =
-    "Input measurements for the alternatives.\n"
-    "For ordinal criteria: the rank.\n"
-    "For uniform distributed cardinal real: mean of the interval.\n"
-    "For uniform distributed cardinal discrete: minimum value.\n"
-    "For Gaussian distributed: the mean.";
-const char* const uncert_text =
-    "Input alternatives criteria uncertainties.\n"
-    "For uniform distributed cardinal real: +- around the mean.\n"
-    "For uniform distributed cardinal discrete: maximum value.\n"
-    "For Gaussian distributed: standard deviation around the mean.";
-const char* const puncert_text =
-    "Input profiles criteria uncertainties.\n"
-    "For uniform distributed cardinal real: +- around the mean.\n"
-    "For uniform distributed discrete: maximum value.\n"
-    "For Gaussian distributed: standard deviation around the mean.";
+const char* const profiles_text = "Input measurements for the profiles.\n"
+                                  "For uniform distributed cardinal real: mean of the interval.\n"
+                                  "For uniform distributed cardinal discrete: minimum value.\n"
+                                  "For Gaussian distributed: the mean.";
+const char* const meas_text = "Input measurements for the alternatives.\n"
+                              "For ordinal criteria: the rank.\n"
+                              "For uniform distributed cardinal real: mean of the interval.\n"
+                              "For uniform distributed cardinal discrete: minimum value.\n"
+                              "For Gaussian distributed: the mean.";
+const char* const uncert_text = "Input alternatives criteria uncertainties.\n"
+                                "For uniform distributed cardinal real: +- around the mean.\n"
+                                "For uniform distributed cardinal discrete: maximum value.\n"
+                                "For Gaussian distributed: standard deviation around the mean.";
+const char* const puncert_text = "Input profiles criteria uncertainties.\n"
+                                 "For uniform distributed cardinal real: +- around the mean.\n"
+                                 "For uniform distributed discrete: maximum value.\n"
+                                 "For Gaussian distributed: standard deviation around the mean.";
 const char* const portions_text = "Set uncertainties to portions of measurements:";
 
 // A page's frame holding `content` in a scrolled window with automatic
@@ -148,8 +141,7 @@ void MainWindow::build_model_pages()
     build_result_views();
 }
 
-Gtk::Entry* MainWindow::create_name_entry(Gtk::VBox& box, const Glib::ustring& name,
-                                          void (MainWindow::*on_changed)())
+Gtk::Entry* MainWindow::create_name_entry(Gtk::VBox& box, const Glib::ustring& name, void (MainWindow::*on_changed)())
 {
     auto* entry = new Gtk::Entry();
     entry->set_width_chars(20);
@@ -179,8 +171,7 @@ void MainWindow::build_altnames_page()
 
 void MainWindow::build_catnames_page()
 {
-    catnames_label.set_text(
-        "Input category names in ascending order, e.g. FIRST category is the WORST one.");
+    catnames_label.set_text("Input category names in ascending order, e.g. FIRST category is the WORST one.");
     catnames_frame.set_border_width(5);
     catname_entries.resize(no_cats);
     catnames_box.pack_start(catnames_label, Gtk::PACK_SHRINK, 5);
@@ -228,25 +219,22 @@ void MainWindow::build_uncertainty_pages()
         const char* text;
     };
     const PortionRow pages[] = {
-        {uncert_frame, uncert_label, uncert_box, uncert_table, uncert_scroll, iuc_box, iuc_label,
-         iuc_5_button, iuc_10_button, iuc_20_button, iuc_reset_button,
-         &MainWindow::on_iuc_but_clicked, uncert_text},
-        {puncert_frame, puncert_label, puncert_box, puncert_table, puncert_scroll, ipuc_box,
-         ipuc_label, ipuc_5_button, ipuc_10_button, ipuc_20_button, ipuc_reset_button,
-         &MainWindow::on_ipuc_but_clicked, puncert_text},
+        {uncert_frame, uncert_label, uncert_box, uncert_table, uncert_scroll, iuc_box, iuc_label, iuc_5_button,
+         iuc_10_button, iuc_20_button, iuc_reset_button, &MainWindow::on_iuc_but_clicked, uncert_text},
+        {puncert_frame, puncert_label, puncert_box, puncert_table, puncert_scroll, ipuc_box, ipuc_label, ipuc_5_button,
+         ipuc_10_button, ipuc_20_button, ipuc_reset_button, &MainWindow::on_ipuc_but_clicked, puncert_text},
     };
     for (const PortionRow& p : pages) {
         p.label.set_text(p.text);
         p.buttons_label.set_text(portions_text);
         p.buttons_box.pack_start(p.buttons_label, Gtk::PACK_SHRINK, 5);
-        const std::pair<Gtk::Button*, double> buttons[] = {
-            {&p.b5, 0.05}, {&p.b10, 0.1}, {&p.b20, 0.2}, {&p.reset, 0.0}};
+        const std::pair<Gtk::Button*, double> buttons[]
+            = {{&p.b5, 0.05}, {&p.b10, 0.1}, {&p.b20, 0.2}, {&p.reset, 0.0}};
         const char* const labels[] = {"5%", "10%", "20%", "Reset all zero"};
         for (int b = 0; b < 4; ++b) {
             Gtk::Button& button = *buttons[b].first;
             button.set_label(labels[b]);
-            button.signal_clicked().connect(
-                sigc::bind(sigc::mem_fun(*this, p.handler), buttons[b].second));
+            button.signal_clicked().connect(sigc::bind(sigc::mem_fun(*this, p.handler), buttons[b].second));
             p.buttons_box.pack_start(button, Gtk::PACK_SHRINK, 5);
         }
         p.box.pack_start(p.label, Gtk::PACK_SHRINK, 5);
@@ -262,12 +250,9 @@ void MainWindow::build_preferences_page()
     ip_ex_button.set_label("Add exact preferences");
     ip_card_button.set_label("Add cardinal (upper and lower bound) preferences");
     ip_ord_button.set_label("Add ordinal (ranking) preferences");
-    ip_card_button.signal_clicked().connect(
-        sigc::mem_fun(*this, &MainWindow::on_ip_card_button_clicked));
-    ip_ord_button.signal_clicked().connect(
-        sigc::mem_fun(*this, &MainWindow::on_ip_ord_button_clicked));
-    ip_ex_button.signal_clicked().connect(
-        sigc::mem_fun(*this, &MainWindow::on_ip_ex_button_clicked));
+    ip_card_button.signal_clicked().connect(sigc::mem_fun(*this, &MainWindow::on_ip_card_button_clicked));
+    ip_ord_button.signal_clicked().connect(sigc::mem_fun(*this, &MainWindow::on_ip_ord_button_clicked));
+    ip_ex_button.signal_clicked().connect(sigc::mem_fun(*this, &MainWindow::on_ip_ex_button_clicked));
     frame_scrolled(prefs_frame, prefs_scroll, prefs_table);
     // Row 1 receives the preference table in use, if any.
     prefs_table.attach(ip_ex_button, 0, 1, 0, 1, Gtk::SHRINK, Gtk::SHRINK, 5, 5);
@@ -277,8 +262,7 @@ void MainWindow::build_preferences_page()
 
 void MainWindow::build_execute_page()
 {
-    for (Gtk::ScrolledWindow* scroll :
-         {&tri_results_scroll, &iii_results_scroll, &smaa3_results_scroll})
+    for (Gtk::ScrolledWindow* scroll : {&tri_results_scroll, &iii_results_scroll, &smaa3_results_scroll})
         scroll->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
     but_execute.set_label("Execute");
     but_execute.signal_clicked().connect(sigc::mem_fun(*this, &MainWindow::on_but_execute_clicked));

@@ -28,8 +28,9 @@ void MainWindow::on_but_execute_clicked()
     const Model model = to_model();
     const std::vector<std::string> problems = check_model_for_run(model);
     if (!problems.empty()) {
-        dialogs.run_message(this, MessageRequest{Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK,
-                                                 "The model cannot be run", problems_text(problems), true});
+        dialogs.run_message(this,
+                            MessageRequest{Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, "The model cannot be run",
+                                           problems_text(problems), true});
         return;
     }
     SimulationSnapshot snapshot = make_simulation_snapshot(model);
@@ -83,8 +84,8 @@ void MainWindow::update_runstatus()
     // Last: a real message box runs a main loop of its own, in which further
     // notifications may arrive; the window is idle by then.
     if (!status.message.empty())
-        dialogs.run_message(this, MessageRequest{Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK,
-                                                 "The run has stopped", status.message, true});
+        dialogs.run_message(
+            this, MessageRequest{Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, "The run has stopped", status.message, true});
 }
 
 void MainWindow::set_run_settings_sensitive(bool sensitive)
@@ -133,9 +134,8 @@ void MainWindow::redraw_results(bool at_once)
     const gint64 due = last_redraw_us + gint64(redraw_interval_ms) * 1000;
     if (!at_once && now < due) {
         if (!redraw_timer.connected())
-            redraw_timer = Glib::signal_timeout().connect(
-                sigc::mem_fun(*this, &MainWindow::on_redraw_timeout),
-                static_cast<unsigned>((due - now + 999) / 1000));
+            redraw_timer = Glib::signal_timeout().connect(sigc::mem_fun(*this, &MainWindow::on_redraw_timeout),
+                                                          static_cast<unsigned>((due - now + 999) / 1000));
         return;
     }
     redraw_timer.disconnect();

@@ -13,15 +13,23 @@ namespace {
 const char* type_name(int type)
 {
     switch (type) {
-    case CRIT_UNIF_REAL: return "UNIFreal";
-    case CRIT_UNIF_DISCRETE: return "UNIFdisc";
-    case CRIT_GAUSSIAN: return "GAUS";
-    case CRIT_ORDINAL: return "ORD";
-    default: return "-";
+    case CRIT_UNIF_REAL:
+        return "UNIFreal";
+    case CRIT_UNIF_DISCRETE:
+        return "UNIFdisc";
+    case CRIT_GAUSSIAN:
+        return "GAUS";
+    case CRIT_ORDINAL:
+        return "ORD";
+    default:
+        return "-";
     }
 }
 
-bool is_cardinal(int type) { return type >= CRIT_UNIF_REAL && type <= CRIT_GAUSSIAN; }
+bool is_cardinal(int type)
+{
+    return type >= CRIT_UNIF_REAL && type <= CRIT_GAUSSIAN;
+}
 
 // Hides a widget's own window for the life of the guard, if it is showing.
 class WindowHeld
@@ -49,15 +57,17 @@ private:
 
 } // namespace
 
-MeasurementsTable::MeasurementsTable(int _no_crit, int _no_alts, bool _unique_ranks,
-                                     bool _no_rank_boxes, bool _keep_ranks_consistent)
-    : keep_ranks_consistent(_keep_ranks_consistent), no_rank_boxes(_no_rank_boxes),
-      unique_ranks(_unique_ranks), no_alts(_no_alts), no_crit(_no_crit),
-      corner_label("Alternative")
+MeasurementsTable::MeasurementsTable(int _no_crit, int _no_alts, bool _unique_ranks, bool _no_rank_boxes,
+                                     bool _keep_ranks_consistent)
+    : keep_ranks_consistent(_keep_ranks_consistent), no_rank_boxes(_no_rank_boxes), unique_ranks(_unique_ranks),
+      no_alts(_no_alts), no_crit(_no_crit), corner_label("Alternative")
 {
     set_has_window(true);
+    // The texts of the preconditions are the table's own.
+    // clang-format off
     assert(_no_alts >=0);
     assert(_no_crit >=0);
+    // clang-format on
     attach(corner_label, 0, 0);
     corner_label.show();
     types.assign(_no_crit, -1);
@@ -95,8 +105,8 @@ void MeasurementsTable::on_realize()
     attr.visual = gtk_widget_get_visual(w);
     attr.colormap = gtk_widget_get_colormap(w);
     attr.event_mask = gtk_widget_get_events(w) | GDK_EXPOSURE_MASK;
-    GdkWindow* win = gdk_window_new(gtk_widget_get_parent_window(w), &attr,
-                                    GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL | GDK_WA_COLORMAP);
+    GdkWindow* win
+        = gdk_window_new(gtk_widget_get_parent_window(w), &attr, GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL | GDK_WA_COLORMAP);
     gtk_widget_set_window(w, win);
     gdk_window_set_user_data(win, w);
     w->style = gtk_style_attach(w->style, win);
@@ -118,9 +128,15 @@ void MeasurementsTable::on_size_allocate(Gtk::Allocation& allocation)
                                   allocation.get_height());
 }
 
-int MeasurementsTable::get_no_alts() const { return no_alts; }
+int MeasurementsTable::get_no_alts() const
+{
+    return no_alts;
+}
 
-int MeasurementsTable::get_no_crit() const { return no_crit; }
+int MeasurementsTable::get_no_crit() const
+{
+    return no_crit;
+}
 
 void MeasurementsTable::attach(Gtk::Widget& w, int column, int row)
 {
@@ -378,8 +394,7 @@ double MeasurementsTable::get_measurement(int altind, int critind) const
 
 void MeasurementsTable::set_flags(bool unique, bool no_boxes, bool keep_consistent)
 {
-    if (unique == unique_ranks && no_boxes == no_rank_boxes &&
-        keep_consistent == keep_ranks_consistent)
+    if (unique == unique_ranks && no_boxes == no_rank_boxes && keep_consistent == keep_ranks_consistent)
         return;
     // The ordinal columns are built for the flags: rebuild them.
     WindowHeld held(*this);

@@ -32,8 +32,7 @@
 class MeasurementsTable : public Gtk::Table, public ChangeTrackable
 {
 public:
-    MeasurementsTable(int _no_crit, int _no_alts, bool unique_ranks, bool no_rank_boxes,
-                      bool keep_ranks_consistent);
+    MeasurementsTable(int _no_crit, int _no_alts, bool unique_ranks, bool no_rank_boxes, bool keep_ranks_consistent);
     ~MeasurementsTable() override;
     MeasurementsTable(const MeasurementsTable&) = delete;
     MeasurementsTable& operator=(const MeasurementsTable&) = delete;

@@ -6,16 +6,14 @@
 #include <locale>
 #include <sstream>
 
-NumberEntry::NumberEntry(bool negative_allowed_)
-    : negative_allowed(negative_allowed_)
+NumberEntry::NumberEntry(bool negative_allowed_) : negative_allowed(negative_allowed_)
 {
     set_max_length(max_chars);
     set_width_chars(min_width_chars);
     set_value(0.0);
 }
 
-NumberEntry::NumberEntry(const char* text, bool negative_allowed_)
-    : negative_allowed(negative_allowed_)
+NumberEntry::NumberEntry(const char* text, bool negative_allowed_) : negative_allowed(negative_allowed_)
 {
     set_max_length(max_chars);
     set_width_chars(min_width_chars);

@@ -20,8 +20,7 @@ int rank_of(Gtk::ComboBoxText* box)
 } // namespace
 
 RankComboBoxSet::RankComboBoxSet(int n, bool unique_, bool owns_boxes_, bool keep_consistent_)
-    : keep_consistent(keep_consistent_), num_boxes(0), unique(unique_), in_change(false),
-      owns_boxes(owns_boxes_)
+    : keep_consistent(keep_consistent_), num_boxes(0), unique(unique_), in_change(false), owns_boxes(owns_boxes_)
 {
     init(n, unique_, owns_boxes_);
 }
@@ -65,8 +64,8 @@ Gtk::ComboBoxText* RankComboBoxSet::create_box(int count, int index)
     box->set_active(index);
     if (static_cast<int>(connections.size()) < index + 1)
         connections.resize(index + 1);
-    connections[index] = box->signal_changed().connect(
-        sigc::bind(sigc::mem_fun(*this, &RankComboBoxSet::on_change), index));
+    connections[index]
+        = box->signal_changed().connect(sigc::bind(sigc::mem_fun(*this, &RankComboBoxSet::on_change), index));
     return box;
 }
 

@@ -21,8 +21,7 @@ Gtk::Widget* new_strut(int width, int height)
 } // namespace
 
 ResultsTable::ResultsTable(int noa, int noc)
-    : Gtk::Table(noa + 1, noc + 1, false), no_alts(0), no_cats(0),
-      gui_thread(std::this_thread::get_id())
+    : Gtk::Table(noa + 1, noc + 1, false), no_alts(0), no_cats(0), gui_thread(std::this_thread::get_id())
 {
     // The table draws its cells on its parent's window, like any windowless
     // container, so it must be told to paint.
@@ -154,8 +153,7 @@ Glib::ustring ResultsTable::get_corner_name() const
 
 void ResultsTable::attach(Gtk::Widget& widget, int column, int row)
 {
-    Gtk::Table::attach(widget, column, column + 1, row, row + 1, Gtk::SHRINK, Gtk::SHRINK,
-                       padding, padding);
+    Gtk::Table::attach(widget, column, column + 1, row, row + 1, Gtk::SHRINK, Gtk::SHRINK, padding, padding);
 }
 
 std::atomic<double>& ResultsTable::value_at(int row, int column) const
@@ -186,9 +184,8 @@ Gdk::Rectangle ResultsTable::get_cell_area(int row, int column) const
     assert(row >= 0 && row < no_alts && column >= 0 && column < no_cats);
     // A strut has the cell's width (or height) and the cell's padding, so the
     // table centres it in its column (row) exactly where the cell goes.
-    return Gdk::Rectangle(col_struts[column]->get_allocation().get_x(),
-                          row_struts[row]->get_allocation().get_y(), ClassificationCell::width,
-                          ClassificationCell::height);
+    return Gdk::Rectangle(col_struts[column]->get_allocation().get_x(), row_struts[row]->get_allocation().get_y(),
+                          ClassificationCell::width, ClassificationCell::height);
 }
 
 const ResultsTable::Text& ResultsTable::text(const std::string& s)
@@ -199,7 +196,7 @@ const ResultsTable::Text& ResultsTable::text(const std::string& s)
         // without bound.
         if (texts.size() > 512)
             texts.clear();
-        Text t{ create_pango_layout(s), 0, 0 };
+        Text t{create_pango_layout(s), 0, 0};
         t.layout->set_alignment(Pango::ALIGN_CENTER);
         t.layout->get_pixel_size(t.width, t.height);
         it = texts.emplace(s, t).first;
@@ -215,7 +212,8 @@ void ResultsTable::on_style_changed(const Glib::RefPtr<Gtk::Style>& previous_sty
 
 void ResultsTable::paint_cells(GdkEventExpose* event)
 {
-    struct Item {
+    struct Item
+    {
         int x, y;
         double value;
     };
@@ -232,7 +230,7 @@ void ResultsTable::paint_cells(GdkEventExpose* event)
         if (y >= area.y + area.height || y + ClassificationCell::height <= area.y)
             continue;
         for (int k : cols)
-            items.push_back({ col_struts[k]->get_allocation().get_x(), y, get_value(a, k) });
+            items.push_back({col_struts[k]->get_allocation().get_x(), y, get_value(a, k)});
     }
     if (items.empty())
         return;
@@ -248,12 +246,11 @@ void ResultsTable::paint_cells(GdkEventExpose* event)
     for (const Item& i : items)
         cr->rectangle(i.x, i.y, ClassificationCell::width, ClassificationCell::height);
     cr->fill();
-    for (Colour c : { Colour::white, Colour::green, Colour::light_green, Colour::indian_red }) {
+    for (Colour c : {Colour::white, Colour::green, Colour::light_green, Colour::indian_red}) {
         bool any = false;
         for (const Item& i : items) {
             if (ClassificationCell::colour_of(i.value) == c) {
-                cr->rectangle(i.x + 1, i.y + 1, ClassificationCell::width - 2,
-                              ClassificationCell::height - 2);
+                cr->rectangle(i.x + 1, i.y + 1, ClassificationCell::width - 2, ClassificationCell::height - 2);
                 any = true;
             }
         }
@@ -266,8 +263,7 @@ void ResultsTable::paint_cells(GdkEventExpose* event)
     cr->set_source_rgb(0, 0, 0);
     for (const Item& i : items) {
         const Text& t = text(ClassificationCell::text_of(i.value));
-        cr->move_to(i.x + ClassificationCell::text_x(t.width),
-                    i.y + ClassificationCell::text_y(t.height));
+        cr->move_to(i.x + ClassificationCell::text_x(t.width), i.y + ClassificationCell::text_y(t.height));
         t.layout->show_in_cairo_context(cr);
     }
 }

@@ -77,7 +77,8 @@ protected:
     void on_style_changed(const Glib::RefPtr<Gtk::Style>& previous_style) override;
 
 private:
-    struct Text {
+    struct Text
+    {
         Glib::RefPtr<Pango::Layout> layout;
         int width;
         int height;

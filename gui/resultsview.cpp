@@ -73,8 +73,8 @@ bool ChartArea::on_expose_event(GdkEventExpose* event)
 // ---- ResultsView
 
 ResultsView::ResultsView(Dialogs& d)
-    : dialogs(d), tables_button("Tables"), chart_button("Chart"), export_button("Export..."),
-      copy_button("Copy"), save_chart_button("Save chart...")
+    : dialogs(d), tables_button("Tables"), chart_button("Chart"), export_button("Export..."), copy_button("Copy"),
+      save_chart_button("Save chart...")
 {
     Gtk::RadioButton::Group group = tables_button.get_group();
     chart_button.set_group(group);
@@ -191,10 +191,9 @@ std::string ResultsView::choose_output_file(const char* title, const std::vector
         request.initial_filename = name;
         // Asked here rather than by the chooser, which would see the name
         // before the extension is added.
-        if (Glib::file_test(name, Glib::FILE_TEST_EXISTS) &&
-            !dialogs.ask_yes_no(parent_window(),
-                                "A file named " + Glib::path_get_basename(name) + " already exists. Replace it?",
-                                ""))
+        if (Glib::file_test(name, Glib::FILE_TEST_EXISTS)
+            && !dialogs.ask_yes_no(
+                parent_window(), "A file named " + Glib::path_get_basename(name) + " already exists. Replace it?", ""))
             continue;
         last_name = name;
         return name;
@@ -233,8 +232,8 @@ void ResultsView::on_save_chart_clicked()
     const LabelledTable* table = find_acceptability_table(results);
     if (!table)
         return;
-    const std::string path = choose_output_file(
-        save_chart_title, {{"PNG images", "*.png"}, {"SVG drawings", "*.svg"}}, ".png", last_chart);
+    const std::string path = choose_output_file(save_chart_title, {{"PNG images", "*.png"}, {"SVG drawings", "*.svg"}},
+                                                ".png", last_chart);
     if (path.empty())
         return;
     try {

@@ -94,10 +94,10 @@ public:
     bool showing_chart() const { return pages.get_current_page() == chart_page; }
 
     // Texts of the file choosers and error boxes.
-    static const char* const export_title;      // "Export results"
-    static const char* const export_error;      // "The results could not be exported"
-    static const char* const save_chart_title;  // "Save chart"
-    static const char* const save_chart_error;  // "The chart could not be saved"
+    static const char* const export_title;     // "Export results"
+    static const char* const export_error;     // "The results could not be exported"
+    static const char* const save_chart_title; // "Save chart"
+    static const char* const save_chart_error; // "The chart could not be saved"
 
 protected:
     // The tables sit in a viewport, which keeps their size changes to

@@ -7,7 +7,7 @@
 class RunControl::Observer : public SimulationObserver
 {
 public:
-    explicit Observer(RunControl& owner) : control(owner) {}
+    explicit Observer(RunControl& owner) : control(owner) { }
 
     void iteration_completed(int done) override { control.iteration_completed(done); }
 

@@ -36,9 +36,9 @@ struct RunStatus
         stopped    // cancelled or refused; the worker is joined
     };
     Kind kind = progress;
-    int iterations_done = 0;   // iterations of the figures last published
+    int iterations_done = 0; // iterations of the figures last published
     int iterations_target = 0;
-    std::string message;       // stopped: why the run could not go on; empty after a cancel
+    std::string message; // stopped: why the run could not go on; empty after a cancel
 
     double fraction() const
     {
@@ -81,15 +81,15 @@ protected:
     virtual void store_results(const SimulationTables& tables) = 0;
     // Worker thread, after every completed iteration (before `running` is
     // tested). Does nothing; tests use it to act at a chosen iteration.
-    virtual void iteration_completed(int /*iterations_done*/) {}
+    virtual void iteration_completed(int /*iterations_done*/) { }
 
     // Worker thread: the body of a run.
     void simulation_run(const SimulationSnapshot& snapshot, int threads);
 
-    Glib::Dispatcher dispatcher;     // worker -> GUI thread
-    std::thread sim_thread;          // the worker of the last run, until joined
+    Glib::Dispatcher dispatcher; // worker -> GUI thread
+    std::thread sim_thread;      // the worker of the last run, until joined
     std::atomic<bool> running{false};
-    std::atomic<int> iterations_done{0};   // of the last publication
+    std::atomic<int> iterations_done{0}; // of the last publication
     std::atomic<int> iterations_target{0};
 
 private:

@@ -5,15 +5,13 @@
 #include <fstream>
 
 ThresholdBox::ThresholdBox(bool with_enable_button)
-    : Gtk::HBox(false, 0), discrete(false), disabled(with_enable_button),
-      has_enable_button(with_enable_button), enable_button("Enable"), type(0),
-      base_entry("0", true), limit_entry("0", true), plusminus_label("+-"),
+    : Gtk::HBox(false, 0), discrete(false), disabled(with_enable_button), has_enable_button(with_enable_button),
+      enable_button("Enable"), type(0), base_entry("0", true), limit_entry("0", true), plusminus_label("+-"),
       base_percent_label("%"), limit_percent_label("%")
 {
     base_entry.signal_changed().connect(sigc::mem_fun(*this, &ThresholdBox::on_entry_change));
     limit_entry.signal_changed().connect(sigc::mem_fun(*this, &ThresholdBox::on_entry_change));
-    enable_button.signal_clicked().connect(
-        sigc::mem_fun(*this, &ThresholdBox::on_enablebutton_clicked));
+    enable_button.signal_clicked().connect(sigc::mem_fun(*this, &ThresholdBox::on_enablebutton_clicked));
 
     // Type 0, switched off (only the button) or on (only the value).
     if (has_enable_button)

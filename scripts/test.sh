@@ -1,24 +1,40 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test:
-#   1. the normal build (warnings as errors) and all tests, GUI tests under Xvfb;
-#   2. the same tests built with AddressSanitizer + UndefinedBehaviorSanitizer;
-#   3. the ThreadSanitizer build of the threaded harnesses.
+# Installs what is missing, builds and runs every test, the quick tiers
+# first so that a fault shows early:
+#   0. the format check;
+#   1. the normal build (warnings as errors): unit, gui, fuzz and e2e tests;
+#   2. the AddressSanitizer + UndefinedBehaviorSanitizer build: unit, gui
+#      and e2e tests with the sanitized libraries and program;
+#   3. the ThreadSanitizer build of the threaded harnesses (label tsan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 jobs=$(nproc)
 
+# run_tiers FOLDER TIER...: ctest of each tier in turn, stopping at a failure.
+run_tiers() {
+    local folder=$1 tier
+    shift
+    for tier in "$@"; do
+        echo "-- $folder: $tier"
+        (cd "$folder" && ctest --output-on-failure -j"$jobs" -L "^$tier\$")
+    done
+}
+
+echo "== format"
+scripts/check_format.sh
+
 echo "== normal build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOK_TESTS=ON -DTAVOK_BENCH=ON -DTAVOK_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs")
+run_tiers build unit gui fuzz e2e
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTAVOK_SANITIZE=ON -DTAVOK_BENCH=OFF -DTAVOK_WERROR=ON >/dev/null
 cmake --build build-asan -j"$jobs"
-(cd build-asan && ctest --output-on-failure -j"$jobs" -LE no_sanitize)
+run_tiers build-asan unit gui e2e
 
 echo "== ThreadSanitizer build"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOK_TSAN=ON -DTAVOK_GUI=OFF -DTAVOK_BENCH=OFF -DTAVOK_WERROR=ON >/dev/null
-cmake --build build-tsan -j"$jobs"
-(cd build-tsan && ctest --output-on-failure -j"$jobs" -L tsan)
+cmake --build build-tsan -j"$jobs" --target tsan_tests run_control_tests
+(cd build-tsan && ctest --output-on-failure -j"$jobs" -L '^tsan$')

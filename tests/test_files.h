@@ -13,7 +13,7 @@
 class ScratchFolder
 {
 public:
-    ScratchFolder() : dir(make()) {}
+    ScratchFolder() : dir(make()) { }
     ~ScratchFolder()
     {
         std::error_code ignored;

@@ -36,42 +36,43 @@
 
 namespace {
 
-const char* const USAGE =
-    "usage: tavok-batch MODEL.tvk [--iterations N] [--seed N] [--threads N] [--csv] [--chart FILE.png|FILE.svg]\n"
-    "       tavok-batch --import TABLE.csv [--uncertainties TABLE.csv] [--method smaa-iii|smaa-3|smaa-tri]\n"
-    "                   --save MODEL.tvk\n"
-    "\n"
-    "Runs the model's method (SMAA-III, SMAA-3 or SMAA-TRI) and prints its result tables;\n"
-    "or makes a model of a performance table.\n"
-    "\n"
-    "  --iterations N  run N iterations (a positive multiple of 100) instead of the\n"
-    "                  model's own count\n"
-    "  --seed N        seed the random numbers with N (0 to 4294967295) instead of\n"
-    "                  the model's own seed (666 unless the model sets one)\n"
-    "  --threads N     analyse on N threads (1 to 64); the default is one per core,\n"
-    "                  or one for a small model. The results do not depend on N\n"
-    "  --csv           print exact values as comma-separated tables, each after a line\n"
-    "                  with its key: [iii_rank], [pairwise], [incomp], [smaa3_rank],\n"
-    "                  [cat_accept]\n"
-    "  --chart FILE    after the run, draw the rank or category acceptability chart\n"
-    "                  into FILE, a PNG image or an SVG drawing by its extension\n"
-    "  --import TABLE  make a model of the performance table in a CSV file: criterion\n"
-    "                  names in the first row, alternative names in the first column,\n"
-    "                  measurements in the cells (comma, semicolon or tab separated)\n"
-    "  --uncertainties TABLE  the uncertainties, a table of the same shape\n"
-    "  --method M      the model's method: smaa-iii (the default), smaa-3 or smaa-tri\n"
-    "  --save MODEL    where --import writes the model; the criteria get the default\n"
-    "                  settings (UNIF, real, ascending, no thresholds)\n"
-    "  --help          show this text\n";
+const char* const USAGE
+    = "usage: tavok-batch MODEL.tvk [--iterations N] [--seed N] [--threads N] [--csv] [--chart FILE.png|FILE.svg]\n"
+      "       tavok-batch --import TABLE.csv [--uncertainties TABLE.csv] [--method smaa-iii|smaa-3|smaa-tri]\n"
+      "                   --save MODEL.tvk\n"
+      "\n"
+      "Runs the model's method (SMAA-III, SMAA-3 or SMAA-TRI) and prints its result tables;\n"
+      "or makes a model of a performance table.\n"
+      "\n"
+      "  --iterations N  run N iterations (a positive multiple of 100) instead of the\n"
+      "                  model's own count\n"
+      "  --seed N        seed the random numbers with N (0 to 4294967295) instead of\n"
+      "                  the model's own seed (666 unless the model sets one)\n"
+      "  --threads N     analyse on N threads (1 to 64); the default is one per core,\n"
+      "                  or one for a small model. The results do not depend on N\n"
+      "  --csv           print exact values as comma-separated tables, each after a line\n"
+      "                  with its key: [iii_rank], [pairwise], [incomp], [smaa3_rank],\n"
+      "                  [cat_accept]\n"
+      "  --chart FILE    after the run, draw the rank or category acceptability chart\n"
+      "                  into FILE, a PNG image or an SVG drawing by its extension\n"
+      "  --import TABLE  make a model of the performance table in a CSV file: criterion\n"
+      "                  names in the first row, alternative names in the first column,\n"
+      "                  measurements in the cells (comma, semicolon or tab separated)\n"
+      "  --uncertainties TABLE  the uncertainties, a table of the same shape\n"
+      "  --method M      the model's method: smaa-iii (the default), smaa-3 or smaa-tri\n"
+      "  --save MODEL    where --import writes the model; the criteria get the default\n"
+      "                  settings (UNIF, real, ascending, no thresholds)\n"
+      "  --help          show this text\n";
 
 // Everything the command line sets; new options add a field and a branch
 // in parse_options.
-struct Options {
+struct Options
+{
     std::string model_path;
     int iterations = 0; // 0: the model's own count
     bool has_seed = false;
     std::uint32_t seed = 0;
-    int threads = 0;    // 0: the core's choice
+    int threads = 0; // 0: the core's choice
     bool csv = false;
     std::string chart_path; // empty: no chart
     // Making a model of a performance table instead of running one.
@@ -81,7 +82,8 @@ struct Options {
     bool help = false;
 };
 
-struct UsageError {
+struct UsageError
+{
     std::string message;
 };
 
@@ -130,9 +132,8 @@ Options parse_options(int argc, char** argv)
                 throw UsageError{name + " needs a value"};
             return std::string(argv[++i]);
         };
-        auto is = [&](const std::string& name) {
-            return arg == name || arg.compare(0, name.size() + 1, name + "=") == 0;
-        };
+        auto is
+            = [&](const std::string& name) { return arg == name || arg.compare(0, name.size() + 1, name + "=") == 0; };
         if (only_paths || arg.empty() || arg[0] != '-' || arg == "-") {
             if (!o.model_path.empty())
                 throw UsageError{"only one model file, please"};
@@ -226,9 +227,10 @@ std::string chart_path_problem(const std::string& path)
 }
 
 // A bar on standard error, redrawn at most ten times a second.
-class ProgressBar : public SimulationObserver {
+class ProgressBar : public SimulationObserver
+{
 public:
-    explicit ProgressBar(bool on_terminal) : enabled(on_terminal), start(Clock::now()), last(start) {}
+    explicit ProgressBar(bool on_terminal) : enabled(on_terminal), start(Clock::now()), last(start) { }
 
     void publish(const SimulationTables& t) override
     {
@@ -372,8 +374,8 @@ int main(int argc, char** argv)
     case SimulationStatus::completed:
         break;
     case SimulationStatus::cancelled:
-        std::cerr << "tavok-batch: " << options.model_path << ": interrupted after "
-                  << outcome.iterations_done << " iterations\n";
+        std::cerr << "tavok-batch: " << options.model_path << ": interrupted after " << outcome.iterations_done
+                  << " iterations\n";
         return stop_signal == SIGTERM ? 128 + SIGTERM : 128 + SIGINT;
     case SimulationStatus::refused:
         return fail(options.model_path, outcome.message);

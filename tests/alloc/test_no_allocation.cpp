@@ -26,12 +26,17 @@ void* operator new(std::size_t n)
 // the pairing is the intended one here.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
-
 
 // Every measurement type (SMAA-TRI has no ordinal criteria), direct and
 // proportional thresholds, fixed and uncertain, vetoes on every other
@@ -77,14 +82,14 @@ struct Method
     const char* name;
     int method;
 };
-const Method methods[] = { { "SMAA-III", SMAA_III }, { "SMAA-3", SMAA_3 }, { "SMAA-TRI", SMAA_TRI } };
+const Method methods[] = {{"SMAA-III", SMAA_III}, {"SMAA-3", SMAA_3}, {"SMAA-TRI", SMAA_TRI}};
 
 TEST(NoAllocation, IterationLoopOfEachMethod)
 {
     // Small and full-size models; the distillation takes other paths for
     // small and large sets of alternatives.
     for (const Method& m : methods)
-        for (int w : { 7, 50 }) {
+        for (int w : {7, 50}) {
             const SimulationSnapshot s = model(m.method, w, w == 7 ? 5 : 20);
             ASSERT_EQ("", check_simulation_snapshot(s));
             SimulationSampler sampler(s);
@@ -137,7 +142,7 @@ TEST(NoAllocation, EngineAnalyses)
     // The engines alone, as the simulation runs them; after the first
     // analysis, the rankings rewritten in place.
     const SimulationSnapshot s = model(SMAA_III, 30, 8);
-    for (bool maximin : { false, true }) {
+    for (bool maximin : {false, true}) {
         SimulationSnapshot m = s;
         m.method = maximin ? SMAA_3 : SMAA_III;
         SimulationAnalyzer analyzer(m);

@@ -26,8 +26,7 @@ class Canvas
 public:
     Canvas(int width, int height)
         : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)), cr(cairo_create(surface))
-    {
-    }
+    { }
     ~Canvas()
     {
         cairo_destroy(cr);
@@ -104,8 +103,8 @@ TEST(AcceptabilityChart, SegmentsEndAtTheirPercentagesInTheLegendsColours)
 {
     // Rows sum to 100; zeros leave no segment; a row of zeros (nothing
     // computed yet) shows only the track.
-    const std::vector<std::vector<double>> rows = {
-        {25, 50, 25, 0}, {10, 0, 0, 90}, {0, 0, 100, 0}, {12.5, 12.5, 37.5, 37.5}, {0, 0, 0, 0}};
+    const std::vector<std::vector<double>> rows
+        = {{25, 50, 25, 0}, {10, 0, 0, 90}, {0, 0, 100, 0}, {12.5, 12.5, 37.5, 37.5}, {0, 0, 0, 0}};
     std::vector<double> values;
     for (const auto& r : rows)
         values.insert(values.end(), r.begin(), r.end());
@@ -143,8 +142,8 @@ TEST(AcceptabilityChart, SegmentsEndAtTheirPercentagesInTheLegendsColours)
             }
             double left = l.plot_left;
             for (const auto& [column, right] : segments) {
-                SCOPED_TRACE("width " + std::to_string(width) + " row " + std::to_string(r) + " column " +
-                             std::to_string(column));
+                SCOPED_TRACE("width " + std::to_string(width) + " row " + std::to_string(r) + " column "
+                             + std::to_string(column));
                 EXPECT_NEAR(left, first[column], 1.0);
                 EXPECT_NEAR(right - 1, last[column], 1.0);
                 left = right;
@@ -173,7 +172,7 @@ TEST(AcceptabilityChart, LegendSaysRankOrCategory)
     const LabelledTable iii{"iii_rank", "Rank acceptability indices", "Rank", {"1", "2"}, {"A", "B"}, {0, 0, 0, 0}};
     EXPECT_EQ((std::vector<std::string>{"Rank 1", "Rank 2"}), chart_legend_labels(iii));
     const LabelledTable cats{"cat_accept", "Category acceptability indices", "", {"Poor", "Fair", "Good"}, {"A"},
-                           {0, 0, 0}};
+                             {0, 0, 0}};
     EXPECT_EQ(cats.columns, chart_legend_labels(cats));
 }
 
@@ -182,7 +181,8 @@ TEST(AcceptabilityChart, PaletteColoursAreFarApart)
     for (int i = 0; i < CHART_PALETTE_SIZE; ++i)
         for (int j = i + 1; j < CHART_PALETTE_SIZE; ++j) {
             const ChartColour a = chart_colour(i), b = chart_colour(j);
-            const double d = std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+            const double d
+                = std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
             EXPECT_GT(d, 0.15) << "colours " << i << " and " << j;
         }
     EXPECT_EQ(rgb(chart_colour(0)), rgb(chart_colour(CHART_PALETTE_SIZE)));
@@ -199,16 +199,17 @@ TEST(AcceptabilityChart, FiftyAlternativesAndTwentyCategoriesStayReadable)
             t.values.push_back(5);
     }
 
-    struct Case {
+    struct Case
+    {
         int width;
-        int height;          // 0: the chart's own height
-        double min_bar;      // least bar height
-        double min_font;     // least name font size
+        int height;      // 0: the chart's own height
+        double min_bar;  // least bar height
+        double min_font; // least name font size
     };
     const Case cases[] = {
-        {800, 0, 10, 10},   // grown tall: every bar and name readable
+        {800, 0, 10, 10}, // grown tall: every bar and name readable
         {500, 0, 10, 10},
-        {500, 400, 2, 5},   // squeezed into a fixed area: thin, but in order and inside
+        {500, 400, 2, 5}, // squeezed into a fixed area: thin, but in order and inside
     };
     for (const Case& c : cases) {
         const int height = c.height > 0 ? c.height : static_cast<int>(acceptability_chart_height(t, c.width));
@@ -273,7 +274,8 @@ TEST(AcceptabilityChartFile, ErrorsSayWhatIsWrongAndLeaveNoFile)
 {
     const std::string dir = temp_dir();
     const LabelledTable t = rank_table({"North"}, 1, {100});
-    struct Case {
+    struct Case
+    {
         std::string path;
         const char* message;
     };
@@ -347,7 +349,9 @@ TEST(AcceptabilityChartFile, NamesFromSingleByteFilesAreDrawnAndBadTextIsAnError
     // and the file that was there stays.
     const std::string dir = temp_dir();
     const std::string path = dir + "/chart.png";
-    { std::ofstream(path) << "old chart"; }
+    {
+        std::ofstream(path) << "old chart";
+    }
     const LabelledTable bad = rank_table({"Z\xFCrich"}, 1, {100});
     for (ChartFileType type : {ChartFileType::png, ChartFileType::svg})
         EXPECT_THROW(render_acceptability_chart(type, bad), std::string);

@@ -26,9 +26,9 @@ namespace {
 constexpr uid_t OTHER_UID = 65534;
 constexpr gid_t OTHER_GID = 65534;
 
-class FileReplace : public ::testing::Test {
+class FileReplace : public ::testing::Test
+{
 protected:
-
     std::vector<std::string> entries() const
     {
         std::vector<std::string> names;
@@ -66,14 +66,30 @@ TEST_F(FileReplace, AFailedWriteLeavesTheOldFileAsItWas)
     // A file size limit makes the write fail half-way, as a full disk does.
     const std::string old_text = "the old contents\n";
     const std::string long_text(100000, 'x');
-    struct Case { const char* name; int (*save)(const std::string&, const std::string&); };
+    struct Case
+    {
+        const char* name;
+        int (*save)(const std::string&, const std::string&);
+    };
     const Case cases[] = {
-        {"replace_file", [](const std::string& p, const std::string& t) {
-             try { replace_file(p, t); } catch (const FileReplaceError& e) { return e.stage == FileReplaceError::writing ? 0 : 2; }
-             return 1; }},
-        {"export", [](const std::string& p, const std::string& t) {
-             try { save_text_file(p, t); } catch (const std::string& e) { return e.rfind("error writing file: File too large", 0) == 0 ? 0 : 2; }
-             return 1; }},
+        {"replace_file",
+         [](const std::string& p, const std::string& t) {
+             try {
+                 replace_file(p, t);
+             } catch (const FileReplaceError& e) {
+                 return e.stage == FileReplaceError::writing ? 0 : 2;
+             }
+             return 1;
+         }},
+        {"export",
+         [](const std::string& p, const std::string& t) {
+             try {
+                 save_text_file(p, t);
+             } catch (const std::string& e) {
+                 return e.rfind("error writing file: File too large", 0) == 0 ? 0 : 2;
+             }
+             return 1;
+         }},
     };
     for (const Case& c : cases) {
         const std::string path = dir + "/" + c.name + ".csv";

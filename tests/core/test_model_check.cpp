@@ -54,13 +54,20 @@ TEST(ModelCheck, SoundModelsOfEveryMethodPass)
 
 TEST(ModelCheck, EachBrokenRuleIsRefusedByName)
 {
-    struct Case { std::function<void(Model&)> edit; std::string problem; };
+    struct Case
+    {
+        std::function<void(Model&)> edit;
+        std::string problem;
+    };
     const Case cases[] = {
         {[](Model& m) { m.uncert.at(1, 1) = -1; },
          "Alternative 'Ridge', criterion 'Staff': the maximum -1 is below the minimum 0"},
         {[](Model& m) { m.puncert.at(1, 1) = 3; },
          "Profile 'High', criterion 'Staff': the maximum 3 is below the minimum 4"},
-        {[](Model& m) { m.lambda_min = 0.9; m.lambda_max = 0.3; },
+        {[](Model& m) {
+             m.lambda_min = 0.9;
+             m.lambda_max = 0.3;
+         },
          "Cutting level (lambda): the minimum 0.9 is above the maximum 0.3"},
         {[](Model& m) { m.lambda_max = 1.5; }, "Cutting level (lambda): the maximum 1.5 is outside 0 to 1"},
         {[](Model& m) { m.lambda_min = -0.1; }, "Cutting level (lambda): the minimum -0.1 is outside 0 to 1"},
@@ -85,7 +92,10 @@ TEST(ModelCheck, EachBrokenRuleIsRefusedByName)
         {[](Model& m) { m.profiles.at(1, 0) = 60; },
          "Profile 'High', criterion 'Price': 60 is above 50 of 'Low', the profile under it (a profile must be at "
          "least as good as the one under it, smaller is better)"},
-        {[](Model& m) { m.profiles.at(1, 1) = 1; m.puncert.at(1, 1) = 1; },
+        {[](Model& m) {
+             m.profiles.at(1, 1) = 1;
+             m.puncert.at(1, 1) = 1;
+         },
          "Profile 'High', criterion 'Staff': 1 is below 2 of 'Low', the profile under it (a profile must be at "
          "least as good as the one under it, larger is better)"},
         {[](Model& m) {
@@ -122,7 +132,8 @@ TEST(ModelCheck, EveryProblemIsReportedAndTheMessageShowsTen)
         m.meas.at(r, 0) = 5; // maximum 0 below the minimum 5, twelve times
     const std::vector<std::string> problems = check_model_for_run(m);
     ASSERT_EQ(12u, problems.size());
-    EXPECT_EQ("Alternative 'Alternative 12', criterion 'Criterion 1': the maximum 0 is below the minimum 5", problems[11]);
+    EXPECT_EQ("Alternative 'Alternative 12', criterion 'Criterion 1': the maximum 0 is below the minimum 5",
+              problems[11]);
 
     const std::string text = problems_text(problems);
     EXPECT_EQ(problems[0] + "\n", text.substr(0, problems[0].size() + 1));

@@ -262,8 +262,8 @@ Model rich_model()
     m.cat_names = {"Schlecht", "Mittel", "Gut"};
     m.criteria.no_alts = 4;
     const int types[] = {CRIT_UNIF_REAL, CRIT_UNIF_DISCRETE, CRIT_GAUSSIAN, CRIT_ORDINAL, CRIT_GAUSSIAN};
-    const int th_types[] = {THRESHOLD_PROS_UNCERT, THRESHOLD_NONE, THRESHOLD_ABS_UNCERT,
-                            THRESHOLD_ABS_DET, THRESHOLD_PROS_DET};
+    const int th_types[]
+        = {THRESHOLD_PROS_UNCERT, THRESHOLD_NONE, THRESHOLD_ABS_UNCERT, THRESHOLD_ABS_DET, THRESHOLD_PROS_DET};
     for (int c = 0; c < 5; ++c) {
         CriterionRecord& r = m.criteria.criteria[c];
         r.name = "Kriterium ß " + std::to_string(c);
@@ -313,7 +313,10 @@ Model rich_model()
 } // namespace
 
 // Failures show the model as its file text.
-void PrintTo(const Model& m, std::ostream* os) { *os << "\n" << to_text(m); }
+void PrintTo(const Model& m, std::ostream* os)
+{
+    *os << "\n" << to_text(m);
+}
 
 TEST(ModelFile, EveryKindOfFieldSurvivesWritingAndReading)
 {
@@ -330,12 +333,24 @@ TEST(ModelFile, EveryKindOfFieldSurvivesWritingAndReading)
 
 TEST(ModelFile, RealsAreTheShortestTextThatReadsBack)
 {
-    struct Case { double x; const char* text; };
+    struct Case
+    {
+        double x;
+        const char* text;
+    };
     const Case cases[] = {
-        {0.5, "0.5"},        {100, "100"},         {33.3333, "33.3333"},
-        {1e-05, "1e-05"},    {1234567, "1234567"}, {1234570, "1.23457e+06"},
-        {1234.5678, "1234.5678"}, {0.1, "0.1"},     {1.0 / 3, "0.3333333333333333"},
-        {-0.0, "-0"},        {-2.5e-300, "-2.5e-300"}, {1e48, "1e+48"},
+        {0.5, "0.5"},
+        {100, "100"},
+        {33.3333, "33.3333"},
+        {1e-05, "1e-05"},
+        {1234567, "1234567"},
+        {1234570, "1.23457e+06"},
+        {1234.5678, "1234.5678"},
+        {0.1, "0.1"},
+        {1.0 / 3, "0.3333333333333333"},
+        {-0.0, "-0"},
+        {-2.5e-300, "-2.5e-300"},
+        {1e48, "1e+48"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.text, format_real(c.x)) << c.text;
@@ -385,33 +400,48 @@ TEST(ModelFile, GaussianSpreadsTravelInTheTrailingSection)
     // settings is a malformed section, never silently spreads of 0.
     EXPECT_EQ(m, from_text(std::string(FIXTURE) + "\n\r\ngaussian spreads\n2.5\n1234.5678\n1e-05\n\n\n"));
     const int after = static_cast<int>(split_lines(FIXTURE).size()) + 1; // the section's line
-    struct Case { std::string tail; std::string message; };
+    struct Case
+    {
+        std::string tail;
+        std::string message;
+    };
     const std::string at = "read error at line ";
     const Case broken[] = {
-        {"notes\n2.5\n", at + std::to_string(after) + ", after the run settings: \"notes\" is not a known section "
-                                                       "(\"gaussian spreads\" or \"seed\")"},
-        {"Gaussian spreads\n2.5\n1\n1\n", at + std::to_string(after) + ", after the run settings: \"Gaussian "
-                                                                       "spreads\" is not a known section "
-                                                                       "(\"gaussian spreads\" or \"seed\")"},
-        {"  gaussian spreads\n2.5\n1\n1\n", at + std::to_string(after) + ", after the run settings: \"  gaussian "
-                                                                         "spreads\" is not a known section "
-                                                                         "(\"gaussian spreads\" or \"seed\")"},
-        {"gaussian spreads x\n2.5\n1\n1\n", at + std::to_string(after) + ", after the run settings: \"gaussian "
-                                                                         "spreads x\" is not a known section "
-                                                                         "(\"gaussian spreads\" or \"seed\")"},
-        {"gaussian spreads\n2.5\n1\n", at + std::to_string(after + 3)
-                                          + ", gaussian spreads, profile 'Profile 1', uncertainty 1: the file ends here"},
-        {"gaussian spreads\n2.5\n1\nabc\n", at + std::to_string(after + 3)
-                                                + ", gaussian spreads, profile 'Profile 1', uncertainty 1: not a "
-                                                  "number: \"abc\""},
-        {"gaussian spreads\n2.5\n1\nnan\n", at + std::to_string(after + 3)
-                                                + ", gaussian spreads, profile 'Profile 1', uncertainty 1: not a "
-                                                  "number: \"nan\""},
-        {"gaussian spreads\n2.5\n1\n1\n7\n", at + std::to_string(after + 4)
-                                                  + ", gaussian spreads: more values than the Gaussian criteria have: "
-                                                    "\"7\""},
-        {"gaussian spreads", at + std::to_string(after)
-                                 + ", gaussian spreads, alternative 'Car A', uncertainty 1: the file ends here"},
+        {"notes\n2.5\n",
+         at + std::to_string(after)
+             + ", after the run settings: \"notes\" is not a known section "
+               "(\"gaussian spreads\" or \"seed\")"},
+        {"Gaussian spreads\n2.5\n1\n1\n",
+         at + std::to_string(after)
+             + ", after the run settings: \"Gaussian "
+               "spreads\" is not a known section "
+               "(\"gaussian spreads\" or \"seed\")"},
+        {"  gaussian spreads\n2.5\n1\n1\n",
+         at + std::to_string(after)
+             + ", after the run settings: \"  gaussian "
+               "spreads\" is not a known section "
+               "(\"gaussian spreads\" or \"seed\")"},
+        {"gaussian spreads x\n2.5\n1\n1\n",
+         at + std::to_string(after)
+             + ", after the run settings: \"gaussian "
+               "spreads x\" is not a known section "
+               "(\"gaussian spreads\" or \"seed\")"},
+        {"gaussian spreads\n2.5\n1\n",
+         at + std::to_string(after + 3) + ", gaussian spreads, profile 'Profile 1', uncertainty 1: the file ends here"},
+        {"gaussian spreads\n2.5\n1\nabc\n",
+         at + std::to_string(after + 3)
+             + ", gaussian spreads, profile 'Profile 1', uncertainty 1: not a "
+               "number: \"abc\""},
+        {"gaussian spreads\n2.5\n1\nnan\n",
+         at + std::to_string(after + 3)
+             + ", gaussian spreads, profile 'Profile 1', uncertainty 1: not a "
+               "number: \"nan\""},
+        {"gaussian spreads\n2.5\n1\n1\n7\n",
+         at + std::to_string(after + 4)
+             + ", gaussian spreads: more values than the Gaussian criteria have: "
+               "\"7\""},
+        {"gaussian spreads",
+         at + std::to_string(after) + ", gaussian spreads, alternative 'Car A', uncertainty 1: the file ends here"},
     };
     for (const Case& c : broken)
         EXPECT_EQ(c.message, read_failure(std::string(FIXTURE) + c.tail)) << c.tail;
@@ -440,15 +470,20 @@ TEST(ModelFile, ASeedOtherThanTheDefaultTravelsLast)
 
     // The seed's line, after the fixture and its four lines of spreads.
     const int at = static_cast<int>(split_lines(FIXTURE).size()) + 6;
-    struct Case { std::string tail; std::string message; };
+    struct Case
+    {
+        std::string tail;
+        std::string message;
+    };
     const Case broken[] = {
-        {"seed\n4294967296\n", "read error at line " + std::to_string(at)
-                                    + ", seed: out of range 0-4294967295: \"4294967296\""},
+        {"seed\n4294967296\n",
+         "read error at line " + std::to_string(at) + ", seed: out of range 0-4294967295: \"4294967296\""},
         {"seed\n-1\n", "read error at line " + std::to_string(at) + ", seed: not a whole number: \"-1\""},
         {"seed\n", "read error at line " + std::to_string(at) + ", seed: the file ends here"},
-        {"seed\n5\nseed\n6\n", "read error at line " + std::to_string(at + 1)
-                                    + ", after the run settings: \"seed\" is not a known section (\"gaussian "
-                                      "spreads\" or \"seed\")"},
+        {"seed\n5\nseed\n6\n",
+         "read error at line " + std::to_string(at + 1)
+             + ", after the run settings: \"seed\" is not a known section (\"gaussian "
+               "spreads\" or \"seed\")"},
     };
     for (const Case& c : broken)
         EXPECT_EQ(c.message, read_failure(std::string(FIXTURE) + "gaussian spreads\n0\n0\n0\n" + c.tail)) << c.tail;
@@ -457,7 +492,11 @@ TEST(ModelFile, ASeedOtherThanTheDefaultTravelsLast)
 TEST(ModelFile, ReaderRefusesWhatTheTablesCannotHold)
 {
     // Each refusal names the line, the field and the problem.
-    struct Case { std::vector<std::pair<int, std::string>> edits; std::string message; };
+    struct Case
+    {
+        std::vector<std::pair<int, std::string>> edits;
+        std::string message;
+    };
     const std::string long_name(256, 'x');
     const Case cases[] = {
         {{{1, "4"}}, "unknown method"},
@@ -473,19 +512,27 @@ TEST(ModelFile, ReaderRefusesWhatTheTablesCannotHold)
         {{{10, "-1"}}, "read error at line 10, criteria, number of alternatives: out of range 0-50: -1"},
         {{{10, "0"}}, "read error at line 10, criteria, number of alternatives: 0, but the header gives 2"},
         {{{11, "2"}}, "read error at line 11, criteria, threshold layout: not 0 or 1: 2"},
-        {{{12, "1"}}, "read error at line 38, criterion 2 'Comfort', type: ordinal, but the table takes cardinal types only"},
+        {{{12, "1"}},
+         "read error at line 38, criterion 2 'Comfort', type: ordinal, but the table takes cardinal types only"},
         {{{14, "4"}}, "read error at line 14, criterion 1 'Price', type: not a criterion type (0-3)"},
         {{{14, "-1"}}, "read error at line 14, criterion 1 'Price', type: not a criterion type (0-3)"},
         {{{18, "4"}}, "read error at line 18, criterion 1 'Price', threshold type: not a threshold type (-1-3)"},
         {{{18, "-2"}}, "read error at line 18, criterion 1 'Price', threshold type: not a threshold type (-1-3)"},
-        {{{14, "1"}, {18, "2"}}, "read error at line 18, criterion 1 'Price', threshold type: a proportional type, but the criterion is discrete"},
-        {{{22, "7"}}, "read error at line 22, criterion 1 'Price', indifference threshold, type: not a threshold type (-1-3)"},
-        {{{19, "yes"}}, "read error at line 19, criterion 1 'Price', indifference threshold, switched off: not 0 or 1: \"yes\""},
+        {{{14, "1"}, {18, "2"}},
+         "read error at line 18, criterion 1 'Price', threshold type: a proportional type, but the criterion is "
+         "discrete"},
+        {{{22, "7"}},
+         "read error at line 22, criterion 1 'Price', indifference threshold, type: not a threshold type (-1-3)"},
+        {{{19, "yes"}},
+         "read error at line 19, criterion 1 'Price', indifference threshold, switched off: not 0 or 1: \"yes\""},
         {{{64, "3"}}, "read error at line 64, measurements, number of alternatives: 3, but the header gives 2"},
         {{{65, "1"}}, "read error at line 65, measurements, number of criteria: 1, but the header gives 2"},
         {{{67, "5"}}, "read error at line 67, measurements, type of criterion 2: not a criterion type (0-3)"},
-        {{{67, "0"}}, "read error at line 61, measurements, type of criterion 2: not ranks, but the criterion is ordinal"},
-        {{{14, "1"}}, "read error at line 61, measurements, type of criterion 1: not an interval of whole numbers, but the criterion is discrete"},
+        {{{67, "0"}},
+         "read error at line 61, measurements, type of criterion 2: not ranks, but the criterion is ordinal"},
+        {{{14, "1"}},
+         "read error at line 61, measurements, type of criterion 1: not an interval of whole numbers, but the "
+         "criterion is discrete"},
         {{{73, "3"}}, "read error at line 73, alternative 'Car A', measurement 2: not a rank from 1 to 2: 3"},
         {{{73, "0"}}, "read error at line 73, alternative 'Car A', measurement 2: not a rank from 1 to 2: 0"},
         {{{73, "1.5"}}, "read error at line 73, alternative 'Car A', measurement 2: not a rank from 1 to 2: 1.5"},
@@ -518,9 +565,14 @@ TEST(ModelFile, TextFromOtherSystemsIsReadAsUtf8)
     // A byte-order mark at the start is skipped.
     EXPECT_EQ(fixture_model(), from_text("\xEF\xBB\xBF" + std::string(FIXTURE)));
     // Names that are not UTF-8 are Latin-1, converted; the writer writes UTF-8.
-    const Model latin1 = from_text(fixture_with({{5, "Z\xFCrich"}, {13, "Pr\xE9" "cis"}}));
+    const Model latin1 = from_text(fixture_with({{5, "Z\xFCrich"},
+                                                 {13,
+                                                  "Pr\xE9"
+                                                  "cis"}}));
     EXPECT_EQ("Z\xC3\xBCrich", latin1.alt_names[0]);
-    EXPECT_EQ("Pr\xC3\xA9" "cis", latin1.criteria.criteria[0].name);
+    EXPECT_EQ("Pr\xC3\xA9"
+              "cis",
+              latin1.criteria.criteria[0].name);
     EXPECT_NE(std::string::npos, to_text(latin1).find("\nZ\xC3\xBCrich\n"));
     // Valid UTF-8 stays as it is; a NUL byte is no text.
     EXPECT_EQ("\xE6\x9D\xB1", from_text(fixture_with({{5, "\xE6\x9D\xB1"}})).alt_names[0]);
@@ -544,7 +596,11 @@ TEST(ModelFile, ReaderAcceptsWhatTheTablesTakeAsTheyAre)
 {
     // Fields a stream extraction reads the same way; an ordinal cell of an
     // uncertainty table is read and ignored; the discrete field is a real.
-    struct Case { std::vector<std::pair<int, std::string>> edits; const char* what; };
+    struct Case
+    {
+        std::vector<std::pair<int, std::string>> edits;
+        const char* what;
+    };
     const Case cases[] = {
         {{{5, std::string(255, 'x')}}, "name of 255 bytes"},
         {{{72, "9.9e49"}}, "largest real magnitude"},
@@ -622,8 +678,8 @@ TEST(ModelFile, NamesThatWouldNotSurviveAreWrittenCleaned)
 
 TEST(ModelFile, ExamplesAreFilesOfThisWriter)
 {
-    const char* const examples[] = {"smaa-iii-warehouse-site.tvk", "smaa-3-software-vendor.tvk",
-                                    "smaa-tri-supplier-risk.tvk"};
+    const char* const examples[]
+        = {"smaa-iii-warehouse-site.tvk", "smaa-3-software-vendor.tvk", "smaa-tri-supplier-risk.tvk"};
     const int methods[] = {SMAA_III, SMAA_3, SMAA_TRI};
     for (int i = 0; i < 3; ++i) {
         const std::string path = std::string(TAVOK_SOURCE_DIR) + "/examples/" + examples[i];
@@ -641,9 +697,9 @@ TEST(ModelFile, ExamplesAreFilesOfThisWriter)
 
 namespace {
 
-class ModelFileOnDisk : public ::testing::Test {
+class ModelFileOnDisk : public ::testing::Test
+{
 protected:
-
     std::vector<std::string> entries(const std::string& d) const
     {
         std::vector<std::string> names;
@@ -676,7 +732,9 @@ protected:
 TEST_F(ModelFileOnDisk, SavesOverAnOldFileAndReadsItBack)
 {
     const std::string path = dir + "/model.tvk";
-    { std::ofstream(path) << "old contents\n"; }
+    {
+        std::ofstream(path) << "old contents\n";
+    }
     ::chmod(path.c_str(), 0640);
     const Model m = rich_model();
     write_model_file(m, path);
@@ -690,7 +748,11 @@ TEST_F(ModelFileOnDisk, SavesOverAnOldFileAndReadsItBack)
 
 TEST_F(ModelFileOnDisk, ReportsFilesThatCannotBeOpened)
 {
-    struct Case { std::string path; const char* message; };
+    struct Case
+    {
+        std::string path;
+        const char* message;
+    };
     const Case reads[] = {
         {dir + "/missing.tvk", "error opening file for reading: No such file or directory"},
         {dir + "/no/such/folder/m.tvk", "error opening file for reading: No such file or directory"},
@@ -704,7 +766,9 @@ TEST_F(ModelFileOnDisk, ReportsFilesThatCannotBeOpened)
             EXPECT_EQ(c.message, e) << c.path;
         }
     }
-    { std::ofstream(dir + "/plain-file") << "x\n"; }
+    {
+        std::ofstream(dir + "/plain-file") << "x\n";
+    }
     EXPECT_EQ("Error opening file for writing: Not a directory", save_failure(rich_model(), dir + "/plain-file/m.tvk"));
     EXPECT_EQ("Error opening file for writing: No such file or directory",
               save_failure(rich_model(), dir + "/none/m.tvk"));
@@ -716,7 +780,9 @@ TEST_F(ModelFileOnDisk, ATargetThatCannotBeReplacedStaysIntact)
     // A folder in the target's place: nothing may be written over it.
     const std::string target = dir + "/model.tvk";
     ASSERT_EQ(0, ::mkdir(target.c_str(), 0755));
-    { std::ofstream(target + "/inside") << "kept\n"; }
+    {
+        std::ofstream(target + "/inside") << "kept\n";
+    }
     EXPECT_EQ("Error opening file for writing: Is a directory", save_failure(rich_model(), target));
     EXPECT_EQ(std::vector<std::string>{"model.tvk"}, entries(dir));
     EXPECT_EQ("kept\n", slurp(target + "/inside"));
@@ -724,12 +790,14 @@ TEST_F(ModelFileOnDisk, ATargetThatCannotBeReplacedStaysIntact)
     // An immutable file (where the file system supports the flag; root
     // may replace any ordinary file).
     const std::string fixed = dir + "/fixed.tvk";
-    { std::ofstream(fixed) << FIXTURE; }
+    {
+        std::ofstream(fixed) << FIXTURE;
+    }
     const int fd = ::open(fixed.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     int flags = 0;
-    const bool immutable = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
-                           (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    const bool immutable = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+        && (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
     if (immutable) {
         EXPECT_NE("", save_failure(rich_model(), fixed));
         EXPECT_EQ(FIXTURE, slurp(fixed));

@@ -45,8 +45,8 @@ TEST(DelimitedText, DialectsGiveTheSameTable)
 TEST(DelimitedText, QuotedCellsAndOtherEncodings)
 {
     // Separators, quotes and line breaks inside quotes; Latin-1 names.
-    const PerformanceTable t = read_performance_table(
-        "x,\"Cost, total\",\"Say \"\"hi\"\"\"\n\"Two\nlines\",1,2\nZ\xFCrich,3,4\n");
+    const PerformanceTable t
+        = read_performance_table("x,\"Cost, total\",\"Say \"\"hi\"\"\"\n\"Two\nlines\",1,2\nZ\xFCrich,3,4\n");
     EXPECT_EQ((std::vector<std::string>{"Cost, total", "Say \"hi\""}), t.criteria);
     EXPECT_EQ((std::vector<std::string>{"Two\nlines", "Z\xC3\xBCrich"}), t.alternatives);
     EXPECT_EQ(4, t.lines[1]); // the row after the quoted line break
@@ -69,7 +69,11 @@ TEST(DelimitedText, TablesThatCannotBeImportedSayWhere)
     std::string wide = "x";
     for (int i = 0; i < 21; ++i)
         wide += ",c" + std::to_string(i);
-    struct Case { std::string text; std::string message; };
+    struct Case
+    {
+        std::string text;
+        std::string message;
+    };
     const Case cases[] = {
         {"", "the file holds no table"},
         {"x,a,b\n", "line 1: only the criterion names; the table has no alternatives"},
@@ -140,7 +144,10 @@ TEST(PerformanceImport, KeepsWhatTheModelHoldsForCriteriaOfTheSameName)
     EXPECT_EQ(6, import_performance_table(old, t, &u).uncert.at(1, 2));
     EXPECT_EQ(0, import_performance_table(old, t, &u).uncert.at(1, 0)) << "ordinal: no uncertainty";
 
-    struct Case { std::string meas, uncert, message; };
+    struct Case
+    {
+        std::string meas, uncert, message;
+    };
     const Case cases[] = {
         {"s,Access\nA,1\nB,3\n", "", "line 3, column 2: 3 is not a rank from 1 to 2 (\"Access\" is ordinal)"},
         {"s,Staff\nA,1.5\n", "", "line 2, column 2: 1.5 is not a whole number (\"Staff\" is discrete)"},

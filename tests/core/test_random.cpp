@@ -33,7 +33,7 @@ int draws_consumed(RandomGenerator before, RandomGenerator after)
 TEST(RandomGenerator, FirstValuesAfterSeed666)
 {
     // state = state * 214013 + 2531011 (mod 2^32); value = (state >> 16) & 0x7FFF
-    const int expected[] = { 2213, 22734, 23992, 5052, 29849, 5559, 16873, 16032, 29889, 31999, 5652, 24668 };
+    const int expected[] = {2213, 22734, 23992, 5052, 29849, 5559, 16873, 16032, 29889, 31999, 5652, 24668};
     RandomGenerator rng;
     rng.seed(666);
     for (int e : expected)
@@ -124,15 +124,20 @@ TEST(Sampling, FixedDrawCounts)
 {
     // Reproducible runs depend on these counts, whatever the values.
     double v[20];
-    struct Case { const char* call; std::function<void(RandomGenerator&)> f; int draws; };
+    struct Case
+    {
+        const char* call;
+        std::function<void(RandomGenerator&)> f;
+        int draws;
+    };
     const Case cases[] = {
-        { "sumto n=1", [&](RandomGenerator& g) { create_sumto_rand(g, v, 1, 1.0); }, 0 },
-        { "sumto n=5", [&](RandomGenerator& g) { create_sumto_rand(g, v, 5, 1.0); }, 4 },
-        { "sumto n=5 x=0", [&](RandomGenerator& g) { create_sumto_rand(g, v, 5, 0.0); }, 4 },
-        { "sumtoone n=20", [&](RandomGenerator& g) { create_sumtoone_rand(g, v, 20); }, 19 },
-        { "sorted n=3", [&](RandomGenerator& g) { create_sumtoone_sorted(g, v, 3); }, 2 },
-        { "gaussian", [&](RandomGenerator& g) { create_gaussian(g, 1.0, 2.0); }, 12 },
-        { "gaussian sd 0", [&](RandomGenerator& g) { create_gaussian(g, 1.0, 0.0); }, 12 },
+        {"sumto n=1", [&](RandomGenerator& g) { create_sumto_rand(g, v, 1, 1.0); }, 0},
+        {"sumto n=5", [&](RandomGenerator& g) { create_sumto_rand(g, v, 5, 1.0); }, 4},
+        {"sumto n=5 x=0", [&](RandomGenerator& g) { create_sumto_rand(g, v, 5, 0.0); }, 4},
+        {"sumtoone n=20", [&](RandomGenerator& g) { create_sumtoone_rand(g, v, 20); }, 19},
+        {"sorted n=3", [&](RandomGenerator& g) { create_sumtoone_sorted(g, v, 3); }, 2},
+        {"gaussian", [&](RandomGenerator& g) { create_gaussian(g, 1.0, 2.0); }, 12},
+        {"gaussian sd 0", [&](RandomGenerator& g) { create_gaussian(g, 1.0, 0.0); }, 12},
     };
     for (const Case& c : cases) {
         RandomGenerator rng(666);

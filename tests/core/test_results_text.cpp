@@ -29,7 +29,8 @@ SimulationTables tables_of(int method, int alts, int cats)
 
 TEST(ResultTables, EachMethodGivesItsTablesInTheWindowsOrder)
 {
-    struct Case {
+    struct Case
+    {
         int method;
         std::vector<std::string> keys;
         std::vector<std::string> titles;
@@ -78,10 +79,13 @@ TEST(ResultTables, EachMethodGivesItsTablesInTheWindowsOrder)
 std::vector<LabelledTable> fixture()
 {
     return {
-        {"smaa3_rank", "Rank acceptability indices", "Rank", {"1", "2"}, {"Plain", "Vendor \"B\", Ltd"},
+        {"smaa3_rank",
+         "Rank acceptability indices",
+         "Rank",
+         {"1", "2"},
+         {"Plain", "Vendor \"B\", Ltd"},
          {100.0 / 3, 200.0 / 3, 12.5, 87.5}},
-        {"pairwise", "Pair-wise winning indices", "", {"x,y", " padded"}, {"x,y", "tab\there"},
-         {0, 1e-5, 99.99, 0}},
+        {"pairwise", "Pair-wise winning indices", "", {"x,y", " padded"}, {"x,y", "tab\there"}, {0, 1e-5, 99.99, 0}},
     };
 }
 
@@ -108,13 +112,17 @@ TEST(ResultsCsv, SavedFileHoldsExactlyTheCsvOrTheErrorSaysWhy)
     const auto tables = fixture();
 
     const std::string path = dir + "/results.csv";
-    { std::ofstream old(path); old << "an older, longer file that the export replaces\n\n\n\n\n\n\n\n"; }
+    {
+        std::ofstream old(path);
+        old << "an older, longer file that the export replaces\n\n\n\n\n\n\n\n";
+    }
     ASSERT_NO_THROW(save_results_csv(path, tables));
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(format_results_csv(tables), std::string(std::istreambuf_iterator<char>(in), {}));
     std::remove(path.c_str());
 
-    struct Case {
+    struct Case
+    {
         std::string path;
         const char* message;
     };
@@ -175,7 +183,11 @@ TEST(ResultsTsv, CellsReadBackToTheSameNumbers)
 TEST(ResultsText, WholePercentagesRightAlignedUnderTheirHeadings)
 {
     const std::vector<LabelledTable> tables = {
-        {"cat_accept", "Category acceptability indices", "", {"Low", "Very high"}, {"Ä", "Bee"},
+        {"cat_accept",
+         "Category acceptability indices",
+         "",
+         {"Low", "Very high"},
+         {"Ä", "Bee"},
          {0.5, 99.5, 2.5, 97.49}},
         {"smaa3_rank", "Rank acceptability indices", "Rank", {"1", "2"}, {"A", "B"}, {100, 0, 0, 100}},
     };
@@ -194,7 +206,8 @@ TEST(ResultsText, WholePercentagesRightAlignedUnderTheirHeadings)
 
 TEST(PrecisionLine, HalfWidthAtTheWidestCaseToOneDecimal)
 {
-    struct Case {
+    struct Case
+    {
         int iterations;
         const char* points;
     };
@@ -202,12 +215,11 @@ TEST(PrecisionLine, HalfWidthAtTheWidestCaseToOneDecimal)
         {10000, "1.0"}, // 0.98
         {50000, "0.4"}, // 0.438
         {20000, "0.7"}, // 0.693
-        {100, "9.8"},
-        {2000000000, "0.0"},
+        {100, "9.8"},   {2000000000, "0.0"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ("With " + std::to_string(c.iterations) + " iterations each percentage is within \xC2\xB1" +
-                      c.points + " points of its exact value (95 % confidence)",
+        EXPECT_EQ("With " + std::to_string(c.iterations) + " iterations each percentage is within \xC2\xB1" + c.points
+                      + " points of its exact value (95 % confidence)",
                   precision_line(c.iterations));
     EXPECT_NEAR(0.98, precision_points(10000), 1e-12);
     EXPECT_EQ("", precision_line(0));

@@ -34,12 +34,17 @@ void* operator new(std::size_t n)
 // the pairing is the intended one here.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
-
 
 enum Prefs { no_prefs, ordinal_prefs, cardinal_prefs, exact_prefs };
 
@@ -54,7 +59,7 @@ SimulationSnapshot varied_model(int method, int w, int nc, int cats, Prefs prefs
     s.lambda_min = 0.6;
     s.lambda_max = 0.9;
     for (int c = 0; c < nc; ++c) {
-        const int type = method == SMAA_TRI ? c % 3 : c % 4;  // SMAA-TRI has no ordinal criteria
+        const int type = method == SMAA_TRI ? c % 3 : c % 4; // SMAA-TRI has no ordinal criteria
         s.crit_types[c] = type;
         s.ascending[c] = c % 2 == 0;
         s.has_veto[c] = c % 2 == 1;
@@ -77,10 +82,21 @@ SimulationSnapshot varied_model(int method, int w, int nc, int cats, Prefs prefs
         for (int j = 0; j < w; ++j) {
             const double m = 10 + 3 * ((j * 7 + c * 3) % w);
             switch (type) {
-            case CRIT_UNIF_REAL: s.meas_mean(j, c) = m; s.meas_spread(j, c) = 2; break;
-            case CRIT_UNIF_DISCRETE: s.meas_mean(j, c) = m; s.meas_spread(j, c) = m + 3; break;
-            case CRIT_GAUSSIAN: s.meas_mean(j, c) = m; s.meas_spread(j, c) = 1.5; break;
-            default: s.meas_mean(j, c) = (j + c) % w + 1; break;
+            case CRIT_UNIF_REAL:
+                s.meas_mean(j, c) = m;
+                s.meas_spread(j, c) = 2;
+                break;
+            case CRIT_UNIF_DISCRETE:
+                s.meas_mean(j, c) = m;
+                s.meas_spread(j, c) = m + 3;
+                break;
+            case CRIT_GAUSSIAN:
+                s.meas_mean(j, c) = m;
+                s.meas_spread(j, c) = 1.5;
+                break;
+            default:
+                s.meas_mean(j, c) = (j + c) % w + 1;
+                break;
             }
         }
         for (int k = 0; k < s.no_profiles(); ++k) {
@@ -106,7 +122,7 @@ SimulationSnapshot varied_model(int method, int w, int nc, int cats, Prefs prefs
 struct Recorder : SimulationObserver
 {
     std::atomic<bool>* running = nullptr;
-    int cancel_at = -1;  // clears running after this iteration
+    int cancel_at = -1; // clears running after this iteration
     int last_iteration = 0;
     std::vector<SimulationTables> publications;
     std::vector<SimulationOutcome> stops;
@@ -155,11 +171,11 @@ struct MethodCase
 };
 
 const MethodCase method_cases[] = {
-    { "SMAA-III, ordinal weights", SMAA_III, 6, 5, 0, ordinal_prefs },
-    { "SMAA-III, no weights", SMAA_III, 4, 4, 0, no_prefs },
-    { "SMAA-3, cardinal bounds", SMAA_3, 5, 4, 0, cardinal_prefs },
-    { "SMAA-TRI, no weights", SMAA_TRI, 5, 3, 4, no_prefs },
-    { "SMAA-TRI, exact weights, optimistic", SMAA_TRI, 3, 4, 3, exact_prefs },
+    {"SMAA-III, ordinal weights", SMAA_III, 6, 5, 0, ordinal_prefs},
+    {"SMAA-III, no weights", SMAA_III, 4, 4, 0, no_prefs},
+    {"SMAA-3, cardinal bounds", SMAA_3, 5, 4, 0, cardinal_prefs},
+    {"SMAA-TRI, no weights", SMAA_TRI, 5, 3, 4, no_prefs},
+    {"SMAA-TRI, exact weights, optimistic", SMAA_TRI, 3, 4, 3, exact_prefs},
 };
 
 } // namespace
@@ -226,43 +242,49 @@ TEST(SimulationRun, PercentagesFollowTheDrawOrder)
     s.iterations_target = 300;
     s.lambda_min = 0.55;
     s.lambda_max = 0.85;
-    s.crit_types = { CRIT_UNIF_REAL, CRIT_UNIF_DISCRETE };
-    s.ascending = { true, false };
-    s.threshold_types = { THRESHOLD_ABS_UNCERT, THRESHOLD_ABS_DET };
-    s.indif_bases = { 1, 0 };
-    s.pref_bases = { 3, 1 };
-    s.veto_bases = { 0, 0 };
-    s.indif_limits = { 1, 0 };
-    s.pref_limits = { 2, 0 };
-    s.meas_means = { 10, 1, 14, 2 };  // [alternative][criterion]
-    s.meas_spreads = { 4, 3, 3, 5 };
-    s.prof_means = { 9, 3, 13, 1 };
-    s.prof_spreads = { 2, 4, 2, 2 };
+    s.crit_types = {CRIT_UNIF_REAL, CRIT_UNIF_DISCRETE};
+    s.ascending = {true, false};
+    s.threshold_types = {THRESHOLD_ABS_UNCERT, THRESHOLD_ABS_DET};
+    s.indif_bases = {1, 0};
+    s.pref_bases = {3, 1};
+    s.veto_bases = {0, 0};
+    s.indif_limits = {1, 0};
+    s.pref_limits = {2, 0};
+    s.meas_means = {10, 1, 14, 2}; // [alternative][criterion]
+    s.meas_spreads = {4, 3, 3, 5};
+    s.prof_means = {9, 3, 13, 1};
+    s.prof_spreads = {2, 4, 2, 2};
 
-    for (bool optimistic : { false, true }) {
+    for (bool optimistic : {false, true}) {
         s.optimistic = optimistic;
         // Independent recomputation of the 300 iterations.
-        Lcg g{ 666 };
+        Lcg g{666};
         int counts[2][3] = {};
         for (int it = 0; it < 300; ++it) {
             const double lambda = 0.55 + g.unit() * (0.85 - 0.55);
-            double a[2][2], b[2][2];  // [index][criterion]
+            double a[2][2], b[2][2]; // [index][criterion]
             auto real = [&](double m, double u) { return (m - u) + g.unit() * 2.0 * u; };
             auto discrete = [&](double m, double u) {
                 const double lo = std::round(std::min(m, u)), hi = std::round(std::max(m, u));
                 return lo + std::floor(g.next() * (hi - lo + 1) / 32768.0);
             };
             // criterion by criterion; each profile right after the alternative of its index
-            a[0][0] = real(10, 4); b[0][0] = real(9, 2); a[1][0] = real(14, 3); b[1][0] = real(13, 2);
-            a[0][1] = discrete(1, 3); b[0][1] = discrete(3, 4); a[1][1] = discrete(2, 5); b[1][1] = discrete(1, 2);
-            const double w0 = g.unit(), wt[2] = { w0, 1.0 - w0 };
+            a[0][0] = real(10, 4);
+            b[0][0] = real(9, 2);
+            a[1][0] = real(14, 3);
+            b[1][0] = real(13, 2);
+            a[0][1] = discrete(1, 3);
+            b[0][1] = discrete(3, 4);
+            a[1][1] = discrete(2, 5);
+            b[1][1] = discrete(1, 2);
+            const double w0 = g.unit(), wt[2] = {w0, 1.0 - w0};
             const double q0 = 0 + g.unit() * 2.0 * 1, p0 = 1 + g.unit() * 2.0 * 2;
-            g.next();  // the veto of criterion 0 is drawn but not in force
-            const double q[2] = { q0, 0 }, p[2] = { p0, 1 };
+            g.next(); // the veto of criterion 0 is drawn but not in force
+            const double q[2] = {q0, 0}, p[2] = {p0, 1};
             auto sigma = [&](const double* x, const double* y) {
                 double sum = 0;
                 for (int c = 0; c < 2; ++c) {
-                    const double d = c == 0 ? y[c] - x[c] : x[c] - y[c];  // criterion 1 descending
+                    const double d = c == 0 ? y[c] - x[c] : x[c] - y[c]; // criterion 1 descending
                     const double conc = d <= q[c] ? 1.0 : d > p[c] ? 0.0 : (p[c] - d) / (p[c] - q[c]);
                     sum += wt[c] * conc;
                 }
@@ -339,15 +361,21 @@ TEST(SimulationRun, EveryThreadCountPublishesTheSameTables)
     // varied model has every measurement type), cardinal bounds that reject
     // about 80 weight vectors per iteration, and a target that ends in a
     // short block.
-    struct Case { const char* name; int method, w, nc, cats; Prefs prefs; int target; };
+    struct Case
+    {
+        const char* name;
+        int method, w, nc, cats;
+        Prefs prefs;
+        int target;
+    };
     const Case cases[] = {
-        { "SMAA-III, no weights", SMAA_III, 7, 5, 0, no_prefs, 500 },
-        { "SMAA-III, ordinal weights", SMAA_III, 6, 4, 0, ordinal_prefs, 350 },
-        { "SMAA-III, exact weights", SMAA_III, 5, 4, 0, exact_prefs, 300 },
-        { "SMAA-3, cardinal bounds", SMAA_3, 6, 4, 0, cardinal_prefs, 400 },
-        { "SMAA-TRI, narrow cardinal bounds", SMAA_TRI, 6, 4, 5, cardinal_prefs, 300 },
-        { "SMAA-TRI, ordinal weights, optimistic", SMAA_TRI, 5, 3, 4, ordinal_prefs, 250 },
-        { "SMAA-III, 60 iterations", SMAA_III, 4, 3, 0, no_prefs, 60 },
+        {"SMAA-III, no weights", SMAA_III, 7, 5, 0, no_prefs, 500},
+        {"SMAA-III, ordinal weights", SMAA_III, 6, 4, 0, ordinal_prefs, 350},
+        {"SMAA-III, exact weights", SMAA_III, 5, 4, 0, exact_prefs, 300},
+        {"SMAA-3, cardinal bounds", SMAA_3, 6, 4, 0, cardinal_prefs, 400},
+        {"SMAA-TRI, narrow cardinal bounds", SMAA_TRI, 6, 4, 5, cardinal_prefs, 300},
+        {"SMAA-TRI, ordinal weights, optimistic", SMAA_TRI, 5, 3, 4, ordinal_prefs, 250},
+        {"SMAA-III, 60 iterations", SMAA_III, 4, 3, 0, no_prefs, 60},
     };
     for (const Case& c : cases) {
         SimulationSnapshot s = varied_model(c.method, c.w, c.nc, c.cats, c.prefs);
@@ -361,7 +389,7 @@ TEST(SimulationRun, EveryThreadCountPublishesTheSameTables)
         Recorder one;
         const SimulationOutcome reference = run(s, one);
         ASSERT_EQ(SimulationStatus::completed, reference.status) << c.name;
-        for (int threads : { 2, 3 }) {
+        for (int threads : {2, 3}) {
             Recorder rec;
             const SimulationOutcome o = run(s, rec, true, threads);
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(threads) + " threads");
@@ -383,12 +411,12 @@ TEST(SimulationRun, ThreadsEndLikeOneThread)
     // the parallel run sees it where the single-thread run does), and bounds
     // that leave a single weight vector.
     SimulationSnapshot one_point = varied_model(SMAA_III, 3, 2, 0, cardinal_prefs);
-    one_point.has_lower = { false, false };
-    one_point.has_upper = { true, true };
-    one_point.upper_bounds = { 0.5, 0.5 };
+    one_point.has_lower = {false, false};
+    one_point.has_upper = {true, true};
+    one_point.upper_bounds = {0.5, 0.5};
     Recorder single;
     const SimulationTables expected = run(one_point, single, true, 1).tables;
-    for (int threads : { 1, 2, 3 }) {
+    for (int threads : {1, 2, 3}) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
         Recorder rec;
         rec.cancel_at = 250;
@@ -423,8 +451,12 @@ TEST(SimulationRun, CancelIsTestedAtEveryWeightAttempt)
     // Without cardinal bounds the flag is tested after each iteration, so a
     // run started with the flag clear completes one; with cardinal bounds it
     // is tested before each weight attempt as well.
-    struct Case { Prefs prefs; int done; };
-    const Case cases[] = { { no_prefs, 1 }, { cardinal_prefs, 0 } };
+    struct Case
+    {
+        Prefs prefs;
+        int done;
+    };
+    const Case cases[] = {{no_prefs, 1}, {cardinal_prefs, 0}};
     for (const Case& c : cases) {
         Recorder rec;
         const SimulationOutcome o = run(varied_model(SMAA_III, 3, 3, 0, c.prefs), rec, false);
@@ -440,10 +472,10 @@ TEST(SimulationRun, BoundsThatLeaveOneVectorRunWithIt)
     // Two upper bounds of 0.5: only (0.5, 0.5) meets them, and every
     // iteration gets it exactly, drawing nothing for it.
     SimulationSnapshot s = varied_model(SMAA_III, 3, 2, 0, cardinal_prefs);
-    s.has_lower = { false, false };
-    s.lower_bounds = { 0, 0 };
-    s.has_upper = { true, true };
-    s.upper_bounds = { 0.5, 0.5 };
+    s.has_lower = {false, false};
+    s.lower_bounds = {0, 0};
+    s.has_upper = {true, true};
+    s.upper_bounds = {0.5, 0.5};
     EXPECT_EQ("", check_simulation_snapshot(s));
     SimulationSampler sampler(s);
     IterationDraw d;
@@ -451,7 +483,7 @@ TEST(SimulationRun, BoundsThatLeaveOneVectorRunWithIt)
     std::atomic<bool> running(true);
     for (int it = 0; it < 100; ++it) {
         ASSERT_EQ(SimulationSampler::drawn, sampler.draw(d, running));
-        EXPECT_EQ((std::vector<double>{ 0.5, 0.5 }), d.weights);
+        EXPECT_EQ((std::vector<double>{0.5, 0.5}), d.weights);
     }
     Recorder rec;
     EXPECT_EQ(SimulationStatus::completed, run(s, rec).status);
@@ -459,63 +491,66 @@ TEST(SimulationRun, BoundsThatLeaveOneVectorRunWithIt)
 
 TEST(SimulationRun, RefusedSnapshotsNameTheValueAndTheRule)
 {
-    struct Case { const char* message; void (*change)(SimulationSnapshot&); };
+    struct Case
+    {
+        const char* message;
+        void (*change)(SimulationSnapshot&);
+    };
     const Case cases[] = {
-        { "SMAA-2 has no simulation run; only SMAA-TRI, SMAA-III and SMAA-3 models can be executed",
-          [](SimulationSnapshot& s) { s.method = SMAA_2; } },
-        { "method is 7; it must be 1 (SMAA-TRI), 2 (SMAA-III) or 3 (SMAA-3)",
-          [](SimulationSnapshot& s) { s.method = 7; } },
-        { "type of criterion 2 is 4; it must be 0 (uniform real), 1 (uniform discrete), 2 (Gaussian) or 3 (ordinal)",
-          [](SimulationSnapshot& s) { s.crit_types[1] = 4; } },
-        { "number of iterations is 0; it must be at least 1",
-          [](SimulationSnapshot& s) { s.iterations_target = 0; } },
-        { "lower weight bound of criterion \"Price\" is -0.1; it must not be negative",
-          [](SimulationSnapshot& s) {
-              s.card_prefs_active = true;
-              s.criterion_names[1] = "Price";
-              s.has_lower[1] = true;
-              s.lower_bounds[1] = -0.1;
-          } },
-        { "lower weight bounds sum to 1.3; they must not exceed 1",
-          [](SimulationSnapshot& s) {
-              s.card_prefs_active = true;
-              s.has_lower = { true, true, false };
-              s.lower_bounds = { 0.6, 0.7, 0 };
-          } },
-        { "upper weight bound of criterion 2 is 0.1; it must not be below its lower bound 0.2",
-          [](SimulationSnapshot& s) {
-              s.card_prefs_active = true;
-              s.has_lower[1] = s.has_upper[1] = true;
-              s.lower_bounds[1] = 0.2;
-              s.upper_bounds[1] = 0.1;
-          } },
-        { "upper weight bound of criterion 3 is -0.5; it must not be below its lower bound 0",
-          [](SimulationSnapshot& s) {
-              s.card_prefs_active = true;
-              s.has_upper[2] = true;
-              s.upper_bounds[2] = -0.5;
-          } },
-        { "upper weight bounds sum to 0.8; with an upper bound on every criterion they must sum to at least 1",
-          [](SimulationSnapshot& s) {
-              s.card_prefs_active = true;
-              s.has_upper = { true, true, true };
-              s.upper_bounds = { 0.3, 0.3, 0.2 };
-          } },
-        { "exact weight of criterion 1 is -1; it must not be negative",
-          [](SimulationSnapshot& s) {
-              s.ex_prefs_active = true;
-              s.exact_weights = { -1, 2, 3 };
-          } },
-        { "exact weights sum to 0; they must sum to more than 0",
-          [](SimulationSnapshot& s) {
-              s.ex_prefs_active = true;
-              s.exact_weights = { 0, 0, 0 };
-          } },
-        { "rank of criterion 3 is 4; it must lie between 1 and 3",
-          [](SimulationSnapshot& s) {
-              s.ord_prefs_active = true;
-              s.criterion_ranks = { 1, 2, 4 };
-          } },
+        {"SMAA-2 has no simulation run; only SMAA-TRI, SMAA-III and SMAA-3 models can be executed",
+         [](SimulationSnapshot& s) { s.method = SMAA_2; }},
+        {"method is 7; it must be 1 (SMAA-TRI), 2 (SMAA-III) or 3 (SMAA-3)",
+         [](SimulationSnapshot& s) { s.method = 7; }},
+        {"type of criterion 2 is 4; it must be 0 (uniform real), 1 (uniform discrete), 2 (Gaussian) or 3 (ordinal)",
+         [](SimulationSnapshot& s) { s.crit_types[1] = 4; }},
+        {"number of iterations is 0; it must be at least 1", [](SimulationSnapshot& s) { s.iterations_target = 0; }},
+        {"lower weight bound of criterion \"Price\" is -0.1; it must not be negative",
+         [](SimulationSnapshot& s) {
+             s.card_prefs_active = true;
+             s.criterion_names[1] = "Price";
+             s.has_lower[1] = true;
+             s.lower_bounds[1] = -0.1;
+         }},
+        {"lower weight bounds sum to 1.3; they must not exceed 1",
+         [](SimulationSnapshot& s) {
+             s.card_prefs_active = true;
+             s.has_lower = {true, true, false};
+             s.lower_bounds = {0.6, 0.7, 0};
+         }},
+        {"upper weight bound of criterion 2 is 0.1; it must not be below its lower bound 0.2",
+         [](SimulationSnapshot& s) {
+             s.card_prefs_active = true;
+             s.has_lower[1] = s.has_upper[1] = true;
+             s.lower_bounds[1] = 0.2;
+             s.upper_bounds[1] = 0.1;
+         }},
+        {"upper weight bound of criterion 3 is -0.5; it must not be below its lower bound 0",
+         [](SimulationSnapshot& s) {
+             s.card_prefs_active = true;
+             s.has_upper[2] = true;
+             s.upper_bounds[2] = -0.5;
+         }},
+        {"upper weight bounds sum to 0.8; with an upper bound on every criterion they must sum to at least 1",
+         [](SimulationSnapshot& s) {
+             s.card_prefs_active = true;
+             s.has_upper = {true, true, true};
+             s.upper_bounds = {0.3, 0.3, 0.2};
+         }},
+        {"exact weight of criterion 1 is -1; it must not be negative",
+         [](SimulationSnapshot& s) {
+             s.ex_prefs_active = true;
+             s.exact_weights = {-1, 2, 3};
+         }},
+        {"exact weights sum to 0; they must sum to more than 0",
+         [](SimulationSnapshot& s) {
+             s.ex_prefs_active = true;
+             s.exact_weights = {0, 0, 0};
+         }},
+        {"rank of criterion 3 is 4; it must lie between 1 and 3",
+         [](SimulationSnapshot& s) {
+             s.ord_prefs_active = true;
+             s.criterion_ranks = {1, 2, 4};
+         }},
     };
     for (const Case& c : cases) {
         SimulationSnapshot s = varied_model(SMAA_III, 3, 3, 0, no_prefs);
@@ -533,10 +568,10 @@ TEST(SimulationRun, RefusedSnapshotsNameTheValueAndTheRule)
     // none, and decimal bounds summing to 1 pass whatever their rounding.
     SimulationSnapshot s = varied_model(SMAA_III, 3, 3, 0, no_prefs);
     s.card_prefs_active = true;
-    s.has_lower = { true, true, true };
-    s.lower_bounds = { 0.33, 0.56, 0.11 };  // sum 1.0000000000000002 in binary
-    s.has_upper = { true, true, false };
-    s.upper_bounds = { 0.33, 0.56, 0 };
+    s.has_lower = {true, true, true};
+    s.lower_bounds = {0.33, 0.56, 0.11}; // sum 1.0000000000000002 in binary
+    s.has_upper = {true, true, false};
+    s.upper_bounds = {0.33, 0.56, 0};
     EXPECT_EQ("", check_simulation_snapshot(s));
     Recorder rec;
     s.iterations_target = 100;
@@ -603,9 +638,13 @@ TEST(SimulationTables, PercentagesAreTheCountsTextExactly)
 {
     // count * 100 / n in one division: the double nearest the exact
     // percentage, whose shortest text has no binary tail.
-    struct Case { int count, done; const char* text; };
-    const Case cases[] = {{3126, 10000, "31.26"}, {7, 10000, "0.07"}, {1, 3, "33.333333333333336"},
-                          {29, 100, "29"}, {10000, 10000, "100"}, {57, 20000, "0.285"}};
+    struct Case
+    {
+        int count, done;
+        const char* text;
+    };
+    const Case cases[] = {{3126, 10000, "31.26"}, {7, 10000, "0.07"},    {1, 3, "33.333333333333336"},
+                          {29, 100, "29"},        {10000, 10000, "100"}, {57, 20000, "0.285"}};
     for (const Case& c : cases) {
         SimulationCounts counts;
         counts.reset(SMAA_TRI, 1, 2);
@@ -625,7 +664,7 @@ TEST(SimulationRun, TheLoopAllocatesNothing)
     SimulationSnapshot s = varied_model(SMAA_TRI, 5, 3, 4, cardinal_prefs);
     SimulationObserver quiet;
     std::atomic<bool> running(true);
-    for (int threads : { 1, 2 }) {
+    for (int threads : {1, 2}) {
         long made[2];
         for (int k = 0; k < 2; ++k) {
             s.iterations_target = k == 0 ? 100 : 1000;
@@ -672,10 +711,10 @@ TEST(SimulationRunDeathTest, SnapshotVectorsMustMatchTheSizes)
 TEST(SimulationSampler, SpreadZeroGivesTheMeanAndStillDraws)
 {
     SimulationSnapshot s = varied_model(SMAA_III, 2, 2, 0, no_prefs);
-    s.crit_types = { CRIT_UNIF_REAL, CRIT_UNIF_REAL };
-    s.threshold_types = { THRESHOLD_ABS_DET, THRESHOLD_ABS_DET };
-    s.meas_means = { 1.5, -2, 7, 0.25 };
-    s.meas_spreads = { 0, 0, 0, 0 };
+    s.crit_types = {CRIT_UNIF_REAL, CRIT_UNIF_REAL};
+    s.threshold_types = {THRESHOLD_ABS_DET, THRESHOLD_ABS_DET};
+    s.meas_means = {1.5, -2, 7, 0.25};
+    s.meas_spreads = {0, 0, 0, 0};
     SimulationSampler sampler(s);
     IterationDraw d;
     sampler.prepare(d);
@@ -683,20 +722,23 @@ TEST(SimulationSampler, SpreadZeroGivesTheMeanAndStillDraws)
     ASSERT_EQ(SimulationSampler::drawn, sampler.draw(d, running));
     EXPECT_EQ(s.meas_means, d.alt_values);
     RandomGenerator expected(666);
-    for (int k = 0; k < 4 + 1; ++k)  // four measurements, one weight draw
+    for (int k = 0; k < 4 + 1; ++k) // four measurements, one weight draw
         expected.draw();
     EXPECT_EQ(expected.draw(), sampler.generator().draw());
 }
 
 TEST(SimulationSampler, DiscreteDrawIsUniformOverTheEnteredRange)
 {
-    struct Case { double m, u; int lo, hi; };
+    struct Case
+    {
+        double m, u;
+        int lo, hi;
+    };
     const Case cases[] = {
-        { 2, 4, 2, 4 },  // 2, 3 and 4 equally often
-        { 4, 2, 2, 4 },  // the two entries in either order
-        { 2.4, 3.6, 2, 4 },
-        { -1.5, 1, -2, 1 },  // halves round away from zero
-        { 3, 3, 3, 3 },
+        {2, 4, 2, 4},                       // 2, 3 and 4 equally often
+        {4, 2, 2, 4},                       // the two entries in either order
+        {2.4, 3.6, 2, 4}, {-1.5, 1, -2, 1}, // halves round away from zero
+        {3, 3, 3, 3},
     };
     const int n = 30000;
     for (const Case& c : cases) {
@@ -729,9 +771,9 @@ TEST(SimulationSampler, OrdinalWeightsGiveRankOneTheLargestWeight)
     // Ordinal measurements only, so the weights take the first draws after
     // the seed: 2213 and 22734 give the sorted gaps 0.626.., 0.306.., 0.067..
     SimulationSnapshot s = varied_model(SMAA_III, 2, 3, 0, ordinal_prefs);
-    s.crit_types = { CRIT_ORDINAL, CRIT_ORDINAL, CRIT_ORDINAL };
-    s.threshold_types = { THRESHOLD_ABS_DET, THRESHOLD_ABS_DET, THRESHOLD_ABS_DET };
-    s.criterion_ranks = { 2, 3, 1 };
+    s.crit_types = {CRIT_ORDINAL, CRIT_ORDINAL, CRIT_ORDINAL};
+    s.threshold_types = {THRESHOLD_ABS_DET, THRESHOLD_ABS_DET, THRESHOLD_ABS_DET};
+    s.criterion_ranks = {2, 3, 1};
     SimulationSampler sampler(s);
     IterationDraw d;
     sampler.prepare(d);
@@ -750,18 +792,24 @@ TEST(SimulationSampler, OrdinalWeightsGiveRankOneTheLargestWeight)
 
 TEST(SimulationSampler, CardinalWeightsRespectTheirBounds)
 {
-    struct Case { bool has_lower; double lower; bool has_upper; double upper; };
+    struct Case
+    {
+        bool has_lower;
+        double lower;
+        bool has_upper;
+        double upper;
+    };
     const Case cases[] = {
-        { true, 0.5, false, 0 },   // lower bound 0.5 on one of two criteria
-        { true, 0.2, true, 0.3 },  // a narrow band
-        { false, 0, true, 0.1 },
+        {true, 0.5, false, 0},  // lower bound 0.5 on one of two criteria
+        {true, 0.2, true, 0.3}, // a narrow band
+        {false, 0, true, 0.1},
     };
     for (const Case& c : cases) {
         SimulationSnapshot s = varied_model(SMAA_III, 2, 2, 0, cardinal_prefs);
-        s.has_lower = { false, c.has_lower };
-        s.lower_bounds = { 0, c.lower };
-        s.has_upper = { false, c.has_upper };
-        s.upper_bounds = { 0, c.upper };
+        s.has_lower = {false, c.has_lower};
+        s.lower_bounds = {0, c.lower};
+        s.has_upper = {false, c.has_upper};
+        s.upper_bounds = {0, c.upper};
         SimulationSampler sampler(s);
         IterationDraw d;
         sampler.prepare(d);
@@ -783,15 +831,15 @@ TEST(SimulationSampler, TriDrawsEveryProfileRightAfterItsAlternative)
     // 2 alternatives, 5 categories (4 profiles), one uniform real criterion.
     SimulationSnapshot s = varied_model(SMAA_TRI, 2, 1, 5, no_prefs);
     s.threshold_types[0] = THRESHOLD_ABS_DET;
-    s.meas_means = { 10, 20 };
-    s.meas_spreads = { 1, 2 };
-    s.prof_means = { 5, 6, 7, 8 };
-    s.prof_spreads = { 0.5, 0.5, 0.5, 0.5 };
+    s.meas_means = {10, 20};
+    s.meas_spreads = {1, 2};
+    s.prof_means = {5, 6, 7, 8};
+    s.prof_spreads = {0.5, 0.5, 0.5, 0.5};
     SimulationSampler sampler(s);
     IterationDraw d;
     sampler.prepare(d);
     std::atomic<bool> running(true);
-    Lcg g{ 666 };
+    Lcg g{666};
     for (int it = 0; it < 50; ++it) {
         sampler.draw(d, running);
         EXPECT_DOUBLE_EQ(0.6 + g.unit() * (0.9 - 0.6), d.lambda);
@@ -814,12 +862,12 @@ TEST(SimulationSnapshot, ResizeKeepsTheSurvivingCells)
     s.resize(2, 2, 3);
     s.meas_mean(1, 1) = 5;
     s.prof_spread(1, 0) = 7;
-    s.criterion_ranks = { 2, 1 };
+    s.criterion_ranks = {2, 1};
     s.resize(3, 3, 4);
     EXPECT_EQ(5, s.meas_mean(1, 1));
     EXPECT_EQ(7, s.prof_spread(1, 0));
     EXPECT_EQ(0, s.meas_mean(2, 2));
-    EXPECT_EQ((std::vector<int>{ 2, 1, 3 }), s.criterion_ranks);
+    EXPECT_EQ((std::vector<int>{2, 1, 3}), s.criterion_ranks);
     EXPECT_EQ(3u, s.prof_means.size() / 3);
     s.resize(1, 1, 2);
     EXPECT_EQ(1u, s.meas_means.size());

@@ -74,7 +74,12 @@ double ks_distance(std::vector<double> a, std::vector<double> b)
 
 TEST(WeightBounds, AcceptanceProbabilityOfCasesWorkedByHand)
 {
-    struct Case { std::vector<double> caps; double total; double p; };
+    struct Case
+    {
+        std::vector<double> caps;
+        double total;
+        double p;
+    };
     const Case cases[] = {
         {{1, 1}, 1, 1},             // no cap binds
         {{0.5, 0.5}, 1, 0},         // a single point
@@ -82,9 +87,10 @@ TEST(WeightBounds, AcceptanceProbabilityOfCasesWorkedByHand)
         {{0.6, 0.6}, 1, 0.2},       // 1 - 2 * 0.4
         {{0.5, 0.5, 0.5}, 1, 0.25}, // the middle triangle of the simplex
         {{0.3, 0.3, 1}, 0.6, 0.5},  // two caps of half the total: 1 - 2 * 0.5^2
-        {{0.21, 0.21, 0.21, 0.21, 0.21}, 1,
+        {{0.21, 0.21, 0.21, 0.21, 0.21},
+         1,
          1 - 5 * std::pow(0.79, 4) + 10 * std::pow(0.58, 4) - 10 * std::pow(0.37, 4) + 5 * std::pow(0.16, 4)},
-        {{0.2, 1}, 0, 1},           // nothing left to share
+        {{0.2, 1}, 0, 1}, // nothing left to share
         {{0.9}, 1, 0},
     };
     for (const Case& c : cases)
@@ -94,7 +100,12 @@ TEST(WeightBounds, AcceptanceProbabilityOfCasesWorkedByHand)
 TEST(WeightBounds, BoundsThatCanBeMetAreMetByEveryDraw)
 {
     // (lower, upper) per criterion, -1 for none; the sampler they need.
-    struct Case { const char* what; std::vector<std::pair<double, double>> b; bool hit_and_run; };
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<double, double>> b;
+        bool hit_and_run;
+    };
     const Case cases[] = {
         {"two criteria switched off", {{0.2, -1}, {0.15, 0.4}, {-1, 0}, {-1, 0}}, false},
         {"five criteria at most 0.21", {{-1, 0.21}, {-1, 0.21}, {-1, 0.21}, {-1, 0.21}, {-1, 0.21}}, true},
@@ -132,7 +143,11 @@ TEST(WeightBounds, HitAndRunDrawsTheDistributionOfRejection)
 {
     // Bounds where both samplers work (one try in about 20 succeeds): the
     // marginal distributions of 20000 vectors of each agree.
-    struct Case { int k; double cap; };
+    struct Case
+    {
+        int k;
+        double cap;
+    };
     for (const Case& c : {Case{5, 0.21}, Case{20, 0.115}}) {
         SCOPED_TRACE(std::to_string(c.k) + " criteria");
         std::vector<std::pair<double, double>> pairs(c.k, {-1, c.cap});

@@ -73,8 +73,7 @@ int main(int argc, char** argv)
     int w = 0, h = 0, x = 0, y = 0;
     unsigned colour = 0;
     if (argc == 4
-        && (std::sscanf(argv[2], "%dx%d+%d+%d", &w, &h, &x, &y) != 4
-            || std::sscanf(argv[3], "#%6x", &colour) != 1))
+        && (std::sscanf(argv[2], "%dx%d+%d+%d", &w, &h, &x, &y) != 4 || std::sscanf(argv[3], "#%6x", &colour) != 1))
         return usage(argv[0]);
 
     Display* display = XOpenDisplay(nullptr);
@@ -84,8 +83,7 @@ int main(int argc, char** argv)
     }
     XSetErrorHandler(on_error);
     XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display, window, &attributes) || failed
-        || attributes.map_state != IsViewable)
+    if (!XGetWindowAttributes(display, window, &attributes) || failed || attributes.map_state != IsViewable)
         return 1;
     if (argc == 2) {
         w = attributes.width;
@@ -101,8 +99,8 @@ int main(int argc, char** argv)
             return 0;
         }
     }
-    XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(w),
-                              static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    XImage* image
+        = XGetImage(display, window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
     if (!image || failed)
         return 1;
     if (argc == 2) {
@@ -113,8 +111,8 @@ int main(int argc, char** argv)
         for (int j = 0; j < h; ++j)
             for (int i = 0; i < w; ++i) {
                 const unsigned long p = XGetPixel(image, i, j);
-                const unsigned rgb = channel(p, v.red_mask) << 16 | channel(p, v.green_mask) << 8
-                    | channel(p, v.blue_mask);
+                const unsigned rgb
+                    = channel(p, v.red_mask) << 16 | channel(p, v.green_mask) << 8 | channel(p, v.blue_mask);
                 count += rgb == colour;
             }
         std::printf("%ld\n", count);

@@ -8,8 +8,7 @@
 #include <initializer_list>
 #include <string>
 
-namespace test
-{
+namespace test {
 
 struct Thresholds
 {
@@ -19,8 +18,7 @@ struct Thresholds
 };
 
 // A criterion with direct thresholds (veto only when th.veto).
-inline electre_criterion* criterion(const std::string& name, double weight, bool ascending,
-                                    Thresholds th)
+inline electre_criterion* criterion(const std::string& name, double weight, bool ascending, Thresholds th)
 {
     std::string n = name, d = "";
     if (th.veto)
@@ -28,8 +26,7 @@ inline electre_criterion* criterion(const std::string& name, double weight, bool
     return new electre_criterion(n, d, weight, ascending, 0.0, th.q, 0.0, th.p);
 }
 
-inline electre_alternative* alternative(const std::string& name,
-                                        std::initializer_list<double> values)
+inline electre_alternative* alternative(const std::string& name, std::initializer_list<double> values)
 {
     std::string n = name, d = "";
     double* v = new double[values.size()];

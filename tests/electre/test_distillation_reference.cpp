@@ -17,8 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using Classes = std::vector<std::set<int>>;
 
@@ -44,13 +43,9 @@ struct Reference
         return best;
     }
 
-    bool preferred(int x, int y, double lambda) const
-    {
-        return at(x, y) > lambda && at(x, y) > at(y, x) + s(at(x, y));
-    }
+    bool preferred(int x, int y, double lambda) const { return at(x, y) > lambda && at(x, y) > at(y, x) + s(at(x, y)); }
 
-    int qualifications(const std::set<int>& D, std::vector<int>& quals, double lambda,
-                       bool descending) const
+    int qualifications(const std::set<int>& D, std::vector<int>& quals, double lambda, bool descending) const
     {
         quals.clear();
         for (int x : D) {
@@ -102,8 +97,7 @@ struct Reference
 // not after it in the other; classes by decreasing number of alternatives
 // each is preferred to; the median splits each final class by the distance
 // between the two positions, smaller first.
-void reference_preorders(const Classes& down, const Classes& up, int n, Classes& final_,
-                         Classes& median)
+void reference_preorders(const Classes& down, const Classes& up, int n, Classes& final_, Classes& median)
 {
     std::vector<int> rd(n), ru(n), score(n, 0);
     for (size_t k = 0; k < down.size(); k++)
@@ -153,11 +147,21 @@ std::vector<double> random_credibilities(Random& r, int n, int kind)
         for (int y = 0; y < n; y++) {
             double v = 0.0;
             switch (kind) {
-            case 0: v = r.integer(0, 10) / 10.0; break;                      // a coarse grid
-            case 1: v = r.uniform(0.0, 1.0); break;                          // reals
-            case 2: v = r.chance(0.7) ? 0.0 : r.integer(0, 4) / 4.0; break;  // mostly zeros
-            case 3: v = r.chance(0.5) ? 1.0 : 0.0; break;                    // level 0 at once
-            default: v = r.chance(0.2) ? 0.0 : 0.5 + r.integer(0, 50) / 100.0; break;
+            case 0:
+                v = r.integer(0, 10) / 10.0;
+                break; // a coarse grid
+            case 1:
+                v = r.uniform(0.0, 1.0);
+                break; // reals
+            case 2:
+                v = r.chance(0.7) ? 0.0 : r.integer(0, 4) / 4.0;
+                break; // mostly zeros
+            case 3:
+                v = r.chance(0.5) ? 1.0 : 0.0;
+                break; // level 0 at once
+            default:
+                v = r.chance(0.2) ? 0.0 : 0.5 + r.integer(0, 50) / 100.0;
+                break;
             }
             S[static_cast<size_t>(x) * n + y] = v;
         }
@@ -190,8 +194,7 @@ TEST(DistillationReference, RandomCredibilityMatrices)
     for (int model = 0; model < 2000; model++) {
         const int n = model % 10 == 0 ? r.integer(60, 70) : r.integer(1, 24);
         const int kind = model % 5;
-        SCOPED_TRACE("model " + std::to_string(model) + ", n " + std::to_string(n) + ", kind " +
-                     std::to_string(kind));
+        SCOPED_TRACE("model " + std::to_string(model) + ", n " + std::to_string(n) + ", kind " + std::to_string(kind));
         const std::vector<double> S = random_credibilities(r, n, kind);
         const Reference ref{S, n};
         Engine engine(n);

@@ -15,8 +15,7 @@
 using test::alternative;
 using test::criterion;
 
-namespace
-{
+namespace {
 
 using Classes = std::vector<std::set<int>>;
 
@@ -247,9 +246,9 @@ TEST(Analysis, CredibilityWeakenedByDiscordanceAboveConcordance)
     };
     const Case cases[] = {
         {9, true, 0.875, 0.375},
-        {8, true, 1.0, 0.0},     // the veto is reached: S = 0
+        {8, true, 1.0, 0.0},          // the veto is reached: S = 0
         {20, true, 7.0 / 19.0, 0.75}, // D below C: not weakened
-        {9, false, 0.0, 0.75},   // no veto: D stays 0 however large the gap
+        {9, false, 0.0, 0.75},        // no veto: D stays 0 however large the gap
     };
     for (const Case& k : cases) {
         electre e(2, 2, -0.15, 0.3);

@@ -11,8 +11,7 @@
 using test::alternative;
 using test::criterion;
 
-namespace
-{
+namespace {
 
 struct Model
 {
@@ -29,8 +28,9 @@ std::pair<int, int> assign(const Model& m, double lambda)
     const int cats = static_cast<int>(m.profiles.size()) + 1;
     electre_tri tri(cats, noc, 1);
     for (int j = 0; j < noc; j++)
-        tri.set_criterion(j, criterion("g" + std::to_string(j), m.weights[j], true,
-                                       m.thresholds.empty() ? test::Thresholds{} : m.thresholds[j]));
+        tri.set_criterion(j,
+                          criterion("g" + std::to_string(j), m.weights[j], true,
+                                    m.thresholds.empty() ? test::Thresholds{} : m.thresholds[j]));
     auto values = [](const std::vector<double>& v) {
         std::string n = "x", d;
         double* a = new double[v.size()];
@@ -89,8 +89,7 @@ TEST(ElectreTri, Assignments)
         {"veto not reached", at(veto, {30, 15}), 0.5, 1, 1},
         {"no veto on h", {{1, 1}, {}, {{20, 16}}, {30, 10}}, 0.5, 1, 1},
         // v = 5 <= q = 10: D = 1 but C = 1, so nothing is weakened.
-        {"veto under full concordance", {{1, 1}, {{0, 0}, {10, 10, true, 5}}, {{20, 16}}, {30, 10}},
-         0.5, 1, 1},
+        {"veto under full concordance", {{1, 1}, {{0, 0}, {10, 10, true, 5}}, {{20, 16}}, {30, 10}}, 0.5, 1, 1},
     };
     for (const Case& k : cases) {
         const std::pair<int, int> got = assign(k.model, k.lambda);

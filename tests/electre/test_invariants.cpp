@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using Classes = std::vector<std::set<int>>;
 
@@ -36,11 +35,11 @@ std::unique_ptr<electre> random_model(Random& r, int n, int m)
         std::string name = "g" + std::to_string(j), d;
         const double q = r.uniform(0, 2), p = q + r.uniform(0, 4);
         if (r.chance(0.5))
-            e->set_criterion(j, new electre_criterion(name, d, r.uniform(0.1, 5), r.chance(0.5), 0.0,
-                                                      q, 0.0, p, 0.0, p + r.uniform(0, 6)));
+            e->set_criterion(j,
+                             new electre_criterion(name, d, r.uniform(0.1, 5), r.chance(0.5), 0.0, q, 0.0, p, 0.0,
+                                                   p + r.uniform(0, 6)));
         else
-            e->set_criterion(j, new electre_criterion(name, d, r.uniform(0.1, 5), r.chance(0.5), 0.0,
-                                                      q, 0.0, p));
+            e->set_criterion(j, new electre_criterion(name, d, r.uniform(0.1, 5), r.chance(0.5), 0.0, q, 0.0, p));
         if (r.chance(0.25)) {
             e->set_pros_indif_th(j, q / 20);
             e->set_pros_pref_th(j, p / 20);
@@ -59,8 +58,8 @@ std::unique_ptr<electre> random_model(Random& r, int n, int m)
 
 // Each alternative in exactly one non-empty class; the getter gives the
 // 1-based position of that class.
-void expect_partition(const electre_ranking& ranking, int n, int (electre::*rank)(int) const,
-                      const electre& e, const char* what)
+void expect_partition(const electre_ranking& ranking, int n, int (electre::*rank)(int) const, const electre& e,
+                      const char* what)
 {
     const Classes classes = ranking.sets();
     std::vector<int> seen(n, 0);
@@ -196,8 +195,9 @@ std::unique_ptr<electre_tri> random_tri_model(Random& r, int n, int m, int cats)
     for (int j = 0; j < m; j++) {
         const double q = r.uniform(0, 2), p = q + r.uniform(0, 4);
         const bool veto = r.chance(0.5);
-        tri->set_criterion(j, test::criterion("g" + std::to_string(j), r.uniform(0.1, 5),
-                                              r.chance(0.5), {q, p, veto, p + r.uniform(0, 6)}));
+        tri->set_criterion(j,
+                           test::criterion("g" + std::to_string(j), r.uniform(0.1, 5), r.chance(0.5),
+                                           {q, p, veto, p + r.uniform(0, 6)}));
     }
     for (int k = 0; k + 1 < cats; k++) {
         std::string name = "B" + std::to_string(k), d;
@@ -274,13 +274,12 @@ TEST(Invariants, BaselineAndAvx2KernelsGiveTheSameBits)
             matrices[pass].emplace_back((char*)e->credibility_matrix, (char*)e->credibility_matrix + bytes);
             for (double* d : e->discordance_matrices)
                 matrices[pass].emplace_back((char*)d, (char*)d + bytes);
-            for (const electre_ranking* k : {&e->downward_distillation, &e->upward_distillation,
-                                             &e->final_preorder, &e->median_preorder})
+            for (const electre_ranking* k :
+                 {&e->downward_distillation, &e->upward_distillation, &e->final_preorder, &e->median_preorder})
                 rankings[pass].push_back(k->sets());
             e->set_rule_maximin();
             e->analyze();
-            matrices[pass].emplace_back((char*)e->min_concordance.data(),
-                                        (char*)(e->min_concordance.data() + n));
+            matrices[pass].emplace_back((char*)e->min_concordance.data(), (char*)(e->min_concordance.data() + n));
             rankings[pass].push_back(e->final_preorder.sets());
             for (bool optimistic : {false, true}) {
                 tri->optimistic = optimistic;

@@ -12,8 +12,7 @@
 using test::alternative;
 using test::criterion;
 
-namespace
-{
+namespace {
 
 // One engine with one criterion and two alternatives whose measurements the
 // cases overwrite.
@@ -200,7 +199,10 @@ TEST(DeathTestModel, PreconditionsFailWithTheirTexts)
     };
     const Case cases[] = {
         {"_name.size() > 0", [] { test::criterion("", 1.0, true, {}); }},
-        {"_name.size() > 0", [] { test::criterion("", 1.0, true, {0, 0, true, 0}); }},
+        {"_name.size() > 0",
+         [] {
+             test::criterion("", 1.0, true, {0, 0, true, 0});
+         }},
         {"nc > 0",
          [] {
              std::string n = "a", d;

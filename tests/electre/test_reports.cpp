@@ -12,8 +12,7 @@
 using test::alternative;
 using test::criterion;
 
-namespace
-{
+namespace {
 
 std::string capture(const std::function<void(FILE*)>& print)
 {
@@ -30,8 +29,7 @@ std::string capture(const std::function<void(FILE*)>& print)
 TEST(Reports, Alternative)
 {
     std::unique_ptr<electre_alternative> a(alternative("A1", {1, 2.5, -3}));
-    EXPECT_EQ("A1\t1.000000\t2.500000\t-3.000000\n",
-              capture([&](FILE* f) { a->print(f); }));
+    EXPECT_EQ("A1\t1.000000\t2.500000\t-3.000000\n", capture([&](FILE* f) { a->print(f); }));
 }
 
 TEST(Reports, ElectreBeforeAndAfterAnAnalysis)
@@ -54,9 +52,8 @@ TEST(Reports, ElectreBeforeAndAfterAnAnalysis)
     e.set_alternative(1, alternative("A2", {3}));
     e.analyze();
     const std::string classes = "\t[1]: A1 A2 \n\t[2]: A3 \n";
-    EXPECT_EQ("Descending (downward) distillations:\n" + classes +
-                  "Ascending (upward) distillations:\n" + classes +
-                  "Final partial preorder:\n" + classes + "Median complete preorder:\n" + classes,
+    EXPECT_EQ("Descending (downward) distillations:\n" + classes + "Ascending (upward) distillations:\n" + classes
+                  + "Final partial preorder:\n" + classes + "Median complete preorder:\n" + classes,
               capture([&](FILE* f) { e.print_preorders(f); }));
 }
 
@@ -101,8 +98,7 @@ TEST(Reports, ElectreTriOneCriterionAndEmptySlots)
               capture([&](FILE* f) { tri.print(f); }));
     tri.set_criterion(0, criterion("g", 1.0, true, {}));
     tri.set_direct_veto_th(0, 3); // stored, though g has no veto
-    EXPECT_NE(std::string::npos,
-              capture([&](FILE* f) { tri.print(f); }).find("\nV\t0.000000,3.000000\nCLASS\n"));
+    EXPECT_NE(std::string::npos, capture([&](FILE* f) { tri.print(f); }).find("\nV\t0.000000,3.000000\nCLASS\n"));
 }
 
 TEST(Reports, ElectreTriResults)
@@ -115,8 +111,7 @@ TEST(Reports, ElectreTriResults)
     tri.set_class_name(1, "good");
     tri.analyze();
     // Category 0 was never named.
-    EXPECT_EQ("Alternative\tClass\nA1\t\nA2\tgood\n",
-              capture([&](FILE* f) { tri.print_results(f); }));
+    EXPECT_EQ("Alternative\tClass\nA1\t\nA2\tgood\n", capture([&](FILE* f) { tri.print_results(f); }));
 }
 
 } // namespace

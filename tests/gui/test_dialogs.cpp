@@ -20,8 +20,7 @@
 
 namespace {
 
-template <class DialogType>
-DialogType* find_toplevel()
+template <class DialogType> DialogType* find_toplevel()
 {
     for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
         if (auto* dialog = dynamic_cast<DialogType*>(window))
@@ -92,16 +91,15 @@ TEST(GtkDialogs, FileChooserShowsItsFiltersAndReturnsTheChosenFile)
 
     std::vector<Glib::ustring> filter_names;
     Glib::ustring active_filter;
-    answer_when<Gtk::FileChooserDialog>(
-        [&](Gtk::FileChooserDialog& d) { return d.get_filename() == file; },
-        [&](Gtk::FileChooserDialog& d) {
-            EXPECT_EQ("Choose a file to open", d.get_title());
-            for (Gtk::FileFilter* f : d.list_filters())
-                filter_names.push_back(f->get_name());
-            if (d.get_filter())
-                active_filter = d.get_filter()->get_name();
-            d.response(Gtk::RESPONSE_OK);
-        });
+    answer_when<Gtk::FileChooserDialog>([&](Gtk::FileChooserDialog& d) { return d.get_filename() == file; },
+                                        [&](Gtk::FileChooserDialog& d) {
+                                            EXPECT_EQ("Choose a file to open", d.get_title());
+                                            for (Gtk::FileFilter* f : d.list_filters())
+                                                filter_names.push_back(f->get_name());
+                                            if (d.get_filter())
+                                                active_filter = d.get_filter()->get_name();
+                                            d.response(Gtk::RESPONSE_OK);
+                                        });
     const FileChoice choice = dialogs.choose_file(nullptr, request);
     EXPECT_EQ(Gtk::RESPONSE_OK, choice.response);
     EXPECT_EQ(file, choice.filename);
@@ -110,9 +108,7 @@ TEST(GtkDialogs, FileChooserShowsItsFiltersAndReturnsTheChosenFile)
 
     // Cancel gives no file.
     answer_when<Gtk::FileChooserDialog>([](Gtk::FileChooserDialog&) { return true; },
-                                        [](Gtk::FileChooserDialog& d) {
-                                            d.response(Gtk::RESPONSE_CANCEL);
-                                        });
+                                        [](Gtk::FileChooserDialog& d) { d.response(Gtk::RESPONSE_CANCEL); });
     const FileChoice cancelled = dialogs.choose_file(nullptr, request);
     EXPECT_EQ(Gtk::RESPONSE_CANCEL, cancelled.response);
     EXPECT_TRUE(cancelled.filename.empty());
@@ -124,9 +120,8 @@ TEST(GtkDialogs, FileChooserShowsItsFiltersAndReturnsTheChosenFile)
     request.title = "Choose a file to save as";
     request.filters = {{"Tavok Files", "*.tvk"}};
     request.initial_filename = new_file;
-    answer_when<Gtk::FileChooserDialog>(
-        [&](Gtk::FileChooserDialog& d) { return d.get_filename() == new_file; },
-        [](Gtk::FileChooserDialog& d) { d.response(Gtk::RESPONSE_OK); });
+    answer_when<Gtk::FileChooserDialog>([&](Gtk::FileChooserDialog& d) { return d.get_filename() == new_file; },
+                                        [](Gtk::FileChooserDialog& d) { d.response(Gtk::RESPONSE_OK); });
     const FileChoice saved = dialogs.choose_file(nullptr, request);
     EXPECT_EQ(Gtk::RESPONSE_OK, saved.response);
     EXPECT_EQ(new_file, saved.filename);

@@ -101,7 +101,7 @@ private:
 
 struct LayoutProbe : WindowProbe
 {
-    explicit LayoutProbe(Dialogs& d) : WindowProbe(d) {}
+    explicit LayoutProbe(Dialogs& d) : WindowProbe(d) { }
     using MainWindow::but_execute;
     using MainWindow::load_model;
     using MainWindow::nav_box;
@@ -122,15 +122,13 @@ Gdk::Rectangle on_window(Gtk::Widget& w)
 
 bool contains(const Gdk::Rectangle& r, int x, int y)
 {
-    return x >= r.get_x() && x < r.get_x() + r.get_width() && y >= r.get_y()
-        && y < r.get_y() + r.get_height();
+    return x >= r.get_x() && x < r.get_x() + r.get_width() && y >= r.get_y() && y < r.get_y() + r.get_height();
 }
 
 bool contains(const Gdk::Rectangle& outer, const Gdk::Rectangle& inner)
 {
     return contains(outer, inner.get_x(), inner.get_y())
-        && contains(outer, inner.get_x() + inner.get_width() - 1,
-                    inner.get_y() + inner.get_height() - 1);
+        && contains(outer, inner.get_x() + inner.get_width() - 1, inner.get_y() + inner.get_height() - 1);
 }
 
 void add_child(GtkWidget* w, gpointer children)
@@ -167,8 +165,8 @@ std::string describe(Gtk::Widget& w)
     else if (auto* entry = dynamic_cast<Gtk::Entry*>(&w))
         s << " holding \"" << entry->get_text() << "\"";
     const Gdk::Rectangle r = on_window(w);
-    s << " at x " << r.get_x() << ".." << r.get_x() + r.get_width() - 1 << ", y " << r.get_y()
-      << ".." << r.get_y() + r.get_height() - 1;
+    s << " at x " << r.get_x() << ".." << r.get_x() + r.get_width() - 1 << ", y " << r.get_y() << ".."
+      << r.get_y() + r.get_height() - 1;
     if (!w.is_drawable())
         s << " (not on screen)";
     return s.str();
@@ -179,8 +177,7 @@ Gtk::Widget* cell(Gtk::Table& table, guint left, guint top)
 {
     for (Gtk::Widget* w : table.get_children()) {
         guint l = 0, t = 0;
-        gtk_container_child_get(GTK_CONTAINER(table.gobj()), w->gobj(), "left-attach", &l,
-                                "top-attach", &t, nullptr);
+        gtk_container_child_get(GTK_CONTAINER(table.gobj()), w->gobj(), "left-attach", &l, "top-attach", &t, nullptr);
         if (l == left && t == top && w->is_drawable())
             return w;
     }
@@ -188,8 +185,7 @@ Gtk::Widget* cell(Gtk::Table& table, guint left, guint top)
 }
 
 // The first child of type T of `box` (a threshold box's entry or button).
-template <class T>
-T* child_of_type(Gtk::Widget* box)
+template <class T> T* child_of_type(Gtk::Widget* box)
 {
     if (box)
         for (Gtk::Widget* w : children_of(*box))
@@ -217,12 +213,11 @@ void size_window(Gtk::Window& window, int width, int height)
 class Checks
 {
 public:
-    explicit Checks(Layout& l) : layout(l) {}
+    explicit Checks(Layout& l) : layout(l) { }
 
     // The point `place` (a name, or a description built from names) at
     // (x, y) lies on `target`, described as `what`.
-    void on(const std::string& place, std::pair<int, int> xy, Gtk::Widget* target,
-            const std::string& what)
+    void on(const std::string& place, std::pair<int, int> xy, Gtk::Widget* target, const std::string& what)
     {
         const int x = xy.first, y = xy.second;
         if (!target) {
@@ -231,8 +226,8 @@ public:
         }
         Gtk::Widget& at = widget_at(*target->get_toplevel(), x, y);
         EXPECT_TRUE(&at == target || at.is_ancestor(*target))
-            << place << " (" << x << ", " << y << ") should be on " << what << ", "
-            << describe(*target) << ", but is on " << describe(at)
+            << place << " (" << x << ", " << y << ") should be on " << what << ", " << describe(*target)
+            << ", but is on " << describe(at)
             << (at.get_parent() ? " in " + describe(*at.get_parent()) : std::string());
     }
 
@@ -242,12 +237,12 @@ public:
     }
 
     // The point (x_name, row_name + row * step_name).
-    void on_row(const std::string& x_name, const std::string& row_name, const std::string& step_name,
-                int row, Gtk::Widget* target, const std::string& what)
+    void on_row(const std::string& x_name, const std::string& row_name, const std::string& step_name, int row,
+                Gtk::Widget* target, const std::string& what)
     {
         const int y = layout.number(row_name) + row * layout.number(step_name);
-        on(x_name + ", " + row_name + " + " + std::to_string(row) + " * " + step_name,
-           {layout.number(x_name), y}, target, what);
+        on(x_name + ", " + row_name + " + " + std::to_string(row) + " * " + step_name, {layout.number(x_name), y},
+           target, what);
     }
 
     // The area `name` lies inside `target`.
@@ -255,8 +250,8 @@ public:
     {
         const Gdk::Rectangle a = layout.area(name);
         EXPECT_TRUE(target.is_drawable() && contains(on_window(target), a))
-            << name << " (" << a.get_width() << "x" << a.get_height() << "+" << a.get_x() << "+"
-            << a.get_y() << ") should lie inside " << what << ", " << describe(target);
+            << name << " (" << a.get_width() << "x" << a.get_height() << "+" << a.get_x() << "+" << a.get_y()
+            << ") should lie inside " << what << ", " << describe(target);
     }
 
     Layout& layout;
@@ -307,8 +302,8 @@ void check_first_pages(Layout& layout)
         << "page_area should leave out the tabs, " << describe(tab);
     const int top = layout.number("tab_top_y");
     EXPECT_TRUE(top > on_window(w.notebook).get_y() && top < on_window(tab).get_y())
-        << "tab_top_y (" << top << ") should lie in the tab row above the tabs' titles, "
-        << describe(tab) << ", in " << describe(w.notebook);
+        << "tab_top_y (" << top << ") should lie in the tab row above the tabs' titles, " << describe(tab) << ", in "
+        << describe(w.notebook);
 
     w.choose(SMAA_TRI);
     s.show(Page::select_size);
@@ -330,8 +325,7 @@ void check_tab(Checks& c, LayoutProbe& w, const std::string& x_name, const std::
         if (w.notebook.get_tab_label_text(*page) == title)
             label = w.notebook.get_tab_label(*page);
     }
-    c.on(x_name + ", tab_y", {c.layout.number(x_name), c.layout.number("tab_y")}, label,
-         "the tab \"" + title + "\"");
+    c.on(x_name + ", tab_y", {c.layout.number(x_name), c.layout.number("tab_y")}, label, "the tab \"" + title + "\"");
 }
 
 void check_rank_tabs(Checks& c, LayoutProbe& w)
@@ -385,14 +379,12 @@ void check_new_model(Layout& layout)
     s.show(Page::criteria);
     for (int i = 0; i < 3; ++i) {
         const std::string row = "criterion " + std::to_string(i + 1) + "'s ";
-        c.on_row("criteria_name_x", "criteria_row_y", "criteria_row_step", i,
-                 cell(w.criteria_table, 0, i + 1), row + "name");
+        c.on_row("criteria_name_x", "criteria_row_y", "criteria_row_step", i, cell(w.criteria_table, 0, i + 1),
+                 row + "name");
         c.on_row("indifference_x", "criteria_row_y", "criteria_row_step", i,
-                 child_of_type<Gtk::Entry>(cell(w.criteria_table, 3, i + 1)),
-                 row + "indifference threshold");
+                 child_of_type<Gtk::Entry>(cell(w.criteria_table, 3, i + 1)), row + "indifference threshold");
         c.on_row("preference_x", "criteria_row_y", "criteria_row_step", i,
-                 child_of_type<Gtk::Entry>(cell(w.criteria_table, 4, i + 1)),
-                 row + "preference threshold");
+                 child_of_type<Gtk::Entry>(cell(w.criteria_table, 4, i + 1)), row + "preference threshold");
     }
     s.show(Page::measurements);
     c.on("execute_first_measurement", cell(w.meas_table, 1, 1), "the first measurement");
@@ -412,17 +404,17 @@ void check_smaa_iii_analysis(Layout& layout)
     s.open(e2e_dir + "analysis_smaa_iii.tvk");
     s.show(Page::criteria);
     for (int i = 0; i < 4; ++i)
-        c.on_row("criteria_name_x", "criteria_row_y", "criteria_row_step", i,
-                 cell(w.criteria_table, 0, i + 1), "criterion " + std::to_string(i + 1) + "'s name");
+        c.on_row("criteria_name_x", "criteria_row_y", "criteria_row_step", i, cell(w.criteria_table, 0, i + 1),
+                 "criterion " + std::to_string(i + 1) + "'s name");
     auto* veto = dynamic_cast<ThresholdBox*>(cell(w.criteria_table, 5, 2));
-    c.on_row("veto_off_x", "criteria_row_y", "criteria_row_step", 1,
-             child_of_type<Gtk::Button>(veto), "the second criterion's veto button \"X\"");
+    c.on_row("veto_off_x", "criteria_row_y", "criteria_row_step", 1, child_of_type<Gtk::Button>(veto),
+             "the second criterion's veto button \"X\"");
     if (veto) {
         veto->on_enablebutton_clicked();
         drain();
     }
-    c.on_row("veto_enable_x", "criteria_row_y", "criteria_row_step", 1,
-             child_of_type<Gtk::Button>(veto), "the second criterion's veto button \"Enable\"");
+    c.on_row("veto_enable_x", "criteria_row_y", "criteria_row_step", 1, child_of_type<Gtk::Button>(veto),
+             "the second criterion's veto button \"Enable\"");
 
     s.show(Page::measurements);
     c.on("smaa_iii_first_measurement", cell(w.meas_table, 1, 1), "the first measurement");
@@ -454,15 +446,15 @@ void check_smaa_3_analysis(Layout& layout)
     s.open(e2e_dir + "analysis_smaa_3.tvk");
     s.show(Page::criteria);
     for (int i = 0; i < 3; ++i)
-        c.on_row("criteria_name_x", "criteria_row_y", "criteria_row_step", i,
-                 cell(w.criteria_table, 0, i + 1), "criterion " + std::to_string(i + 1) + "'s name");
+        c.on_row("criteria_name_x", "criteria_row_y", "criteria_row_step", i, cell(w.criteria_table, 0, i + 1),
+                 "criterion " + std::to_string(i + 1) + "'s name");
     s.show(Page::measurements);
     c.on("smaa_3_first_measurement", cell(w.meas_table, 1, 1), "the first measurement");
     s.show(Page::uncertainties);
     c.on("uncertainty_10", &w.iuc_10_button, "\"10%\"");
     for (int i = 0; i < 5; ++i)
-        c.on_row("smaa_3_support_hours_uncertainty_x", "uncertainty_row_y", "uncertainty_row_step",
-                 i, cell(w.uncert_table, 3, i + 1), "the uncertainty of \"Support hours\"");
+        c.on_row("smaa_3_support_hours_uncertainty_x", "uncertainty_row_y", "uncertainty_row_step", i,
+                 cell(w.uncert_table, 3, i + 1), "the uncertainty of \"Support hours\"");
     s.show(Page::preferences);
     c.on("first_exact_weight", cell(w.ex_prefs_table, 1, 1), "the first criterion's weight");
     w.ip_ex_button.clicked(); // "Remove exact preferences"
@@ -484,21 +476,19 @@ void check_smaa_tri_analysis(Layout& layout)
     c.on("first_category_name", w.catname_entries[0], "the first category's name");
     s.show(Page::criteria);
     for (int i = 0; i < 3; ++i)
-        c.on_row("criteria_name_x", "criteria_row_y", "criteria_row_step", i,
-                 cell(w.criteria_table, 0, i + 1), "criterion " + std::to_string(i + 1) + "'s name");
+        c.on_row("criteria_name_x", "criteria_row_y", "criteria_row_step", i, cell(w.criteria_table, 0, i + 1),
+                 "criterion " + std::to_string(i + 1) + "'s name");
     s.show(Page::measurements);
     c.on("smaa_tri_first_measurement", cell(w.meas_table, 1, 1), "the first measurement");
     s.show(Page::uncertainties);
     c.on("uncertainty_5", &w.iuc_5_button, "\"5%\"");
     for (int i = 0; i < 5; ++i)
-        c.on_row("smaa_tri_financial_rating_uncertainty_x", "uncertainty_row_y",
-                 "uncertainty_row_step", i, cell(w.uncert_table, 3, i + 1),
-                 "the uncertainty of \"Financial rating\"");
+        c.on_row("smaa_tri_financial_rating_uncertainty_x", "uncertainty_row_y", "uncertainty_row_step", i,
+                 cell(w.uncert_table, 3, i + 1), "the uncertainty of \"Financial rating\"");
     s.show(Page::profile_measurements);
     c.on("first_profile_measurement", cell(w.profiles_table, 1, 1), "the first profile's first cell");
     s.show(Page::profile_uncertainties);
-    c.on("first_profile_uncertainty", cell(w.puncert_table, 1, 1),
-         "the first profile's first uncertainty");
+    c.on("first_profile_uncertainty", cell(w.puncert_table, 1, 1), "the first profile's first uncertainty");
 
     s.show(Page::preferences);
     // Cardinal bounds: criterion i's lower bound in columns 1 (entry) and 2
@@ -516,8 +506,7 @@ void check_smaa_tri_analysis(Layout& layout)
     c.on("add_upper_bound_2", cell(bounds, 3, 1), "\"Add upperbound\" of the second criterion");
     w.ip_card_button.clicked(); // "Remove cardinal preferences"
     drain();
-    c.on("add_cardinal_preferences", &w.ip_card_button,
-         "\"Add cardinal (upper and lower bound) preferences\"");
+    c.on("add_cardinal_preferences", &w.ip_card_button, "\"Add cardinal (upper and lower bound) preferences\"");
 
     s.show(Page::execute);
     c.on("assignment_rule", &w.rule_combo, "the assignment rule");
@@ -587,8 +576,7 @@ void check_guide_sizes(Layout& layout)
         s.show(Page::execute);
         c.on("execute_button", &w.but_execute, "\"Execute\" (800 x 1160)");
         c.inside("progress_line", w.progress_bar, "the progress bar (800 x 1160)");
-        c.on("results_chart_x, results_row_y",
-             {layout.number("results_chart_x"), layout.number("results_row_y")},
+        c.on("results_chart_x, results_row_y", {layout.number("results_chart_x"), layout.number("results_row_y")},
              &w.results_view.get_chart_button(), "\"Chart\" (800 x 1160)");
     }
     {

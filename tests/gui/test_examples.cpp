@@ -32,7 +32,7 @@ int first_different_line(const std::string& a, const std::string& b)
 
 struct ExampleProbe : WindowProbe
 {
-    explicit ExampleProbe(Dialogs& d) : WindowProbe(d) {}
+    explicit ExampleProbe(Dialogs& d) : WindowProbe(d) { }
     using MainWindow::load_model;
     using MainWindow::save_model;
 };

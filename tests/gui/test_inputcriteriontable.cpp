@@ -18,7 +18,8 @@
 
 namespace {
 
-struct Cell {
+struct Cell
+{
     int column;
     int row;
 };
@@ -26,8 +27,7 @@ struct Cell {
 Cell cell_of(Gtk::Table& t, Gtk::Widget* w)
 {
     guint left = 0, top = 0;
-    gtk_container_child_get(GTK_CONTAINER(t.gobj()), w->gobj(), "left-attach", &left,
-                            "top-attach", &top, nullptr);
+    gtk_container_child_get(GTK_CONTAINER(t.gobj()), w->gobj(), "left-attach", &left, "top-attach", &top, nullptr);
     return {static_cast<int>(left), static_cast<int>(top)};
 }
 
@@ -87,11 +87,26 @@ std::vector<std::string> items(Gtk::ComboBoxText* c)
 }
 
 // Criterion i's widgets, by column.
-Gtk::ComboBoxText* type_chooser(Gtk::Table& t, int i) { return at<Gtk::ComboBoxText>(t, 1, i + 1); }
-Gtk::ComboBoxText* direction(Gtk::Table& t, int i) { return at<Gtk::ComboBoxText>(t, 2, i + 1); }
-NumberEntry* scale_entry(Gtk::Table& t, int i, int k) { return at<NumberEntry>(t, 3 + k, i + 1); }
-ThresholdBox* box(Gtk::Table& t, int i, int k) { return at<ThresholdBox>(t, 3 + k, i + 1); }
-Gtk::ComboBoxText* thtype_chooser(Gtk::Table& t, int i) { return at<Gtk::ComboBoxText>(t, 6, i + 1); }
+Gtk::ComboBoxText* type_chooser(Gtk::Table& t, int i)
+{
+    return at<Gtk::ComboBoxText>(t, 1, i + 1);
+}
+Gtk::ComboBoxText* direction(Gtk::Table& t, int i)
+{
+    return at<Gtk::ComboBoxText>(t, 2, i + 1);
+}
+NumberEntry* scale_entry(Gtk::Table& t, int i, int k)
+{
+    return at<NumberEntry>(t, 3 + k, i + 1);
+}
+ThresholdBox* box(Gtk::Table& t, int i, int k)
+{
+    return at<ThresholdBox>(t, 3 + k, i + 1);
+}
+Gtk::ComboBoxText* thtype_chooser(Gtk::Table& t, int i)
+{
+    return at<Gtk::ComboBoxText>(t, 6, i + 1);
+}
 
 // Types into the value entry of a threshold box, as a user would.
 void type_threshold(ThresholdBox* b, const char* text)
@@ -104,8 +119,7 @@ void type_threshold(ThresholdBox* b, const char* text)
     ADD_FAILURE() << "no entry shown";
 }
 
-const std::vector<std::string> all_threshold_types = {"ABS, DET", "ABS, UNCERT", "PROS, DET",
-                                                      "PROS, UNCERT"};
+const std::vector<std::string> all_threshold_types = {"ABS, DET", "ABS, UNCERT", "PROS, DET", "PROS, UNCERT"};
 
 } // namespace
 
@@ -205,7 +219,8 @@ TEST(InputCriterionTable, DiscreteCriterionFloorsAndOffersOnlyAbsoluteTypes)
 
 TEST(InputCriterionTable, RemovedProportionalTypeLeavesNoThresholdType)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         int threshold_type;
         std::vector<int> types; // selected in turn
@@ -248,12 +263,9 @@ TEST(InputCriterionTable, OrdinalCriterionHidesItsThresholdsAndGetsThemBack)
     EXPECT_FALSE(visible(direction(t, 1)));
     EXPECT_EQ(4, widgets_beyond_direction(t, 1)); // the other criterion is untouched
     const std::function<double(int)> accessors[] = {
-        [&](int i) { return t.get_indif_threshold_base(i); },
-        [&](int i) { return t.get_pref_threshold_base(i); },
-        [&](int i) { return t.get_veto_threshold_base(i); },
-        [&](int i) { return t.get_indif_threshold_limit(i); },
-        [&](int i) { return t.get_pref_threshold_limit(i); },
-        [&](int i) { return t.get_veto_threshold_limit(i); },
+        [&](int i) { return t.get_indif_threshold_base(i); }, [&](int i) { return t.get_pref_threshold_base(i); },
+        [&](int i) { return t.get_veto_threshold_base(i); },  [&](int i) { return t.get_indif_threshold_limit(i); },
+        [&](int i) { return t.get_pref_threshold_limit(i); }, [&](int i) { return t.get_veto_threshold_limit(i); },
     };
     for (const auto& get : accessors)
         EXPECT_EQ(0.0, get(1));
@@ -333,8 +345,7 @@ TEST(InputCriterionTable, OnlyCardinalReplacesOrdinalAndOffersItAgainLast)
     EXPECT_TRUE(t.has_changed());
     t.resize(3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ((std::vector<std::string>{"UNIF, real", "UNIF, discrete", "GAUS"}),
-                  items(type_chooser(t, i)));
+        EXPECT_EQ((std::vector<std::string>{"UNIF, real", "UNIF, discrete", "GAUS"}), items(type_chooser(t, i)));
 
     t.set_only_cardinal(false);
     for (int i = 0; i < 3; ++i)
@@ -519,20 +530,19 @@ TEST(InputCriterionTable, TextDumpListsEveryCriterion)
 
 TEST(InputCriterionTableDeathTest, PreconditionsEndTheProgram)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::function<void(InputCriterionTable&)> call;
         const char* condition;
     };
     const Case cases[] = {
         {"get_type", [](InputCriterionTable& t) { t.get_type(2); }, "index < no_crit"},
-        {"get_card_threshold_type", [](InputCriterionTable& t) { t.get_card_threshold_type(-1); },
-         "index >= 0"},
+        {"get_card_threshold_type", [](InputCriterionTable& t) { t.get_card_threshold_type(-1); }, "index >= 0"},
         {"get_name", [](InputCriterionTable& t) { t.get_name(5); }, "index < no_crit"},
         {"is_ascending", [](InputCriterionTable& t) { t.is_ascending(-1); }, "in >= 0"},
         {"has_veto", [](InputCriterionTable& t) { t.has_veto(2); }, "index < no_crit"},
-        {"threshold accessor", [](InputCriterionTable& t) { t.get_pref_threshold_limit(0); },
-         "thresholds"},
+        {"threshold accessor", [](InputCriterionTable& t) { t.get_pref_threshold_limit(0); }, "thresholds"},
         {"on_type_change", [](InputCriterionTable& t) { t.on_type_change(2); }, "index < no_crit"},
         {"on_typeth_change", [](InputCriterionTable& t) { t.on_typeth_change(-1); }, "index >= 0"},
         {"set_no_alts", [](InputCriterionTable& t) { t.set_no_alts(-1); }, "alts >= 0"},

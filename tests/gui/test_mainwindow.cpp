@@ -22,7 +22,7 @@ namespace {
 
 struct TestWindow : MainWindow
 {
-    explicit TestWindow(Dialogs& d) : MainWindow(d) {}
+    explicit TestWindow(Dialogs& d) : MainWindow(d) { }
     using MainWindow::action_group;
     using MainWindow::altnames_changed;
     using MainWindow::back_button;
@@ -71,8 +71,7 @@ TEST_F(MainWindowTest, GreetsOnceWithAClosableInformationBox)
     EXPECT_EQ(Gtk::BUTTONS_CLOSE, welcome.buttons);
     EXPECT_TRUE(welcome.modal);
     EXPECT_EQ("Welcome to Tavok v1.0", welcome.primary);
-    EXPECT_EQ("Stochastic multicriteria acceptability analysis with ELECTRE III and ELECTRE TRI.",
-              welcome.secondary);
+    EXPECT_EQ("Stochastic multicriteria acceptability analysis with ELECTRE III and ELECTRE TRI.", welcome.secondary);
 }
 
 TEST_F(MainWindowTest, StartsWithTheMethodPageOnlyAndAnUnchangedModel)
@@ -264,8 +263,7 @@ TEST(MainWindowQuit, EveryQuitPathHidesTheWindowAndAsksOnlyWhenChanged)
         EXPECT_EQ(Gtk::MESSAGE_QUESTION, dialogs.messages[1].type);
         EXPECT_EQ(Gtk::BUTTONS_YES_NO, dialogs.messages[1].buttons);
         EXPECT_EQ("Model changed", dialogs.messages[1].primary);
-        EXPECT_EQ("Model has changed since last save. Do you want to exit anyway?",
-                  dialogs.messages[1].secondary);
+        EXPECT_EQ("Model has changed since last save. Do you want to exit anyway?", dialogs.messages[1].secondary);
         EXPECT_TRUE(window.is_visible());
         EXPECT_TRUE(window.changed);
         quit(window, how); // no queued answer: the box was closed

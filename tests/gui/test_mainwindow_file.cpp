@@ -27,15 +27,15 @@ namespace {
 
 struct FileProbe : WindowProbe
 {
-    explicit FileProbe(Dialogs& d) : WindowProbe(d) {}
+    explicit FileProbe(Dialogs& d) : WindowProbe(d) { }
+    using MainWindow::but_execute;
     using MainWindow::load_model;
     using MainWindow::on_menu_about;
     using MainWindow::on_menu_open;
     using MainWindow::on_menu_save;
     using MainWindow::on_menu_save_as;
-    using MainWindow::save_model;
-    using MainWindow::but_execute;
     using MainWindow::running;
+    using MainWindow::save_model;
     using MainWindow::sim_thread;
     using MainWindow::to_model;
 
@@ -56,8 +56,8 @@ struct FileProbe : WindowProbe
     {
         for (Gtk::Widget* w : criteria_table.get_children()) {
             guint left = 0, top = 0;
-            gtk_container_child_get(GTK_CONTAINER(criteria_table.gobj()), w->gobj(),
-                                    "left-attach", &left, "top-attach", &top, nullptr);
+            gtk_container_child_get(GTK_CONTAINER(criteria_table.gobj()), w->gobj(), "left-attach", &left, "top-attach",
+                                    &top, nullptr);
             if (left == 1 && top == static_cast<guint>(i + 1))
                 if (auto* c = dynamic_cast<Gtk::ComboBoxText*>(w))
                     c->set_active(type);
@@ -301,7 +301,8 @@ TEST_F(MainWindowFile, FailedOpenLeavesTheWindowAsItWasAndSaysWhy)
     const std::string good = dir + "/good.tvk";
     write_model_file(m, good);
     const std::string whole = file_text(good);
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::string text; // empty: no such file
         const char* message;
@@ -418,7 +419,8 @@ TEST_F(MainWindowFile, OpeningDuringARunStopsItOnceAFileIsChosen)
 TEST_F(MainWindowFile, SaveWithoutANameIsSaveAsAndTheTvkRule)
 {
     window.choose(SMAA_III);
-    struct Case {
+    struct Case
+    {
         const char* chosen;
         const char* written;
     };

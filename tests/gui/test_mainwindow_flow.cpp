@@ -39,21 +39,24 @@ struct MethodCase
 // window, whose pages have never been shown.
 const MethodCase method_cases[] = {
     {SMAA_2,
-     {"Select method", "Select #", "Alternative names", "Criteria", "Measurements",
-      "Uncertainties", "Preferences"},
-     false, false},
+     {"Select method", "Select #", "Alternative names", "Criteria", "Measurements", "Uncertainties", "Preferences"},
+     false,
+     false},
     {SMAA_TRI,
-     {"Select method", "Select #", "Alternative names", "Category names", "Criteria",
-      "Measurements", "Uncertainties", "Prof meas", "Prof uncert", "Preferences", "Execute"},
-     true, true},
+     {"Select method", "Select #", "Alternative names", "Category names", "Criteria", "Measurements", "Uncertainties",
+      "Prof meas", "Prof uncert", "Preferences", "Execute"},
+     true,
+     true},
     {SMAA_III,
-     {"Select method", "Select #", "Alternative names", "Criteria", "Measurements",
-      "Uncertainties", "Preferences", "Execute"},
-     true, false},
+     {"Select method", "Select #", "Alternative names", "Criteria", "Measurements", "Uncertainties", "Preferences",
+      "Execute"},
+     true,
+     false},
     {SMAA_3,
-     {"Select method", "Select #", "Alternative names", "Criteria", "Measurements",
-      "Uncertainties", "Preferences", "Execute"},
-     true, false},
+     {"Select method", "Select #", "Alternative names", "Criteria", "Measurements", "Uncertainties", "Preferences",
+      "Execute"},
+     true,
+     false},
 };
 
 TEST_F(MainWindowFlow, EachMethodBuildsItsPagesAndLandsOnSelectMethod)
@@ -171,8 +174,8 @@ TEST_F(MainWindowFlow, SmaaTriTreatsOrdinalCriteriaAsUniformReal)
 
     window.choose(SMAA_TRI);
     EXPECT_EQ(CRIT_UNIF_REAL, window.criteria_table.get_type(1));
-    for (MeasurementsTable* t : {&window.meas_table, &window.uncert_table,
-                                 &window.profiles_table, &window.puncert_table})
+    for (MeasurementsTable* t :
+         {&window.meas_table, &window.uncert_table, &window.profiles_table, &window.puncert_table})
         EXPECT_EQ(CRIT_UNIF_REAL, t->get_column_type(1));
 }
 
@@ -188,16 +191,13 @@ TEST_F(MainWindowFlow, LeavingAPageWithAnEditedTableMarksTheModelChanged)
         std::function<void(WindowProbe&, int v)> edit;
     };
     const Case cases[] = {
-        {Page::measurements, "measurement",
-         [](WindowProbe& w, int v) { w.meas_table.set_measurement(v, 0, 0); }},
-        {Page::uncertainties, "uncertainty",
-         [](WindowProbe& w, int v) { w.uncert_table.set_measurement(v, 1, 1); }},
+        {Page::measurements, "measurement", [](WindowProbe& w, int v) { w.meas_table.set_measurement(v, 0, 0); }},
+        {Page::uncertainties, "uncertainty", [](WindowProbe& w, int v) { w.uncert_table.set_measurement(v, 1, 1); }},
         {Page::profile_measurements, "profile",
          [](WindowProbe& w, int v) { w.profiles_table.set_measurement(v, 0, 0); }},
         {Page::profile_uncertainties, "profile uncertainty",
          [](WindowProbe& w, int v) { w.puncert_table.set_measurement(v, 1, 0); }},
-        {Page::preferences, "exact weight",
-         [](WindowProbe& w, int v) { w.ex_prefs_table.set_weight(0, v / 100.0); }},
+        {Page::preferences, "exact weight", [](WindowProbe& w, int v) { w.ex_prefs_table.set_weight(0, v / 100.0); }},
         {Page::preferences, "weight bound",
          [](WindowProbe& w, int v) { w.card_prefs_table.set_upper_bound(2, v / 100.0); }},
         {Page::preferences, "criteria ranking",
@@ -247,8 +247,8 @@ TEST_F(MainWindowFlow, RenamedAlternativesReachTheTablesWhenTheNamesPageIsLeft)
     EXPECT_FALSE(window.altnames_changed);
     for (MeasurementsTable* t : {&window.meas_table, &window.uncert_table})
         EXPECT_EQ("Bridge", t->get_alternative_name(1));
-    for (ResultsTable* t : {&window.cat_accept_table, &window.iii_rank_table,
-                            &window.smaa3_rank_table, &window.pairwise_table, &window.incomp_table})
+    for (ResultsTable* t : {&window.cat_accept_table, &window.iii_rank_table, &window.smaa3_rank_table,
+                            &window.pairwise_table, &window.incomp_table})
         EXPECT_EQ("Bridge", t->get_alternative_name(1));
     EXPECT_EQ("Bridge", window.pairwise_table.get_category_name(1));
     EXPECT_EQ("Bridge", window.incomp_table.get_category_name(1));
@@ -269,8 +269,8 @@ TEST_F(MainWindowFlow, RenamedCriteriaReachTheOtherTablesWhenTheCriteriaPageIsLe
     window.go_to(Page::measurements);
     EXPECT_TRUE(window.changed);
     EXPECT_FALSE(window.criteria_table.has_changed());
-    for (MeasurementsTable* t : {&window.meas_table, &window.uncert_table,
-                                 &window.profiles_table, &window.puncert_table}) {
+    for (MeasurementsTable* t :
+         {&window.meas_table, &window.uncert_table, &window.profiles_table, &window.puncert_table}) {
         EXPECT_EQ("Cost", t->get_criterion_name(2));
         EXPECT_EQ(CRIT_UNIF_DISCRETE, t->get_column_type(2));
     }
@@ -316,8 +316,8 @@ TEST_F(MainWindowFlow, AlternativesResizeEveryTableAndKeepTheNamesThatRemain)
     EXPECT_EQ(5, window.uncert_table.get_no_alts());
     EXPECT_EQ(5, window.criteria_table.get_no_alts());
     EXPECT_EQ(5, window.cat_accept_table.get_no_alts());
-    for (ResultsTable* t : {&window.iii_rank_table, &window.smaa3_rank_table,
-                            &window.pairwise_table, &window.incomp_table}) {
+    for (ResultsTable* t :
+         {&window.iii_rank_table, &window.smaa3_rank_table, &window.pairwise_table, &window.incomp_table}) {
         EXPECT_EQ(5, t->get_no_alts());
         EXPECT_EQ(5, t->get_no_cats());
         EXPECT_EQ("Alternative 5", t->get_alternative_name(4));
@@ -343,8 +343,8 @@ TEST_F(MainWindowFlow, NewCriteriaReachEveryTable)
     window.noc_combo.set_active(5 - 1);
     EXPECT_TRUE(window.changed);
     EXPECT_EQ(5, window.criteria_table.get_no_crit());
-    for (MeasurementsTable* t : {&window.meas_table, &window.uncert_table,
-                                 &window.profiles_table, &window.puncert_table}) {
+    for (MeasurementsTable* t :
+         {&window.meas_table, &window.uncert_table, &window.profiles_table, &window.puncert_table}) {
         EXPECT_EQ(5, t->get_no_crit());
         EXPECT_EQ("Criterion 5", t->get_criterion_name(4));
     }
@@ -367,10 +367,10 @@ TEST_F(MainWindowFlow, OnePreferenceKindAtATime)
     Kind kinds[] = {
         {window.ip_card_button, window.card_prefs_table, window.card_prefs_active,
          "Add cardinal (upper and lower bound) preferences", "Remove cardinal preferences"},
-        {window.ip_ord_button, window.ord_prefs_table, window.ord_prefs_active,
-         "Add ordinal (ranking) preferences", "Remove ordinal preferences"},
-        {window.ip_ex_button, window.ex_prefs_table, window.ex_prefs_active,
-         "Add exact preferences", "Remove exact preferences"},
+        {window.ip_ord_button, window.ord_prefs_table, window.ord_prefs_active, "Add ordinal (ranking) preferences",
+         "Remove ordinal preferences"},
+        {window.ip_ex_button, window.ex_prefs_table, window.ex_prefs_active, "Add exact preferences",
+         "Remove exact preferences"},
     };
     window.choose(SMAA_III);
     window.go_to(Page::preferences);
@@ -499,9 +499,8 @@ TEST_F(MainWindowFlow, ClearingChangeInfoResetsEveryTableButNotTheNames)
     window.clear_changed_info();
     EXPECT_FALSE(window.changed);
     for (ChangeTrackable* t : std::initializer_list<ChangeTrackable*>{
-             &window.meas_table, &window.uncert_table, &window.profiles_table,
-             &window.puncert_table, &window.criteria_table, &window.ord_prefs_table,
-             &window.card_prefs_table, &window.ex_prefs_table})
+             &window.meas_table, &window.uncert_table, &window.profiles_table, &window.puncert_table,
+             &window.criteria_table, &window.ord_prefs_table, &window.card_prefs_table, &window.ex_prefs_table})
         EXPECT_FALSE(t->has_changed());
     EXPECT_TRUE(window.altnames_changed);
 }

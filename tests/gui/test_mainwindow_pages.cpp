@@ -26,8 +26,7 @@ TEST_F(MainWindowPages, NameEntriesHoldDefaultNamesUpToThirtyCharacters)
         std::vector<Gtk::Entry*>& entries;
         const char* prefix;
     };
-    const Case cases[] = {{window.altname_entries, "Alternative "},
-                          {window.catname_entries, "Category "}};
+    const Case cases[] = {{window.altname_entries, "Alternative "}, {window.catname_entries, "Category "}};
     for (const Case& c : cases) {
         ASSERT_EQ(3u, c.entries.size()) << c.prefix;
         for (int i = 0; i < 3; ++i) {
@@ -54,9 +53,8 @@ TEST_F(MainWindowPages, TablesStartWithTheNamesOfTheirRowsAndColumns)
         EXPECT_EQ(crit, window.ord_prefs_table.get_criterion_name(i).raw());
         EXPECT_EQ(crit, window.ex_prefs_table.get_criterion_name(i).raw());
 
-        for (ResultsTable* t : {&window.cat_accept_table, &window.iii_rank_table,
-                                &window.smaa3_rank_table, &window.pairwise_table,
-                                &window.incomp_table})
+        for (ResultsTable* t : {&window.cat_accept_table, &window.iii_rank_table, &window.smaa3_rank_table,
+                                &window.pairwise_table, &window.incomp_table})
             EXPECT_EQ(alt, t->get_alternative_name(i).raw());
         // Rank columns are numbered; the pair-wise tables head their columns
         // with the alternatives; the category table with the categories.
@@ -64,8 +62,7 @@ TEST_F(MainWindowPages, TablesStartWithTheNamesOfTheirRowsAndColumns)
         EXPECT_EQ(std::to_string(i + 1), window.smaa3_rank_table.get_category_name(i).raw());
         EXPECT_EQ(alt, window.pairwise_table.get_category_name(i).raw());
         EXPECT_EQ(alt, window.incomp_table.get_category_name(i).raw());
-        EXPECT_EQ("Category " + std::to_string(i + 1),
-                  window.cat_accept_table.get_category_name(i).raw());
+        EXPECT_EQ("Category " + std::to_string(i + 1), window.cat_accept_table.get_category_name(i).raw());
     }
     EXPECT_EQ("Rank", window.iii_rank_table.get_corner_name());
     EXPECT_EQ("Rank", window.smaa3_rank_table.get_corner_name());

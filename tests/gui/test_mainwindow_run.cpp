@@ -212,7 +212,11 @@ TEST_F(MainWindowRun, CancelBeforeTheFirstPublicationKeepsThePreviousFigures)
 
 TEST_F(MainWindowRun, RefusedModelsShowTheCoreMessageAndStayIdle)
 {
-    struct Case { const char* what; std::function<void(RunProbe&)> set_up; };
+    struct Case
+    {
+        const char* what;
+        std::function<void(RunProbe&)> set_up;
+    };
     const Case cases[] = {
         {"exact weights all zero", [](RunProbe& w) { w.ip_ex_button.clicked(); }},
         {"lower bounds above 1",
@@ -267,7 +271,8 @@ TEST_F(MainWindowRun, EveryRuleTheModelBreaksIsListedInOneBox)
     const MessageRequest& box = dialogs.messages[shown];
     EXPECT_EQ("The model cannot be run", box.primary);
     const std::string text = box.secondary;
-    EXPECT_EQ(0u, text.find("Alternative 'Alternative 1', criterion 'Criterion 1': the maximum 0 is below the minimum 5\n"));
+    EXPECT_EQ(
+        0u, text.find("Alternative 'Alternative 1', criterion 'Criterion 1': the maximum 0 is below the minimum 5\n"));
     EXPECT_NE(std::string::npos, text.find("'Alternative 10'"));
     EXPECT_EQ(std::string::npos, text.find("'Alternative 11'"));
     EXPECT_EQ("\nand 2 more", text.substr(text.size() - 11));
@@ -379,8 +384,7 @@ TEST_F(MainWindowRun, ShowsTheFiguresTavokBatchPrintsForTheSameModel)
     const std::string model = dir.path("model.tvk");
     const std::string csv = dir.path("out.csv");
     write_model_file(window.to_model(), model);
-    const std::string command = std::string(TAVOK_BINARY_DIR) + "/tools/tavok-batch --csv " + model
-                                + " > " + csv;
+    const std::string command = std::string(TAVOK_BINARY_DIR) + "/tools/tavok-batch --csv " + model + " > " + csv;
     ASSERT_EQ(0, std::system(command.c_str())) << command;
 
     // [key], a header line, then "name,v1,v2,..." per row.

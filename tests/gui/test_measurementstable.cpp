@@ -32,8 +32,8 @@ std::vector<Gtk::Widget*> widgets_at(Gtk::Table& table, int column, int row)
     std::vector<Gtk::Widget*> children = table.get_children();
     for (Gtk::Widget* w : children) {
         guint left = 0, top = 0;
-        gtk_container_child_get(GTK_CONTAINER(table.gobj()), w->gobj(), "left-attach", &left,
-                                "top-attach", &top, nullptr);
+        gtk_container_child_get(GTK_CONTAINER(table.gobj()), w->gobj(), "left-attach", &left, "top-attach", &top,
+                                nullptr);
         if (static_cast<int>(left) == column && static_cast<int>(top) == row)
             found.push_back(w);
     }
@@ -49,7 +49,10 @@ template <class W> W* only_at(Gtk::Table& table, int column, int row)
 }
 
 // The cell widget of row a, criterion c.
-NumberEntry* entry(MeasurementsTable& t, int a, int c) { return only_at<NumberEntry>(t, c + 1, a + 1); }
+NumberEntry* entry(MeasurementsTable& t, int a, int c)
+{
+    return only_at<NumberEntry>(t, c + 1, a + 1);
+}
 Gtk::ComboBoxText* selector(MeasurementsTable& t, int a, int c)
 {
     return only_at<Gtk::ComboBoxText>(t, c + 1, a + 1);
@@ -64,7 +67,10 @@ bool accepts_decimals(NumberEntry* e)
     return accepted;
 }
 
-crittype ct(int t) { return static_cast<crittype>(t); }
+crittype ct(int t)
+{
+    return static_cast<crittype>(t);
+}
 
 enum Kind { MEAS, UNCERT };
 
@@ -140,14 +146,13 @@ TEST(MeasurementsTable, TypeChangesKeepOrRenewTheColumn)
         int recorded;      // the kind of widgets the column now holds
     };
     const Case cases[] = {
-        {0, {3, 0}, "5.5", "0.0", true, 0},   // out of and back from ordinal: fresh
-        {0, {1}, "2.7", "2", false, 1},       // discrete floors
-        {0, {1, 0}, "-2.5", "-3", true, 0},   // and real again keeps the floored value
-        {0, {2}, "2.7", "2.7", true, 0},      // Gaussian keeps everything
-        {1, {2}, "4", "4", false, 1},         // ... including integer mode
-        {2, {1}, "7.9", "7", false, 1},
-        {1, {2, 0}, "4", "4", true, 0},
-        {0, {3, 1}, "5.5", "0", false, 1},    // discrete after ordinal: integer entries
+        {0, {3, 0}, "5.5", "0.0", true, 0}, // out of and back from ordinal: fresh
+        {0, {1}, "2.7", "2", false, 1},     // discrete floors
+        {0, {1, 0}, "-2.5", "-3", true, 0}, // and real again keeps the floored value
+        {0, {2}, "2.7", "2.7", true, 0},    // Gaussian keeps everything
+        {1, {2}, "4", "4", false, 1},       // ... including integer mode
+        {2, {1}, "7.9", "7", false, 1},     {1, {2, 0}, "4", "4", true, 0},
+        {0, {3, 1}, "5.5", "0", false, 1}, // discrete after ordinal: integer entries
         {2, {3, 2}, "5.5", "0.0", true, 2},
     };
     for (const Case& k : cases) {
@@ -176,11 +181,21 @@ TEST(MeasurementsTable, TypeChangesKeepOrRenewTheColumn)
 
 TEST(MeasurementsTable, SettingAnOrdinalCellSelectsTheTruncatedRank)
 {
-    struct Case { double x; double read; };
+    struct Case
+    {
+        double x;
+        double read;
+    };
     const Case cases[] = {
-        {2.0, 2.0}, {2.9, 2.0}, {1.0, 1.0}, {3.5, 3.0},
+        {2.0, 2.0},
+        {2.9, 2.0},
+        {1.0, 1.0},
+        {3.5, 3.0},
         // not a rank of the column: no rank selected
-        {0.0, 0.0}, {4.0, 0.0}, {-1.0, 0.0}, {std::nan(""), 0.0},
+        {0.0, 0.0},
+        {4.0, 0.0},
+        {-1.0, 0.0},
+        {std::nan(""), 0.0},
     };
     for (const Case& k : cases) {
         Shown s(MEAS, {3});
@@ -333,7 +348,6 @@ std::string temp_path(const char* name)
     return std::string(TAVOK_BINARY_DIR) + "/tables_" + name + ".tvk";
 }
 
-
 } // namespace
 
 // The block goes into a file through the core writer, is read into a fresh
@@ -341,7 +355,11 @@ std::string temp_path(const char* name)
 // through its operator<<: both files and blocks must agree.
 TEST(MeasurementsTable, FileBlockRoundTrip)
 {
-    struct Case { const char* name; bool unique, no_boxes, keep; };
+    struct Case
+    {
+        const char* name;
+        bool unique, no_boxes, keep;
+    };
     const Case cases[] = {
         {"meas", false, false, false},
         {"profiles", false, false, true}, // a tied ranking survives the consistency rule
@@ -429,10 +447,15 @@ TEST(MeasurementsTable, UnreadableBlockLeavesTheTableAlone)
     t.set_criterion_type(1, ct(3));
     t.set_measurement(4.0, 0, 0);
     const MeasurementsBlock before = t.get_block();
-    struct Case { const char* text; const char* message; };
+    struct Case
+    {
+        const char* text;
+        const char* message;
+    };
     const Case broken[] = {
         {"0\n0\n0\n2\n2\n0\n0\nA\nB\nC\nD\n1\n1\n", "read error at line 14, row 'B', cell 1: the file ends here"},
-        {"0\n0\n0\n2\n2\n0\n3\nA\nB\nC\nD\n1\n5\n1\n1\n", "read error at line 13, row 'A', cell 2: not a rank from 1 to 2: 5"},
+        {"0\n0\n0\n2\n2\n0\n3\nA\nB\nC\nD\n1\n5\n1\n1\n",
+         "read error at line 13, row 'A', cell 2: not a rank from 1 to 2: 5"},
         {"0\n0\n0\n0\n2\n", "read error at line 4, measurement table, number of rows: out of range 1-50: 0"},
     };
     for (const auto& [text, expected] : broken) {

@@ -24,26 +24,26 @@ TEST(NumberEntry, AcceptsOnlyDecimalNumberTexts)
         const char* shown;
     };
     const Case cases[] = {
-        {true, false, "1.2", "1.2.", "1.2"},   // second point
+        {true, false, "1.2", "1.2.", "1.2"}, // second point
         {true, false, "1.2", "1..2", "1.2"},
-        {true, false, "", "-", "-"},           // minus into an empty entry
-        {true, false, "5", "-5", "-5"},        // minus placed first
-        {true, false, "5", "5-", "5"},         // minus after a digit
-        {true, false, "-", "--", "-"},         // second minus
-        {false, false, "", "-", ""},           // no negatives
+        {true, false, "", "-", "-"},    // minus into an empty entry
+        {true, false, "5", "-5", "-5"}, // minus placed first
+        {true, false, "5", "5-", "5"},  // minus after a digit
+        {true, false, "-", "--", "-"},  // second minus
+        {false, false, "", "-", ""},    // no negatives
         {false, false, "5", "-5", "5"},
-        {true, false, "12", "12a", "12"},      // letters anywhere
+        {true, false, "12", "12a", "12"}, // letters anywhere
         {true, false, "12", "a12", "12"},
-        {true, false, "1", "1e5", "1"},        // no exponent typed
+        {true, false, "1", "1e5", "1"}, // no exponent typed
         {true, false, "1", "1+", "1"},
-        {true, false, "1", "1,5", "1"},        // no decimal comma
+        {true, false, "1", "1,5", "1"}, // no decimal comma
         {true, false, "1", "1 ", "1"},
-        {true, false, "1", "1\xd9\xa1", "1"},  // non-ASCII digit
-        {true, true, "3", "3.", "3"},          // discrete: no point
+        {true, false, "1", "1\xd9\xa1", "1"}, // non-ASCII digit
+        {true, true, "3", "3.", "3"},         // discrete: no point
         {true, true, "3", "3.5", "3"},
         {true, true, "3", "-35", "-35"},
-        {true, false, "12", "", ""},           // empty
-        {true, false, "", ".", "."},           // incomplete numbers pass
+        {true, false, "12", "", ""}, // empty
+        {true, false, "", ".", "."}, // incomplete numbers pass
         {true, false, "-", "-.", "-."},
         {true, false, "5", "5.", "5."},
         {true, false, "0", "007.50", "007.50"},
@@ -54,8 +54,8 @@ TEST(NumberEntry, AcceptsOnlyDecimalNumberTexts)
         e.set_text(c.before);
         ASSERT_EQ(c.before, e.get_text()) << "start " << c.before;
         e.set_text(c.edited);
-        EXPECT_EQ(c.shown, e.get_text()) << "edited \"" << c.before << "\" to \"" << c.edited
-                                         << "\" (discrete " << c.discrete << ")";
+        EXPECT_EQ(c.shown, e.get_text()) << "edited \"" << c.before << "\" to \"" << c.edited << "\" (discrete "
+                                         << c.discrete << ")";
     }
 }
 
@@ -90,9 +90,9 @@ TEST(NumberEntry, SetValueWritesPlainDecimalAndGetValueReadsItBack)
         {1.0 / 3.0, "0.333333333333333"},
         {0.1 + 0.2, "0.3"},
         {-1.0 / 3.0, "-0.333333333333333"},
-        {123456789012345678.0, "123456789012346000"},  // 15 significant digits
+        {123456789012345678.0, "123456789012346000"}, // 15 significant digits
         {1e20, "100000000000000000000"},
-        {0.9999999999999999, "1"},                     // rounds up a digit
+        {0.9999999999999999, "1"}, // rounds up a digit
         {12.5e-10, "0.00000000125"},
     };
     for (const Case& c : cases) {
@@ -111,8 +111,7 @@ TEST(NumberEntry, GetValueOfIncompleteTexts)
         double value;
     };
     const Case cases[] = {
-        {"", 0.0}, {"-", 0.0}, {".", 0.0}, {"-.", 0.0},
-        {"5.", 5.0}, {".5", 0.5}, {"-.5", -0.5}, {"007.50", 7.5},
+        {"", 0.0}, {"-", 0.0}, {".", 0.0}, {"-.", 0.0}, {"5.", 5.0}, {".5", 0.5}, {"-.5", -0.5}, {"007.50", 7.5},
     };
     for (const Case& c : cases) {
         NumberEntry e(true);

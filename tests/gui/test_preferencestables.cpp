@@ -39,8 +39,8 @@ std::vector<Placed> row_of(Gtk::Table& table, int row)
     std::vector<Gtk::Widget*> children = table.get_children();
     for (Gtk::Widget* w : children) {
         guint left = 0, right = 0, top = 0;
-        gtk_container_child_get(GTK_CONTAINER(table.gobj()), w->gobj(), "left-attach", &left,
-                                "right-attach", &right, "top-attach", &top, nullptr);
+        gtk_container_child_get(GTK_CONTAINER(table.gobj()), w->gobj(), "left-attach", &left, "right-attach", &right,
+                                "top-attach", &top, nullptr);
         if (static_cast<int>(top) == row)
             found.push_back({w, static_cast<int>(left), static_cast<int>(right), row});
     }
@@ -140,8 +140,7 @@ TEST(CardinalPreferencesTable, RemovedBoundComesBackWithItsValue)
     button(s.table, 1, "Add upperbound")->clicked();
     EXPECT_TRUE(s.table.has_changed());
     at<Gtk::Entry>(s.table, 3, 1)->set_text("0.7");
-    EXPECT_EQ("(0.2)1-2 [Remove lowerbound]2-3 (0.7)3-4 [Remove upperbound]4-5 ",
-              bound_cells(s.table, 1));
+    EXPECT_EQ("(0.2)1-2 [Remove lowerbound]2-3 (0.7)3-4 [Remove upperbound]4-5 ", bound_cells(s.table, 1));
     EXPECT_EQ(0.7, s.table.get_upper_bound(1));
     s.table.clear_changed();
     button(s.table, 1, "Remove upperbound")->clicked();
@@ -289,7 +288,6 @@ std::string temp_path(const char* name)
 {
     return std::string(TAVOK_BINARY_DIR) + "/tables_" + name + ".tvk";
 }
-
 
 // Writes `table` with its operator<<, reads the file into `fresh` with its
 // operator>>, and returns the file's text.

@@ -54,7 +54,8 @@ TEST(RankComboBoxSet, StartsWithItemOrderAndFullLists)
 
 TEST(RankComboBoxSet, AdjustsRanksAfterAUserChoice)
 {
-    struct Case {
+    struct Case
+    {
         bool unique;
         std::vector<int> before;
         int item;
@@ -78,8 +79,7 @@ TEST(RankComboBoxSet, AdjustsRanksAfterAUserChoice)
         RankComboBoxSet set(static_cast<int>(c.before.size()), c.unique, true, true);
         preset(set, c.before);
         set.get_box(c.item)->set_active(c.rank - 1);
-        EXPECT_EQ(c.after, ranks(set)) << "unique " << c.unique << ", item " << c.item
-                                       << " set to " << c.rank;
+        EXPECT_EQ(c.after, ranks(set)) << "unique " << c.unique << ", item " << c.item << " set to " << c.rank;
     }
 }
 

@@ -74,8 +74,8 @@ protected:
     std::string batch_csv(const std::string& model_path)
     {
         const std::string out = path("batch.csv");
-        const std::string command =
-            std::string(TAVOK_BINARY_DIR) + "/tools/tavok-batch --csv '" + model_path + "' > '" + out + "'";
+        const std::string command
+            = std::string(TAVOK_BINARY_DIR) + "/tools/tavok-batch --csv '" + model_path + "' > '" + out + "'";
         EXPECT_EQ(0, std::system(command.c_str())) << command;
         return file_text(out);
     }
@@ -283,17 +283,20 @@ TEST_F(ResultsExport, FiguresKeepTheNamesOfTheirRunUntilTheyAreDropped)
     EXPECT_EQ(0u, dialogs.messages[0].secondary.find("Error opening model file"));
     expect_offered(true);
 
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::function<void()> act;
         bool zeroed;
     };
     const Case cases[] = {
-        {"open", [&] {
+        {"open",
+         [&] {
              dialogs.answer_file(Gtk::RESPONSE_OK, model);
              window.clear_changed_info();
              window.on_menu_open();
-         }, true},
+         },
+         true},
         {"size", [&] { window.noa_combo.set_active(3); }, true},
         {"method", [&] { window.choose(SMAA_3); }, false},
     };
@@ -388,7 +391,7 @@ TEST_F(ResultsExport, ChartDrawsTheAcceptabilityTableDuringAndAfterARun)
                 const int px = static_cast<int>(x + w / 2);
                 const int py = static_cast<int>(std::ceil(layout.bars[a].y + 0.15 * layout.bars[a].h));
                 const guchar* p = gdk_pixbuf_get_pixels(shot) + py * gdk_pixbuf_get_rowstride(shot)
-                                  + px * gdk_pixbuf_get_n_channels(shot);
+                    + px * gdk_pixbuf_get_n_channels(shot);
                 const ChartColour c = chart_colour(k);
                 EXPECT_NEAR(c.r * 255, p[0], 1) << a << "," << k;
                 EXPECT_NEAR(c.g * 255, p[1], 1) << a << "," << k;
@@ -441,16 +444,15 @@ TEST_F(ResultsExport, SaveChartWritesPngOrSvgByTheExtension)
 {
     window.choose_with_uncertain_model(SMAA_III);
     window.execute_to_the_end();
-    struct Case {
-        const char* name;     // chosen in the chooser
-        const char* written;  // the file expected, or "" for a refusal
-        const char* starts;   // its first bytes
+    struct Case
+    {
+        const char* name;    // chosen in the chooser
+        const char* written; // the file expected, or "" for a refusal
+        const char* starts;  // its first bytes
     };
     const Case cases[] = {
-        {"chart.png", "chart.png", "\x89PNG"},
-        {"chart.SVG", "chart.SVG", "<?xml"},
-        {"plain", "plain.png", "\x89PNG"},
-        {"chart.jpg", "", ""},
+        {"chart.png", "chart.png", "\x89PNG"}, {"chart.SVG", "chart.SVG", "<?xml"},
+        {"plain", "plain.png", "\x89PNG"},     {"chart.jpg", "", ""},
         {"missing/chart.png", "", ""},
     };
     for (const Case& c : cases) {

@@ -17,11 +17,9 @@ void expect_laid_out(ResultsTable& t, const char* name, int name_width)
 {
     EXPECT_GT(t.get_cell_area(0, 0).get_x(), name_width) << name;
     for (int a = 1; a < t.get_no_alts(); ++a)
-        EXPECT_GT(t.get_cell_area(a, 0).get_y(), t.get_cell_area(a - 1, 0).get_y())
-            << name << ": row " << a;
+        EXPECT_GT(t.get_cell_area(a, 0).get_y(), t.get_cell_area(a - 1, 0).get_y()) << name << ": row " << a;
     for (int k = 1; k < t.get_no_cats(); ++k)
-        EXPECT_GT(t.get_cell_area(0, k).get_x(), t.get_cell_area(0, k - 1).get_x())
-            << name << ": column " << k;
+        EXPECT_GT(t.get_cell_area(0, k).get_x(), t.get_cell_area(0, k - 1).get_x()) << name << ": column " << k;
 }
 
 TEST(ResultsLayout, TablesChangedOnOtherPagesAreLaidOutOnTheExecutePage)
@@ -34,7 +32,7 @@ TEST(ResultsLayout, TablesChangedOnOtherPagesAreLaidOutOnTheExecutePage)
         window.choose(method);
         drain();
         window.go_to(Page::select_size);
-        window.noa_combo.set_active(4); // 5 alternatives
+        window.noa_combo.set_active(4);  // 5 alternatives
         window.noca_combo.set_active(2); // 4 categories
         drain();
         window.go_to(Page::alternative_names);

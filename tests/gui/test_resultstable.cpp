@@ -20,7 +20,8 @@ namespace {
 
 using Colour = ClassificationCell::Colour;
 
-struct Rgb {
+struct Rgb
+{
     int r, g, b;
     bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
 };
@@ -33,7 +34,7 @@ std::ostream& operator<<(std::ostream& os, const Rgb& c)
 Rgb rgb_of(Colour c)
 {
     const Gdk::Color& g = ClassificationCell::rgb_of(c);
-    return { g.get_red() >> 8, g.get_green() >> 8, g.get_blue() >> 8 };
+    return {g.get_red() >> 8, g.get_green() >> 8, g.get_blue() >> 8};
 }
 
 // Shows everything queued and waits until the X server has drawn it.
@@ -48,7 +49,8 @@ void draw_now()
 }
 
 // A table shown in its own window, drawn and ready to be read back.
-struct ShownTable {
+struct ShownTable
+{
     Gtk::Window window;
     ResultsTable table;
 
@@ -62,11 +64,10 @@ struct ShownTable {
     Rgb pixel(int row, int column, int dx, int dy)
     {
         const Gdk::Rectangle area = table.get_cell_area(row, column);
-        Glib::RefPtr<Gdk::Pixbuf> p = Gdk::Pixbuf::create(
-            Glib::RefPtr<Gdk::Drawable>(table.get_window()), area.get_x() + dx,
-            area.get_y() + dy, 1, 1);
+        Glib::RefPtr<Gdk::Pixbuf> p = Gdk::Pixbuf::create(Glib::RefPtr<Gdk::Drawable>(table.get_window()),
+                                                          area.get_x() + dx, area.get_y() + dy, 1, 1);
         const guint8* px = p->get_pixels();
-        return { px[0], px[1], px[2] };
+        return {px[0], px[1], px[2]};
     }
     // A pixel of the background, away from the border and the text.
     Rgb background(int row, int column) { return pixel(row, column, 3, 3); }
@@ -76,20 +77,25 @@ struct ShownTable {
 
 TEST(ClassificationCell, ColourAndTextFollowTheUnroundedValue)
 {
-    struct Case { double value; Colour colour; const char* text; };
+    struct Case
+    {
+        double value;
+        Colour colour;
+        const char* text;
+    };
     const Case cases[] = {
-        { 100, Colour::green, "100" },
-        { 50.001, Colour::green, "50" },
-        { 50, Colour::light_green, "50" },       // strictly greater than 50
-        { 49.5, Colour::light_green, "50" },     // halves round away from zero
-        { 25.001, Colour::light_green, "25" },
-        { 25, Colour::indian_red, "25" },
-        { 2.5, Colour::indian_red, "3" },
-        { 0.5, Colour::indian_red, "1" },
-        { 0.3, Colour::indian_red, "0" },        // visible by colour only
-        { 0.050001, Colour::indian_red, "0" },
-        { 0.05, Colour::white, "0" },
-        { 0, Colour::white, "0" },
+        {100, Colour::green, "100"},
+        {50.001, Colour::green, "50"},
+        {50, Colour::light_green, "50"},   // strictly greater than 50
+        {49.5, Colour::light_green, "50"}, // halves round away from zero
+        {25.001, Colour::light_green, "25"},
+        {25, Colour::indian_red, "25"},
+        {2.5, Colour::indian_red, "3"},
+        {0.5, Colour::indian_red, "1"},
+        {0.3, Colour::indian_red, "0"}, // visible by colour only
+        {0.050001, Colour::indian_red, "0"},
+        {0.05, Colour::white, "0"},
+        {0, Colour::white, "0"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.colour, ClassificationCell::colour_of(c.value)) << c.value;
@@ -99,30 +105,29 @@ TEST(ClassificationCell, ColourAndTextFollowTheUnroundedValue)
 
 TEST(ClassificationCell, ColoursAreTheNamedOnes)
 {
-    EXPECT_EQ((Rgb{ 255, 255, 255 }), rgb_of(Colour::white));
-    EXPECT_EQ((Rgb{ 0, 255, 0 }), rgb_of(Colour::green));
-    EXPECT_EQ((Rgb{ 144, 238, 144 }), rgb_of(Colour::light_green));
-    EXPECT_EQ((Rgb{ 205, 92, 92 }), rgb_of(Colour::indian_red));
+    EXPECT_EQ((Rgb{255, 255, 255}), rgb_of(Colour::white));
+    EXPECT_EQ((Rgb{0, 255, 0}), rgb_of(Colour::green));
+    EXPECT_EQ((Rgb{144, 238, 144}), rgb_of(Colour::light_green));
+    EXPECT_EQ((Rgb{205, 92, 92}), rgb_of(Colour::indian_red));
 }
 
 TEST(ResultsTable, DrawsEachCellWithItsColourAndBorder)
 {
     ShownTable t(2, 3);
-    const double values[2][3] = { { 50, 50.5, 25 }, { 0.3, 0.05, 30 } };
+    const double values[2][3] = {{50, 50.5, 25}, {0.3, 0.05, 30}};
     for (int a = 0; a < 2; ++a)
         for (int k = 0; k < 3; ++k)
             t.table.set_value(a, k, values[a][k]);
     draw_now();
 
-    const Rgb black{ 0, 0, 0 };
+    const Rgb black{0, 0, 0};
     for (int a = 0; a < 2; ++a) {
         for (int k = 0; k < 3; ++k) {
             const Gdk::Rectangle area = t.table.get_cell_area(a, k);
             EXPECT_EQ(rgb_of(ClassificationCell::colour_of(values[a][k])), t.background(a, k))
                 << "cell " << a << ", " << k;
             EXPECT_EQ(black, t.pixel(a, k, 0, 0)) << "cell " << a << ", " << k;
-            EXPECT_EQ(black, t.pixel(a, k, ClassificationCell::width - 1,
-                                     ClassificationCell::height - 1))
+            EXPECT_EQ(black, t.pixel(a, k, ClassificationCell::width - 1, ClassificationCell::height - 1))
                 << "cell " << a << ", " << k;
             EXPECT_EQ(ClassificationCell::width, area.get_width());
             EXPECT_EQ(ClassificationCell::height, area.get_height());
@@ -145,7 +150,7 @@ TEST(ResultsTable, CellsMatchTheClassificationCellWidget)
     Gtk::Window window;
     Gtk::HBox box;
     ClassificationCell single[3];
-    const double values[3] = { 0.3, 49.5, 100 };
+    const double values[3] = {0.3, 49.5, 100};
     for (int k = 0; k < 3; ++k) {
         box.pack_start(single[k], false, false);
         single[k].set_value(values[k]);
@@ -157,16 +162,14 @@ TEST(ResultsTable, CellsMatchTheClassificationCellWidget)
 
     for (int k = 0; k < 3; ++k) {
         const Gdk::Rectangle area = t.table.get_cell_area(0, k);
-        Glib::RefPtr<Gdk::Pixbuf> in_table = Gdk::Pixbuf::create(
-            Glib::RefPtr<Gdk::Drawable>(t.table.get_window()), area.get_x(), area.get_y(),
-            ClassificationCell::width, ClassificationCell::height);
-        Glib::RefPtr<Gdk::Pixbuf> alone = Gdk::Pixbuf::create(
-            Glib::RefPtr<Gdk::Drawable>(single[k].get_window()), 0, 0, ClassificationCell::width,
-            ClassificationCell::height);
+        Glib::RefPtr<Gdk::Pixbuf> in_table
+            = Gdk::Pixbuf::create(Glib::RefPtr<Gdk::Drawable>(t.table.get_window()), area.get_x(), area.get_y(),
+                                  ClassificationCell::width, ClassificationCell::height);
+        Glib::RefPtr<Gdk::Pixbuf> alone = Gdk::Pixbuf::create(Glib::RefPtr<Gdk::Drawable>(single[k].get_window()), 0, 0,
+                                                              ClassificationCell::width, ClassificationCell::height);
         ASSERT_EQ(in_table->get_rowstride(), alone->get_rowstride());
         const size_t bytes = static_cast<size_t>(in_table->get_rowstride()) * in_table->get_height();
-        EXPECT_EQ(0, std::memcmp(in_table->get_pixels(), alone->get_pixels(), bytes))
-            << "value " << values[k];
+        EXPECT_EQ(0, std::memcmp(in_table->get_pixels(), alone->get_pixels(), bytes)) << "value " << values[k];
     }
 }
 
@@ -186,7 +189,7 @@ TEST(ResultsTable, ResizeKeepsHeadingsAndResetsValues)
 
     ASSERT_EQ(5, t.table.get_no_alts());
     ASSERT_EQ(2, t.table.get_no_cats());
-    const char* rows[] = { "alt0", "alt1", "alt2", "", "" };
+    const char* rows[] = {"alt0", "alt1", "alt2", "", ""};
     for (int a = 0; a < 5; ++a)
         EXPECT_EQ(rows[a], t.table.get_alternative_name(a));
     EXPECT_EQ("cat0", t.table.get_category_name(0));

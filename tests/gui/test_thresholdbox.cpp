@@ -46,13 +46,13 @@ std::string shown(ThresholdBox& box)
 
 TEST(ThresholdBox, ShowsTheLayoutOfEachThresholdType)
 {
-    struct Case { int type; const char* shown; };
+    struct Case
+    {
+        int type;
+        const char* shown;
+    };
     const Case cases[] = {
-        {0, "[5]"},
-        {1, "[5] +- [2]"},
-        {2, "[5] %"},
-        {3, "[5] % +- [2] %"},
-        {-1, "[5]"},
+        {0, "[5]"}, {1, "[5] +- [2]"}, {2, "[5] %"}, {3, "[5] % +- [2] %"}, {-1, "[5]"},
     };
     for (const Case& c : cases) {
         ThresholdBox box(false);
@@ -60,8 +60,7 @@ TEST(ThresholdBox, ShowsTheLayoutOfEachThresholdType)
         box.set_limit(2);
         box.set_type(c.type);
         EXPECT_EQ(c.type, box.get_type());
-        EXPECT_EQ(c.shown, shown(box))
-            << "type " << c.type;
+        EXPECT_EQ(c.shown, shown(box)) << "type " << c.type;
     }
 }
 

@@ -13,7 +13,7 @@
 
 struct WindowProbe : MainWindow
 {
-    explicit WindowProbe(Dialogs& d) : MainWindow(d) {}
+    explicit WindowProbe(Dialogs& d) : MainWindow(d) { }
 
     using MainWindow::activate_method_smaa2;
     using MainWindow::activate_method_smaa3;
@@ -50,15 +50,15 @@ struct WindowProbe : MainWindow
     using MainWindow::catname_entries;
     using MainWindow::catnames_box;
     using MainWindow::criteria_table;
-    using MainWindow::meas_table;
-    using MainWindow::profiles_table;
-    using MainWindow::puncert_table;
-    using MainWindow::uncert_table;
+    using MainWindow::ipuc_20_button;
     using MainWindow::iuc_10_button;
     using MainWindow::iuc_20_button;
     using MainWindow::iuc_5_button;
     using MainWindow::iuc_reset_button;
-    using MainWindow::ipuc_20_button;
+    using MainWindow::meas_table;
+    using MainWindow::profiles_table;
+    using MainWindow::puncert_table;
+    using MainWindow::uncert_table;
 
     using MainWindow::card_prefs_table;
     using MainWindow::ex_prefs_table;
@@ -71,21 +71,21 @@ struct WindowProbe : MainWindow
     using MainWindow::exec_frame;
     using MainWindow::exec_vbox;
     using MainWindow::iterations_combo;
-    using MainWindow::seed_entry;
     using MainWindow::lambda_max_entry;
     using MainWindow::lambda_min_entry;
     using MainWindow::lambda_row;
     using MainWindow::progress_bar;
     using MainWindow::rule_box;
     using MainWindow::rule_combo;
+    using MainWindow::seed_entry;
 
     using MainWindow::cat_accept_table;
     using MainWindow::iii_rank_table;
     using MainWindow::iii_results_scroll;
     using MainWindow::incomp_table;
     using MainWindow::pairwise_table;
-    using MainWindow::results_view;
     using MainWindow::redraw_interval_ms;
+    using MainWindow::results_view;
     using MainWindow::smaa3_rank_table;
     using MainWindow::smaa3_results_scroll;
     using MainWindow::tri_results_scroll;

@@ -18,7 +18,6 @@
 
 namespace {
 
-
 SimulationSnapshot model(int w, int nc)
 {
     SimulationSnapshot s;
@@ -46,10 +45,10 @@ SimulationSnapshot model(int w, int nc)
 class CellsObserver : public SimulationObserver
 {
 public:
-    explicit CellsObserver(int cells) : values(cells) {}
+    explicit CellsObserver(int cells) : values(cells) { }
     std::vector<std::atomic<double>> values;
-    std::atomic<int> iterations_done{ 0 };
-    std::atomic<int> stops{ 0 };
+    std::atomic<int> iterations_done{0};
+    std::atomic<int> stops{0};
 
     void publish(const SimulationTables& t) override
     {
@@ -80,8 +79,8 @@ int process_threads()
 
 // Runs the snapshot on a worker with `threads` threads, cancels once
 // `cancel_after` iterations are published, and joins.
-SimulationOutcome run_and_cancel(const SimulationSnapshot& s, int threads, int cancel_after,
-                                 CellsObserver& observer, double* row_sum_seen)
+SimulationOutcome run_and_cancel(const SimulationSnapshot& s, int threads, int cancel_after, CellsObserver& observer,
+                                 double* row_sum_seen)
 {
     std::atomic<bool> running(true);
     SimulationOutcome outcome;
@@ -119,7 +118,7 @@ TEST(SimulationThreads, CancelFromAnotherThreadKeepsTheLastPublication)
 {
     const SimulationSnapshot s = model(6, 4);
     const int threads_before = process_threads();
-    for (int threads : { 1, 2, 3 }) {
+    for (int threads : {1, 2, 3}) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
         CellsObserver observer(s.no_alts * s.no_alts);
         double row_sum = 0;
@@ -137,11 +136,11 @@ TEST(SimulationThreads, CancelReachesTheCardinalWeightRejection)
     // weight vectors per iteration, so the cancel usually lands inside them.
     SimulationSnapshot s = model(3, 2);
     s.card_prefs_active = true;
-    s.has_upper = { true, true };
-    s.upper_bounds = { 0.5002, 0.5 };
+    s.has_upper = {true, true};
+    s.upper_bounds = {0.5002, 0.5};
     ASSERT_EQ("", check_simulation_snapshot(s));
     const int threads_before = process_threads();
-    for (int threads : { 1, 2 }) {
+    for (int threads : {1, 2}) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
         CellsObserver observer(s.no_alts * s.no_alts);
         double row_sum = 0;
@@ -161,7 +160,7 @@ TEST(SimulationThreads, ParallelRunMatchesOneThread)
     std::atomic<bool> running(true);
     SimulationObserver quiet;
     const SimulationOutcome one = run_simulation(s, running, quiet, 1);
-    for (int threads : { 2, 3 }) {
+    for (int threads : {2, 3}) {
         const SimulationOutcome o = run_simulation(s, running, quiet, threads);
         EXPECT_EQ(SimulationStatus::completed, o.status);
         EXPECT_EQ(one.tables.rank_acceptability, o.tables.rank_acceptability) << threads << " threads";

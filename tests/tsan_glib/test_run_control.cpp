@@ -18,7 +18,6 @@
 
 namespace {
 
-
 SimulationSnapshot model(int method, int w, int nc)
 {
     SimulationSnapshot s;
@@ -49,10 +48,7 @@ SimulationSnapshot model(int method, int w, int nc)
 class Control : public RunControl
 {
 public:
-    Control() : loop(Glib::MainLoop::create())
-    {
-        dispatcher.connect(sigc::mem_fun(*this, &Control::on_notification));
-    }
+    Control() : loop(Glib::MainLoop::create()) { dispatcher.connect(sigc::mem_fun(*this, &Control::on_notification)); }
     ~Control() override { stop_run(); }
 
     // GUI thread: start, then run the main loop until the run has ended.
@@ -79,8 +75,7 @@ public:
     // GUI thread: the cells as published tables of `like`'s shape.
     std::vector<double> shown(const SimulationTables& like) const
     {
-        const std::vector<double>& v =
-            like.method == SMAA_TRI ? like.category_acceptability : like.rank_acceptability;
+        const std::vector<double>& v = like.method == SMAA_TRI ? like.category_acceptability : like.rank_acceptability;
         std::vector<double> out(v.size());
         for (size_t i = 0; i < v.size(); ++i)
             out[i] = cells[i].load();
@@ -90,8 +85,7 @@ public:
 protected:
     void store_results(const SimulationTables& t) override
     {
-        const std::vector<double>& v =
-            t.method == SMAA_TRI ? t.category_acceptability : t.rank_acceptability;
+        const std::vector<double>& v = t.method == SMAA_TRI ? t.category_acceptability : t.rank_acceptability;
         for (size_t i = 0; i < v.size(); ++i)
             cells[i].store(v[i], std::memory_order_relaxed);
         stores.fetch_add(1, std::memory_order_relaxed);

@@ -65,8 +65,22 @@ template <int Bytes> struct Lanes
 // to the stride. Where the rows are padded to whole vectors (stride at
 // least n rounded up to the vector) the padding is computed too and
 // ignored; otherwise the last entries of a row are computed one by one.
-// The thresholds of each row's alternative are evaluated at its raw
-// measurement, before the orientation.
+
+// The indifference, preference and veto thresholds criterion c gives an
+// alternative: affine in its raw measurement (before the orientation), and
+// computed once per matrix row, for the row's alternative.
+inline double indifference_at(const electre_criterion* c, double raw)
+{
+    return c->indif_th_pros * raw + c->indif_th_direct;
+}
+inline double preference_at(const electre_criterion* c, double raw)
+{
+    return c->pref_th_pros * raw + c->pref_th_direct;
+}
+inline double veto_at(const electre_criterion* c, double raw)
+{
+    return c->veto_th_pros * raw + c->veto_th_direct;
+}
 
 // C(a, b) += w * c_j(a, b) for every pair: c_j is 1 when d = g[b] - g[a] <=
 // q, 0 when d > p, else ((g[a] + p) - g[b]) / range.
@@ -88,8 +102,8 @@ inline __attribute__((always_inline)) void add_concordances(double* C, int strid
         double* const row = C + static_cast<size_t>(a) * stride;
         const double ga = g[a];
         const double raw = c->ascending ? ga : -ga;
-        const double q = c->indif_th_pros * raw + c->indif_th_direct;
-        const double p = c->pref_th_pros * raw + c->pref_th_direct;
+        const double q = indifference_at(c, raw);
+        const double p = preference_at(c, raw);
         // Only used when q < d <= p, that is when p > q.
         const double range = p > q ? p - q : 1.0;
         const double gap = ga + p;
@@ -147,8 +161,8 @@ inline __attribute__((always_inline)) void discordances(double* D, double* S, co
         const size_t at = static_cast<size_t>(a) * stride;
         const double ga = g[a];
         const double raw = c->ascending ? ga : -ga;
-        const double p = c->pref_th_pros * raw + c->pref_th_direct;
-        const double v = c->veto_th_pros * raw + c->veto_th_direct;
+        const double p = preference_at(c, raw);
+        const double v = veto_at(c, raw);
         // Only used when p <= d < v, that is when v > p.
         const double range = v > p ? v - p : 1.0;
         Vec vga, vp, vv, vrange;
@@ -666,8 +680,8 @@ const MatrixKernels& matrix_kernels()
 // and b. The thresholds follow a's raw value; the orientation comes after.
 inline double partial_concordance(const electre_criterion* c, double ga, double gb)
 {
-    const double q = c->indif_th_pros * ga + c->indif_th_direct;
-    const double p = c->pref_th_pros * ga + c->pref_th_direct;
+    const double q = indifference_at(c, ga);
+    const double p = preference_at(c, ga);
     if (!c->ascending) {
         ga = -ga;
         gb = -gb;
@@ -682,8 +696,8 @@ inline double partial_concordance(const electre_criterion* c, double ga, double 
 // business).
 inline double partial_discordance(const electre_criterion* c, double ga, double gb)
 {
-    const double p = c->pref_th_pros * ga + c->pref_th_direct;
-    const double v = c->veto_th_pros * ga + c->veto_th_direct;
+    const double p = preference_at(c, ga);
+    const double v = veto_at(c, ga);
     if (!c->ascending) {
         ga = -ga;
         gb = -gb;
@@ -863,17 +877,17 @@ void electre_base::set_measurement(int alt, int crit, double x)
 
 double electre_base::q(int crit, double x) const
 {
-    return criteria[crit]->indif_th_pros * x + criteria[crit]->indif_th_direct;
+    return indifference_at(criteria[crit], x);
 }
 
 double electre_base::p(int crit, double x) const
 {
-    return criteria[crit]->pref_th_pros * x + criteria[crit]->pref_th_direct;
+    return preference_at(criteria[crit], x);
 }
 
 double electre_base::v(int crit, double x) const
 {
-    return criteria[crit]->veto_th_pros * x + criteria[crit]->veto_th_direct;
+    return veto_at(criteria[crit], x);
 }
 
 double electre_base::concordance(int crit_index, electre_alternative* a, electre_alternative* b) const

@@ -45,8 +45,7 @@ void MainWindow::on_but_execute_clicked()
     run_alt_names = model.alt_names;
     run_cat_names = model.cat_names;
     run_results_current = true;
-    const std::string not_started = start_run(std::move(snapshot), run_threads);
-    assert(not_started.empty()); // checked above
+    start_run(std::move(snapshot), run_threads);
 }
 
 // GUI thread, woken by the worker through `dispatcher`.

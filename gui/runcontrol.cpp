@@ -37,15 +37,12 @@ RunControl::~RunControl()
     stop_run();
 }
 
-std::string RunControl::start_run(SimulationSnapshot snapshot, int threads)
+void RunControl::start_run(SimulationSnapshot snapshot, int threads)
 {
     assert(!running.load());
     // A finished worker is released before the next one starts.
     if (sim_thread.joinable())
         sim_thread.join();
-    std::string refusal = check_simulation_snapshot(snapshot);
-    if (!refusal.empty())
-        return refusal;
 
     // Reset here rather than on the worker: a notification of the previous
     // run still queued must not find the old count equal to the new target.
@@ -55,7 +52,6 @@ std::string RunControl::start_run(SimulationSnapshot snapshot, int threads)
     iterations_target.store(snapshot.iterations_target);
     running.store(true);
     sim_thread = std::thread([this, s = std::move(snapshot), threads] { simulation_run(s, threads); });
-    return std::string();
 }
 
 void RunControl::stop_run()

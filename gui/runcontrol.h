@@ -60,10 +60,11 @@ public:
 protected:
     // GUI thread. Joins the previous, finished worker, then starts a run over
     // `snapshot` on `threads` threads (as run_simulation takes them): the
-    // counters are reset, `running` set, the worker started. A snapshot the
-    // core refuses starts nothing; the core's message is returned (empty when
-    // the run started). Requires `running` to be false.
-    std::string start_run(SimulationSnapshot snapshot, int threads = 0);
+    // counters are reset, `running` set, the worker started. The caller has
+    // checked the model; a snapshot the core refuses all the same ends the
+    // run at once, stopped with the core's message. Requires `running` to be
+    // false.
+    void start_run(SimulationSnapshot snapshot, int threads = 0);
 
     // GUI thread. Cancels: clears `running`, then joins the worker, which
     // finishes its current iteration and sends its final notification.

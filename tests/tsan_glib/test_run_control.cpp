@@ -52,16 +52,14 @@ public:
     ~Control() override { stop_run(); }
 
     // GUI thread: start, then run the main loop until the run has ended.
-    std::string run(const SimulationSnapshot& s, int threads)
+    void run(const SimulationSnapshot& s, int threads)
     {
-        const std::string refusal = start_run(s, threads);
-        if (refusal.empty())
-            loop->run();
-        return refusal;
+        start_run(s, threads);
+        loop->run();
     }
 
     // Starts without waiting; the notifications stay queued.
-    void start_only(const SimulationSnapshot& s) { ASSERT_EQ("", start_run(s, 1)); }
+    void start_only(const SimulationSnapshot& s) { start_run(s, 1); }
     void cancel() { stop_run(); }
     bool worker_left() const { return !sim_thread.joinable() && !running.load(); }
 
@@ -126,7 +124,7 @@ TEST_F(RunControlProtocol, RunsToCompletionWithTheCoreFiguresOnOneThreadAndOnTwo
             SCOPED_TRACE(std::to_string(method) + " on " + std::to_string(threads));
             const SimulationSnapshot s = model(method, 6, 4);
             Control control;
-            ASSERT_EQ("", control.run(s, threads));
+            control.run(s, threads);
             ASSERT_FALSE(control.statuses.empty());
             const RunStatus& last = control.statuses.back();
             EXPECT_EQ(RunStatus::completed, last.kind);
@@ -157,7 +155,7 @@ TEST_F(RunControlProtocol, CancelFromTheHandlerLeavesTheFiguresOfTheLastPublicat
             EXPECT_TRUE(control.worker_left());
         }
     };
-    ASSERT_EQ("", control.run(s, 1));
+    control.run(s, 1);
     const RunStatus& last = control.statuses.back();
     EXPECT_EQ(RunStatus::stopped, last.kind);
     EXPECT_EQ("", last.message);
@@ -169,14 +167,16 @@ TEST_F(RunControlProtocol, CancelFromTheHandlerLeavesTheFiguresOfTheLastPublicat
     EXPECT_EQ(expected.rank_acceptability, control.shown(expected));
 }
 
-TEST_F(RunControlProtocol, RefusedRunsDoNotStartAndSayWhy)
+TEST_F(RunControlProtocol, RefusedRunsEndAtOnceWithTheCoreMessage)
 {
     SimulationSnapshot refused = model(SMAA_III, 3, 2);
     refused.ex_prefs_active = true; // exact weights all zero
     Control control;
-    EXPECT_EQ(check_simulation_snapshot(refused), control.run(refused, 1));
-    EXPECT_FALSE(control.run(refused, 1).empty());
-    EXPECT_TRUE(control.statuses.empty());
+    control.run(refused, 1);
+    ASSERT_EQ(1u, control.statuses.size());
+    EXPECT_EQ(RunStatus::stopped, control.statuses[0].kind);
+    EXPECT_EQ(check_simulation_snapshot(refused), control.statuses[0].message);
+    EXPECT_EQ(0, control.statuses[0].iterations_done);
     EXPECT_TRUE(control.worker_left());
 
     // Upper bounds that sum to 1 leave one weight vector: the run takes it
@@ -185,7 +185,7 @@ TEST_F(RunControlProtocol, RefusedRunsDoNotStartAndSayWhy)
     one_vector.card_prefs_active = true;
     one_vector.has_upper = {true, true};
     one_vector.upper_bounds = {0.3, 0.7};
-    ASSERT_EQ("", control.run(one_vector, 1));
+    control.run(one_vector, 1);
     EXPECT_EQ(RunStatus::completed, control.statuses.back().kind);
     EXPECT_EQ("", control.statuses.back().message);
     EXPECT_TRUE(control.worker_left());
@@ -201,7 +201,7 @@ TEST_F(RunControlProtocol, QueuedNotificationsOfACancelledRunDoNotEndTheNextOne)
         control.start_only(s);
         control.cancel();
     }
-    ASSERT_EQ("", control.run(s, 1));
+    control.run(s, 1);
     EXPECT_EQ(RunStatus::completed, control.statuses.back().kind);
     for (size_t i = 0; i + 1 < control.statuses.size(); ++i)
         EXPECT_EQ(RunStatus::progress, control.statuses[i].kind) << i;

@@ -192,7 +192,11 @@ public:
             fail("longer than 255 bytes");
         if (s.find('\0') != std::string::npos)
             fail("not valid text");
-        return text_as_utf8(s);
+        // Latin-1 text grows in UTF-8; what is kept must fit the line again.
+        std::string text = text_as_utf8(s);
+        if (text.size() > MAX_TEXT)
+            fail("longer than 255 bytes in UTF-8");
+        return text;
     }
 
     // The next non-empty line (blank lines skipped, the line itself kept as

@@ -578,6 +578,10 @@ TEST(ModelFile, TextFromOtherSystemsIsReadAsUtf8)
     EXPECT_EQ("\xE6\x9D\xB1", from_text(fixture_with({{5, "\xE6\x9D\xB1"}})).alt_names[0]);
     EXPECT_EQ("read error at line 5, alternative 1, name: not valid text",
               read_failure(fixture_with({{5, std::string("a\0b", 3)}})));
+    // A Latin-1 name whose UTF-8 form would not fit a line of the file.
+    EXPECT_EQ("read error at line 5, alternative 1, name: longer than 255 bytes in UTF-8",
+              read_failure(fixture_with({{5, std::string(128, '\xE9')}})));
+    EXPECT_EQ("", read_failure(fixture_with({{5, std::string(127, '\xE9')}})));
 }
 
 TEST(ModelFile, EveryNumberAnEntryHoldsComesBack)

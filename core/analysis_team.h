@@ -44,7 +44,10 @@ class AnalysisTeam
 public:
     static const int BLOCKS_AHEAD = 3;
 
-    AnalysisTeam(const SimulationSnapshot& s, int threads, const std::atomic<bool>& running_flag)
+    // `central`: the central weights of the confidence pass (see
+    // SimulationAnalyzer::set_central_weights), or null for the run itself.
+    AnalysisTeam(const SimulationSnapshot& s, int threads, const std::atomic<bool>& running_flag,
+                 const std::vector<double>* central = nullptr)
         : running(running_flag), members(threads)
     {
         const int capacity = std::min(PUBLICATION_INTERVAL, s.iterations_target);
@@ -52,10 +55,12 @@ public:
             slot.draws.resize(capacity);
             slot.counts.resize(members);
             for (SimulationCounts& c : slot.counts)
-                c.reset(s.method, s.no_alts, s.no_cats);
+                c.reset(s.method, s.no_alts, s.no_cats, s.no_crit);
         }
-        for (int t = 0; t < members; ++t)
+        for (int t = 0; t < members; ++t) {
             analyzers.emplace_back(new SimulationAnalyzer(s));
+            analyzers.back()->set_central_weights(central);
+        }
         try {
             for (int t = 1; t < members; ++t)
                 workers.emplace_back(&AnalysisTeam::work, this, t);
@@ -147,8 +152,10 @@ public:
         for (SimulationCounts& c : slot.counts) {
             if (whole)
                 total.add(c);
-            for (std::vector<int>* v : {&c.rank_counts, &c.win_counts, &c.incomp_counts, &c.cat_counts})
+            for (std::vector<int>* v :
+                 {&c.rank_counts, &c.win_counts, &c.incomp_counts, &c.cat_counts, &c.confidence_counts})
                 std::fill(v->begin(), v->end(), 0);
+            std::fill(c.central_sums.begin(), c.central_sums.end(), 0);
         }
         ++published;
         return whole ? slot.size : -1;

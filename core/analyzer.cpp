@@ -1,10 +1,11 @@
-// SimulationAnalyzer: one engine for the method of a snapshot, fed one drawn
-// iteration at a time, and the counting of its outcome.
+// SimulationAnalyzer: the analysis of one drawn iteration (an engine, or the
+// weighted sums of SMAA-2), and the counting of its outcome.
 #include "simulation.h"
 
 #include "electre.h"
 
 #include <cassert>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -41,10 +42,14 @@ electre_alternative* make_alternative(int nc)
 } // namespace
 
 SimulationAnalyzer::SimulationAnalyzer(const SimulationSnapshot& snapshot)
-    : s(snapshot), ranks(snapshot.no_alts, 0), up_ranks(snapshot.no_alts, 0), down_ranks(snapshot.no_alts, 0)
+    : s(snapshot), ranks(snapshot.no_alts, 0), up_ranks(snapshot.no_alts, 0), down_ranks(snapshot.no_alts, 0),
+      values(snapshot.no_alts, 0.0), scaled_weights(snapshot.no_crit, 0.0), weight_units(snapshot.no_crit, 0),
+      first_with_central(snapshot.no_alts, 0)
 {
     const int nc = s.no_crit;
     const int w = s.no_alts;
+    if (s.method == SMAA_2)
+        return; // weighted sums: no engine
     if (s.method == SMAA_TRI) {
         tri = new electre_tri(s.no_cats, nc, w);
         base.reset(tri);
@@ -98,23 +103,126 @@ void SimulationAnalyzer::load(const IterationDraw& d)
     }
 }
 
+void SimulationAnalyzer::weighted_sums(const IterationDraw& d, const double* weights)
+{
+    // u_j = sum_c w_c v_c(x_jc): a cardinal criterion's value is its place on
+    // its scale (1 at the better end, not clipped), an ordinal one's the
+    // value of its level as drawn.
+    const int nc = s.no_crit;
+    for (int j = 0; j < s.no_alts; ++j) {
+        const double* x = &d.alt_values[static_cast<size_t>(j) * nc];
+        double u = 0.0;
+        for (int c = 0; c < nc; ++c) {
+            double v = x[c];
+            if (s.crit_types[c] != CRIT_ORDINAL)
+                v = s.ascending[c] ? (x[c] - s.scale_min[c]) / (s.scale_max[c] - s.scale_min[c])
+                                   : (s.scale_max[c] - x[c]) / (s.scale_max[c] - s.scale_min[c]);
+            u += weights[c] * v;
+        }
+        values[j] = u;
+    }
+}
+
+void SimulationAnalyzer::read_ranks()
+{
+    const int w = s.no_alts;
+    if (s.method == SMAA_2) {
+        // 1 + the number of alternatives of a strictly larger value.
+        for (int j = 0; j < w; ++j) {
+            int better = 0;
+            for (int k = 0; k < w; ++k)
+                better += values[k] > values[j];
+            ranks[j] = 1 + better;
+        }
+    } else if (s.method == SMAA_3) {
+        for (int j = 0; j < w; ++j)
+            ranks[j] = iii->get_final_preorderrank(j);
+    } else {
+        for (int j = 0; j < w; ++j)
+            ranks[j] = iii->get_preorderrank(j);
+    }
+}
+
 void SimulationAnalyzer::analyze(const IterationDraw& d)
 {
-    load(d);
-    base->analyze();
+    const int nc = s.no_crit;
+    if (!central_weights) {
+        if (method_ranks(s.method)) {
+            // The weights as the analysis uses them, summing to 1, in the
+            // units of the central weights' sums.
+            double sum = 0.0;
+            for (int c = 0; c < nc; ++c)
+                sum += d.weights[c];
+            for (int c = 0; c < nc; ++c)
+                weight_units[c] = std::llround(d.weights[c] / sum * CENTRAL_WEIGHT_UNIT);
+        }
+        if (s.method == SMAA_2) {
+            double sum = 0.0;
+            for (int c = 0; c < nc; ++c)
+                sum += d.weights[c];
+            for (int c = 0; c < nc; ++c)
+                scaled_weights[c] = d.weights[c] / sum;
+            weighted_sums(d, scaled_weights.data());
+            return;
+        }
+        load(d);
+        base->analyze();
+        return;
+    }
+    // The confidence pass: each alternative that has central weights, with
+    // them; the outcome is whether it is ranked first.
+    if (s.method != SMAA_2)
+        load(d);
+    for (int a = 0; a < s.no_alts; ++a) {
+        first_with_central[a] = 0;
+        const double* central = &(*central_weights)[static_cast<size_t>(a) * nc];
+        if (std::isnan(central[0]))
+            continue;
+        if (s.method == SMAA_2) {
+            weighted_sums(d, central);
+            int better = 0;
+            for (int k = 0; k < s.no_alts; ++k)
+                better += values[k] > values[a];
+            first_with_central[a] = better == 0;
+            continue;
+        }
+        base->set_weights(central);
+        base->analyze();
+        const int rank = s.method == SMAA_3 ? iii->get_final_preorderrank(a) : iii->get_preorderrank(a);
+        first_with_central[a] = rank == 1;
+    }
 }
 
 void SimulationAnalyzer::count(SimulationCounts& counts)
 {
     const int w = s.no_alts;
+    const int nc = s.no_crit;
+    if (central_weights) {
+        for (int j = 0; j < w; ++j)
+            counts.confidence_counts[j] += first_with_central[j];
+        return;
+    }
     if (tri) {
         for (int j = 0; j < w; ++j)
             ++counts.cat_counts[j * s.no_cats + tri->assignments[j]];
         return;
     }
-    if (s.method == SMAA_3) {
-        for (int j = 0; j < w; ++j)
-            ++counts.rank_counts[j * w + iii->get_final_preorderrank(j) - 1];
+    // Each alternative of rank 1 adds the weights of the iteration to its
+    // central weights.
+    auto add_central = [&](int j) {
+        if (counts.central_sums.empty())
+            return; // counts sized without the criteria keep no central weights
+        long long* sums = &counts.central_sums[static_cast<size_t>(j) * nc];
+        for (int c = 0; c < nc; ++c)
+            sums[c] += weight_units[c];
+    };
+    if (s.method == SMAA_3 || s.method == SMAA_2) {
+        read_ranks();
+        for (int j = 0; j < w; ++j) {
+            ++counts.rank_counts[j * w + ranks[j] - 1];
+            if (ranks[j] == 1)
+                add_central(j);
+        }
         return;
     }
     // Each rank is read once per iteration: w^2 engine queries per iteration
@@ -126,6 +234,8 @@ void SimulationAnalyzer::count(SimulationCounts& counts)
         up_ranks[j] = iii->get_uprank(j);
         down_ranks[j] = iii->get_downrank(j);
         ++counts.rank_counts[j * w + ranks[j] - 1];
+        if (ranks[j] == 1)
+            add_central(j);
     }
     typedef int Ints __attribute__((vector_size(16)));
     const int lanes = static_cast<int>(sizeof(Ints) / sizeof(int));

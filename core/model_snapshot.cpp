@@ -48,6 +48,8 @@ SimulationSnapshot make_simulation_snapshot(const Model& m)
         s.crit_types[i] = c.type;
         s.threshold_types[i] = c.threshold_type;
         s.ascending[i] = c.ascending;
+        s.scale_min[i] = c.scale_min;
+        s.scale_max[i] = c.scale_max;
         s.has_veto[i] = !c.veto.disabled;
         s.threshold_percentage[i] = threshold_proportional(c.threshold_type);
         // The threshold accessors give 0.0 for an ordinal criterion.

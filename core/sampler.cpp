@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <functional>
 
 std::string weight_sampling_note(const SimulationSnapshot& s)
 {
@@ -20,6 +21,28 @@ SimulationSampler::SimulationSampler(const SimulationSnapshot& snapshot)
 {
     if (s.card_prefs_active && !s.ord_prefs_active)
         bounds.reset(new BoundedWeights(s.has_lower, s.lower_bounds, s.has_upper, s.upper_bounds));
+    if (s.method != SMAA_2)
+        return;
+    // SMAA-2 values an ordinal criterion by levels: its distinct ranks, the
+    // smallest (the best) first; tied alternatives share a level and gaps
+    // between ranks are closed.
+    const int nc = s.no_crit;
+    level_of.resize(nc);
+    levels.assign(nc, 0);
+    for (int c = 0; c < nc; ++c) {
+        if (s.crit_types[c] != CRIT_ORDINAL)
+            continue;
+        std::vector<double> ranks;
+        for (int j = 0; j < s.no_alts; ++j)
+            ranks.push_back(s.meas_means[j * nc + c]);
+        std::sort(ranks.begin(), ranks.end());
+        ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
+        levels[c] = static_cast<int>(ranks.size());
+        for (int j = 0; j < s.no_alts; ++j)
+            level_of[c].push_back(static_cast<int>(
+                std::lower_bound(ranks.begin(), ranks.end(), s.meas_means[j * nc + c]) - ranks.begin()));
+    }
+    level_values.assign(s.no_alts, 0.0);
 }
 
 SimulationSampler::~SimulationSampler() = default;
@@ -84,6 +107,22 @@ SimulationSampler::Status SimulationSampler::draw_weights(double* weights, const
     return drawn;
 }
 
+void SimulationSampler::draw_levels(IterationDraw& d, int c)
+{
+    // SMAA-O: the best level 1, the worst 0, the levels between them the
+    // draws of uniform numbers in (0, 1), sorted, the largest for the best.
+    const int L = levels[c];
+    level_values[0] = 1.0;
+    for (int k = 1; k < L - 1; ++k)
+        level_values[k] = (rng.draw() + 0.5) / (RandomGenerator::RANGE_MAX + 1.0);
+    std::sort(level_values.begin() + 1, level_values.begin() + std::max(1, L - 1), std::greater<double>());
+    if (L > 1)
+        level_values[L - 1] = 0.0;
+    const int nc = s.no_crit;
+    for (int j = 0; j < s.no_alts; ++j)
+        d.alt_values[j * nc + c] = level_values[level_of[c][j]];
+}
+
 SimulationSampler::Status SimulationSampler::draw(IterationDraw& d, const std::atomic<bool>& running)
 {
     const int nc = s.no_crit;
@@ -95,8 +134,11 @@ SimulationSampler::Status SimulationSampler::draw(IterationDraw& d, const std::a
     const int rows = std::max(w, profiles);
     for (int c = 0; c < nc; ++c) {
         const int type = s.crit_types[c];
-        if (type == CRIT_ORDINAL)
+        if (type == CRIT_ORDINAL) {
+            if (s.method == SMAA_2)
+                draw_levels(d, c);
             continue;
+        }
         for (int j = 0; j < rows; ++j) {
             if (j < w)
                 d.alt_values[j * nc + c] = draw_measurement(type, s.meas_means[j * nc + c], s.meas_spreads[j * nc + c]);
@@ -105,10 +147,13 @@ SimulationSampler::Status SimulationSampler::draw(IterationDraw& d, const std::a
                     = draw_measurement(type, s.prof_means[j * nc + c], s.prof_spreads[j * nc + c]);
         }
     }
-    const Status weights = draw_weights(d.weights.data(), running);
-    if (weights != drawn)
-        return weights;
-    for (int c = 0; c < nc; ++c) {
+    if (weights_drawn) {
+        const Status weights = draw_weights(d.weights.data(), running);
+        if (weights != drawn)
+            return weights;
+    }
+    // SMAA-2 has no thresholds.
+    for (int c = 0; c < nc && s.method != SMAA_2; ++c) {
         const int t = s.threshold_types[c];
         if (!threshold_uncertain(t))
             continue;

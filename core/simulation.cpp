@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <locale>
 #include <sstream>
 #include <thread>
@@ -49,8 +50,8 @@ bool snapshot_sizes_agree(const SimulationSnapshot& s)
         && s.pref_bases.size() == nc && s.veto_bases.size() == nc && s.indif_limits.size() == nc
         && s.pref_limits.size() == nc && s.veto_limits.size() == nc && s.has_lower.size() == nc
         && s.lower_bounds.size() == nc && s.has_upper.size() == nc && s.upper_bounds.size() == nc
-        && s.criterion_ranks.size() == nc && s.exact_weights.size() == nc && s.meas_means.size() == cells
-        && s.meas_spreads.size() == cells
+        && s.criterion_ranks.size() == nc && s.exact_weights.size() == nc && s.scale_min.size() == nc
+        && s.scale_max.size() == nc && s.meas_means.size() == cells && s.meas_spreads.size() == cells
         && (s.method != SMAA_TRI || (s.prof_means.size() == prof_cells && s.prof_spreads.size() == prof_cells));
 }
 
@@ -73,8 +74,9 @@ void SimulationSnapshot::resize(int alts, int crit, int cats)
     has_veto.resize(nc, false);
     threshold_percentage.resize(nc, false);
     for (std::vector<double>* v : {&indif_bases, &pref_bases, &veto_bases, &indif_limits, &pref_limits, &veto_limits,
-                                   &lower_bounds, &upper_bounds, &exact_weights})
+                                   &lower_bounds, &upper_bounds, &exact_weights, &scale_min})
         v->resize(nc, 0.0);
+    scale_max.resize(nc, 100.0);
     has_lower.resize(nc, false);
     has_upper.resize(nc, false);
     const int old_ranks = static_cast<int>(criterion_ranks.size());
@@ -86,22 +88,27 @@ void SimulationSnapshot::resize(int alts, int crit, int cats)
     no_cats = cats;
 }
 
-void SimulationCounts::reset(int method, int alts, int cats)
+void SimulationCounts::reset(int method, int alts, int cats, int crit)
 {
     no_alts = alts;
     no_cats = cats;
-    const bool ranks = method == SMAA_III || method == SMAA_3;
+    no_crit = crit;
+    const bool ranks = method_ranks(method);
     const size_t square = static_cast<size_t>(alts) * alts;
     rank_counts.assign(ranks ? square : 0, 0);
     win_counts.assign(method == SMAA_III ? square : 0, 0);
     incomp_counts.assign(method == SMAA_III ? square : 0, 0);
     cat_counts.assign(method == SMAA_TRI ? static_cast<size_t>(alts) * cats : 0, 0);
+    central_sums.assign(ranks ? static_cast<size_t>(alts) * crit : 0, 0);
+    confidence_counts.assign(ranks ? alts : 0, 0);
 }
 
 void SimulationCounts::add(const SimulationCounts& other)
 {
     assert(other.rank_counts.size() == rank_counts.size() && other.win_counts.size() == win_counts.size()
-           && other.incomp_counts.size() == incomp_counts.size() && other.cat_counts.size() == cat_counts.size());
+           && other.incomp_counts.size() == incomp_counts.size() && other.cat_counts.size() == cat_counts.size()
+           && other.central_sums.size() == central_sums.size()
+           && other.confidence_counts.size() == confidence_counts.size());
     for (size_t k = 0; k < rank_counts.size(); ++k)
         rank_counts[k] += other.rank_counts[k];
     for (size_t k = 0; k < win_counts.size(); ++k)
@@ -110,20 +117,30 @@ void SimulationCounts::add(const SimulationCounts& other)
         incomp_counts[k] += other.incomp_counts[k];
     for (size_t k = 0; k < cat_counts.size(); ++k)
         cat_counts[k] += other.cat_counts[k];
+    for (size_t k = 0; k < central_sums.size(); ++k)
+        central_sums[k] += other.central_sums[k];
+    for (size_t k = 0; k < confidence_counts.size(); ++k)
+        confidence_counts[k] += other.confidence_counts[k];
 }
 
-void SimulationTables::reset(int m, int alts, int cats)
+void SimulationTables::reset(int m, int alts, int cats, int crit, bool confidence_pass)
 {
     method = m;
     no_alts = alts;
     no_cats = cats;
+    no_crit = crit;
     iterations_done = 0;
-    const bool ranks = m == SMAA_III || m == SMAA_3;
+    confidence_done = 0;
+    const bool ranks = method_ranks(m);
     const size_t square = static_cast<size_t>(alts) * alts;
+    const double undefined = std::nan("");
     rank_acceptability.assign(ranks ? square : 0, 0.0);
     pairwise_winning.assign(m == SMAA_III ? square : 0, 0.0);
     incomparability.assign(m == SMAA_III ? square : 0, 0.0);
     category_acceptability.assign(m == SMAA_TRI ? static_cast<size_t>(alts) * cats : 0, 0.0);
+    central_weights.assign(ranks ? static_cast<size_t>(alts) * crit : 0, undefined);
+    holistic.assign(ranks ? alts : 0, 0.0);
+    confidence.assign(ranks && confidence_pass ? alts : 0, undefined);
 }
 
 namespace {
@@ -148,14 +165,39 @@ void SimulationTables::set_from(const SimulationCounts& counts, int done)
     percentages(counts.win_counts, pairwise_winning, done);
     percentages(counts.incomp_counts, incomparability, done);
     percentages(counts.cat_counts, category_acceptability, done);
+    if (!method_ranks(method))
+        return;
+    const int w = no_alts;
+    for (int a = 0; a < w; ++a) {
+        // The mean weight vector of the iterations that ranked a first.
+        const int first = counts.rank_counts[a * w];
+        for (int c = 0; c < no_crit && counts.central_sums.size() == central_weights.size(); ++c) {
+            const double sum = static_cast<double>(counts.central_sums[a * no_crit + c]) / CENTRAL_WEIGHT_UNIT;
+            central_weights[a * no_crit + c] = first > 0 ? sum * 100.0 / first : std::nan("");
+        }
+        // Meta-weights (m - r) / (m - 1): 1 for rank 1, 0 for the last.
+        double h = w == 1 ? rank_acceptability[0] : 0.0;
+        for (int r = 1; r <= w && w > 1; ++r)
+            h += static_cast<double>(w - r) / (w - 1) * rank_acceptability[a * w + r - 1];
+        holistic[a] = h;
+    }
+}
+
+void SimulationTables::set_confidence(const SimulationCounts& counts, int done)
+{
+    assert(done > 0 && counts.confidence_counts.size() == confidence.size());
+    confidence_done = done;
+    for (int a = 0; a < no_alts; ++a)
+        confidence[a] = std::isnan(central_weights[a * no_crit])
+            ? std::nan("")
+            : static_cast<double>(counts.confidence_counts[a]) * 100.0 / done;
 }
 
 std::string check_simulation_snapshot(const SimulationSnapshot& s)
 {
-    if (s.method == SMAA_2)
-        return "SMAA-2 has no simulation run; only SMAA-TRI, SMAA-III and SMAA-3 models can be executed";
-    if (s.method != SMAA_TRI && s.method != SMAA_III && s.method != SMAA_3)
-        return "method is " + std::to_string(s.method) + "; it must be 1 (SMAA-TRI), 2 (SMAA-III) or 3 (SMAA-3)";
+    if (s.method != SMAA_2 && s.method != SMAA_TRI && s.method != SMAA_III && s.method != SMAA_3)
+        return "method is " + std::to_string(s.method)
+            + "; it must be 0 (SMAA-2), 1 (SMAA-TRI), 2 (SMAA-III) or 3 (SMAA-3)";
     if (s.no_alts < 1)
         return "number of alternatives is " + std::to_string(s.no_alts) + "; it must be at least 1";
     if (s.no_crit < 1)
@@ -217,6 +259,12 @@ std::string check_simulation_snapshot(const SimulationSnapshot& s)
         if (!(sum > 0.0))
             return "exact weights sum to " + number_text(sum) + "; they must sum to more than 0";
     }
+    // SMAA-2 scales each cardinal criterion from its minimum to its maximum.
+    if (s.method == SMAA_2)
+        for (int c = 0; c < nc; ++c)
+            if (s.crit_types[c] != CRIT_ORDINAL && !(s.scale_max[c] > s.scale_min[c]))
+                return "scale of " + criterion_text(s, c) + " is " + number_text(s.scale_min[c]) + " to "
+                    + number_text(s.scale_max[c]) + "; its maximum must be above its minimum";
     return std::string();
 }
 
@@ -240,6 +288,102 @@ int simulation_threads(const SimulationSnapshot& s, int requested)
     return cores;
 }
 
+namespace {
+
+enum class Step { go_on, completed, cancelled };
+
+// One pass of a run: draws with `sampler` and analyses on `threads` threads
+// (analyzers of the confidence pass when `central` is given), counting into
+// `counts`, and calls `complete` after each completed iteration, in order,
+// until it says the pass completed or was cancelled. Returns how the pass
+// ended: completed, or cancelled (by `complete`, or when a draw or an
+// analysis found the cancel flag cleared).
+//
+// With several threads the draws stay on this thread in the run's order, a
+// block of iterations up to the next publication at a time, up to
+// BLOCKS_AHEAD blocks ahead; this thread and the workers analyse the drawn
+// iterations. When the oldest block is fully counted, its counts are added
+// (integer sums, so the order of the analyses does not matter) and its
+// iterations completed in order, as the single-thread loop does one by one.
+// A block the cancel flag cut short is dropped: the tables stay those of the
+// last publication.
+template <typename Complete>
+SimulationStatus run_pass(const SimulationSnapshot& s, int threads, SimulationSampler& sampler,
+                          SimulationCounts& counts, const std::atomic<bool>& running,
+                          const std::vector<double>* central, Complete complete)
+{
+    if (threads == 1) {
+        SimulationAnalyzer analyzer(s);
+        analyzer.set_central_weights(central);
+        IterationDraw draw;
+        sampler.prepare(draw);
+        for (;;) {
+            if (sampler.draw(draw, running) != SimulationSampler::drawn)
+                return SimulationStatus::cancelled;
+            analyzer.analyze(draw);
+            analyzer.count(counts);
+            const Step step = complete();
+            if (step == Step::completed)
+                return SimulationStatus::completed;
+            if (step == Step::cancelled)
+                return SimulationStatus::cancelled;
+        }
+    }
+
+    AnalysisTeam team(s, threads, running, central);
+    team.prepare(sampler);
+    int iterations_drawn = 0, done = 0;
+    SimulationSampler::Status last_draw = SimulationSampler::drawn;
+    for (;;) {
+        if (team.block_done()) {
+            const int size = team.collect(counts);
+            if (size < 0)
+                return SimulationStatus::cancelled;
+            for (int k = 0; k < size; ++k) {
+                ++done;
+                const Step step = complete();
+                if (step == Step::completed)
+                    return SimulationStatus::completed;
+                if (step == Step::cancelled)
+                    return SimulationStatus::cancelled;
+            }
+            // A block cut short by the draw is the last one.
+            if (done == iterations_drawn && last_draw != SimulationSampler::drawn)
+                return SimulationStatus::cancelled;
+            continue;
+        }
+        if (!running.load())
+            return SimulationStatus::cancelled;
+        if (last_draw == SimulationSampler::drawn && iterations_drawn < s.iterations_target && team.slot_free()) {
+            int size = 0;
+            last_draw
+                = team.draw(sampler, std::min(PUBLICATION_INTERVAL, s.iterations_target - iterations_drawn), &size);
+            iterations_drawn += size;
+            continue;
+        }
+        if (!team.analyse_one())
+            team.wait_for_block();
+    }
+}
+
+// Each alternative's central weight vector (summing to 1), NaN where it was
+// never ranked first.
+std::vector<double> central_weight_vectors(const SimulationCounts& counts)
+{
+    const int w = counts.no_alts, nc = counts.no_crit;
+    std::vector<double> central(static_cast<size_t>(w) * nc, std::nan(""));
+    for (int a = 0; a < w; ++a) {
+        const int first = counts.rank_counts[a * w];
+        if (first > 0)
+            for (int c = 0; c < nc; ++c)
+                central[a * nc + c]
+                    = static_cast<double>(counts.central_sums[a * nc + c]) / CENTRAL_WEIGHT_UNIT / first;
+    }
+    return central;
+}
+
+} // namespace
+
 SimulationOutcome run_simulation(const SimulationSnapshot& s, const std::atomic<bool>& running,
                                  SimulationObserver& observer, int threads)
 {
@@ -255,15 +399,16 @@ SimulationOutcome run_simulation(const SimulationSnapshot& s, const std::atomic<
     // Set-up: everything the loop uses is made here.
     SimulationSampler sampler(s);
     SimulationCounts counts;
-    counts.reset(s.method, s.no_alts, s.no_cats);
+    counts.reset(s.method, s.no_alts, s.no_cats, s.no_crit);
+    const bool confidence_pass = s.confidence && method_ranks(s.method);
     SimulationTables& tables = outcome.tables;
-    tables.reset(s.method, s.no_alts, s.no_cats);
+    tables.reset(s.method, s.no_alts, s.no_cats, s.no_crit, confidence_pass);
     tables.iterations_target = s.iterations_target;
+    tables.confidence_target = confidence_pass ? s.iterations_target : 0;
 
-    // What follows each completed iteration, in both loops: the observer
-    // hears of it, every 100th (and the last) publishes the counts, then
-    // the run completes or tests the cancel flag.
-    enum Step { go_on, completed, cancelled };
+    // What follows each completed iteration: the observer hears of it, every
+    // 100th (and the last) publishes the counts, then the run completes or
+    // tests the cancel flag.
     int done = 0;
     auto complete_iteration = [&]() {
         ++done;
@@ -273,10 +418,10 @@ SimulationOutcome run_simulation(const SimulationSnapshot& s, const std::atomic<
             observer.publish(tables);
         }
         if (done == s.iterations_target)
-            return completed;
-        return running.load() ? go_on : cancelled;
+            return Step::completed;
+        return running.load() ? Step::go_on : Step::cancelled;
     };
-    auto stop = [&](SimulationStatus status, SimulationSampler::Status) {
+    auto stop = [&](SimulationStatus status) {
         outcome.status = status;
         outcome.iterations_done = done;
         if (outcome.status != SimulationStatus::completed)
@@ -284,63 +429,28 @@ SimulationOutcome run_simulation(const SimulationSnapshot& s, const std::atomic<
         return outcome;
     };
 
-    if (threads == 1) {
-        SimulationAnalyzer analyzer(s);
-        IterationDraw draw;
-        sampler.prepare(draw);
-        for (;;) {
-            const SimulationSampler::Status drawn = sampler.draw(draw, running);
-            if (drawn != SimulationSampler::drawn)
-                return stop(SimulationStatus::cancelled, drawn);
-            analyzer.analyze(draw);
-            analyzer.count(counts);
-            const Step step = complete_iteration();
-            if (step == completed)
-                return stop(SimulationStatus::completed, drawn);
-            if (step == cancelled)
-                return stop(SimulationStatus::cancelled, drawn);
-        }
-    }
+    if (run_pass(s, threads, sampler, counts, running, nullptr, complete_iteration) != SimulationStatus::completed)
+        return stop(SimulationStatus::cancelled);
+    if (!confidence_pass)
+        return stop(SimulationStatus::completed);
 
-    // Several threads: the draws stay on this thread in the run's order, a
-    // block of iterations up to the next publication at a time, up to
-    // BLOCKS_AHEAD blocks ahead; this thread and the workers analyse the
-    // drawn iterations. When the oldest block is fully counted, its counts
-    // are added (integer sums, so the order of the analyses does not matter)
-    // and its iterations completed in order, as the single-thread loop does
-    // one by one. A block the cancel flag cut short is dropped: the tables
-    // stay those of the last publication.
-    AnalysisTeam team(s, threads, running);
-    team.prepare(sampler);
-    int iterations_drawn = 0;
-    SimulationSampler::Status last_draw = SimulationSampler::drawn;
-    for (;;) {
-        if (team.block_done()) {
-            const int size = team.collect(counts);
-            if (size < 0)
-                return stop(SimulationStatus::cancelled, SimulationSampler::cancelled);
-            for (int k = 0; k < size; ++k) {
-                const Step step = complete_iteration();
-                if (step == completed)
-                    return stop(SimulationStatus::completed, SimulationSampler::drawn);
-                if (step == cancelled)
-                    return stop(SimulationStatus::cancelled, SimulationSampler::cancelled);
-            }
-            // A block cut short by the draw is the last one.
-            if (done == iterations_drawn && last_draw != SimulationSampler::drawn)
-                return stop(SimulationStatus::cancelled, last_draw);
-            continue;
+    // The confidence pass: the same draws but for the weights, each
+    // alternative analysed with its central weights; the run's sequence
+    // goes on where the run left it.
+    const std::vector<double> central = central_weight_vectors(counts);
+    sampler.draw_no_weights();
+    int checked = 0;
+    auto complete_check = [&]() {
+        ++checked;
+        if (checked % PUBLICATION_INTERVAL == 0 || checked == s.iterations_target) {
+            tables.set_confidence(counts, checked);
+            observer.publish(tables);
         }
-        if (!running.load())
-            return stop(SimulationStatus::cancelled, SimulationSampler::cancelled);
-        if (last_draw == SimulationSampler::drawn && iterations_drawn < s.iterations_target && team.slot_free()) {
-            int size = 0;
-            last_draw
-                = team.draw(sampler, std::min(PUBLICATION_INTERVAL, s.iterations_target - iterations_drawn), &size);
-            iterations_drawn += size;
-            continue;
-        }
-        if (!team.analyse_one())
-            team.wait_for_block();
-    }
+        if (checked == s.iterations_target)
+            return Step::completed;
+        return running.load() ? Step::go_on : Step::cancelled;
+    };
+    if (run_pass(s, threads, sampler, counts, running, &central, complete_check) != SimulationStatus::completed)
+        return stop(SimulationStatus::cancelled);
+    return stop(SimulationStatus::completed);
 }

@@ -45,6 +45,10 @@ struct SimulationSnapshot
     double lambda_min = 0.0;           // SMAA-TRI cutting level range
     double lambda_max = 0.0;
     bool optimistic = false; // SMAA-TRI rule: true "Optimistic", false "Pessimistic"
+    // SMAA-2, SMAA-III, SMAA-3: after the run, a second pass of as many
+    // iterations for the confidence factors (central weights and holistic
+    // acceptability come with the run itself).
+    bool confidence = true;
 
     // Per criterion.
     std::vector<std::string> criterion_names; // only for messages; may be empty
@@ -57,6 +61,8 @@ struct SimulationSnapshot
     // proportional types); the spreads matter for types 1 and 3 only.
     std::vector<double> indif_bases, pref_bases, veto_bases;
     std::vector<double> indif_limits, pref_limits, veto_limits;
+    // SMAA-2: the scale of each cardinal criterion's value function.
+    std::vector<double> scale_min, scale_max;
 
     // Measurements (mean, discrete minimum or rank) and uncertainties
     // (half-width, discrete maximum or standard deviation).
@@ -89,19 +95,39 @@ struct SimulationSnapshot
     double& prof_spread(int prof, int crit) { return prof_spreads[prof * no_crit + crit]; }
 };
 
+// Whether a method ranks the alternatives (SMAA-2, SMAA-III, SMAA-3), and so
+// has central weights, confidence factors and holistic acceptability.
+constexpr bool method_ranks(int method)
+{
+    return method == SMAA_2 || method == SMAA_III || method == SMAA_3;
+}
+
+// The unit of the sums of central weights: weights are added as integers of
+// 2^-40, so that the sums, like the counts, do not depend on the order in
+// which the threads add them.
+constexpr double CENTRAL_WEIGHT_UNIT = 1099511627776.0; // 2^40
+
 // Outcome counts of the completed iterations, integers, row-major
 // [alternative][column]. Counts of separate blocks of iterations add up.
 struct SimulationCounts
 {
     int no_alts = 0;
     int no_cats = 0;
-    std::vector<int> rank_counts;   // SMAA-III, SMAA-3: no_alts x no_alts, [alt][rank - 1]
+    int no_crit = 0;
+    std::vector<int> rank_counts;   // SMAA-2, SMAA-III, SMAA-3: no_alts x no_alts, [alt][rank - 1]
     std::vector<int> win_counts;    // SMAA-III: [a1][a2], a1 ranked strictly before a2
     std::vector<int> incomp_counts; // SMAA-III: [a1][a2], the two incomparable
     std::vector<int> cat_counts;    // SMAA-TRI: no_alts x no_cats, [alt][category]
+    // Ranking methods: per alternative, the sum of the (normalised) weight
+    // vectors of the iterations in which it had rank 1, in CENTRAL_WEIGHT_UNIT
+    // (no_alts x no_crit); and the iterations of the confidence pass in which
+    // it had rank 1 with its central weights.
+    std::vector<long long> central_sums;
+    std::vector<int> confidence_counts;
 
-    // Sizes the tables of the method and sets every count to 0.
-    void reset(int method, int alts, int cats);
+    // Sizes the tables of the method and sets every count to 0 (without the
+    // number of criteria, no central weights are kept).
+    void reset(int method, int alts, int cats, int crit = 0);
     // Adds the counts of another block of iterations of the same run.
     void add(const SimulationCounts& other);
 };
@@ -110,27 +136,47 @@ struct SimulationCounts
 // count * 100 / iterations_done, a percentage, not rounded. Tables the method
 // does not have are empty. Rows are alternatives; rank columns are ranks
 // 1..no_alts, category columns are categories 0 (worst) .. no_cats - 1.
+// Undefined values (the central weights and confidence factor of an
+// alternative never ranked first) are NaN.
 struct SimulationTables
 {
     int method = SMAA_III;
     int no_alts = 0;
     int no_cats = 0;
+    int no_crit = 0;
     int iterations_done = 0; // completed iterations the figures are of
     int iterations_target = 0;
-    std::vector<double> rank_acceptability;     // SMAA-III, SMAA-3
+    std::vector<double> rank_acceptability;     // SMAA-2, SMAA-III, SMAA-3
     std::vector<double> pairwise_winning;       // SMAA-III
     std::vector<double> incomparability;        // SMAA-III
     std::vector<double> category_acceptability; // SMAA-TRI
+    // Ranking methods: each alternative's central weight vector in percent
+    // (no_alts x no_crit, rows summing to 100) and its holistic
+    // acceptability index sum_r (m - r) / (m - 1) * b_r in percent.
+    std::vector<double> central_weights;
+    std::vector<double> holistic;
+    // The confidence pass: each alternative's confidence factor in percent,
+    // of confidence_done of confidence_target iterations (target 0: no
+    // pass; the vector is then empty).
+    std::vector<double> confidence;
+    int confidence_done = 0;
+    int confidence_target = 0;
 
     double rank(int alt, int rank_index) const { return rank_acceptability[alt * no_alts + rank_index]; }
     double winning(int a1, int a2) const { return pairwise_winning[a1 * no_alts + a2]; }
     double incomparable(int a1, int a2) const { return incomparability[a1 * no_alts + a2]; }
     double category(int alt, int cat) const { return category_acceptability[alt * no_cats + cat]; }
 
-    // Sizes the tables of the method (zeros).
-    void reset(int method, int alts, int cats);
-    // Percentages of counts over iterations_done completed iterations.
+    double central_weight(int alt, int crit) const { return central_weights[alt * no_crit + crit]; }
+
+    // Sizes the tables of the method (zeros; central weights and confidence
+    // factors undefined); `confidence_pass` sizes the confidence factors.
+    void reset(int method, int alts, int cats, int crit = 0, bool confidence_pass = false);
+    // Percentages of counts over iterations_done completed iterations, with
+    // the central weights and holistic acceptability of a ranking method.
     void set_from(const SimulationCounts& counts, int done);
+    // The confidence factors of `done` iterations of the confidence pass.
+    void set_confidence(const SimulationCounts& counts, int done);
 };
 
 enum class SimulationStatus {
@@ -157,8 +203,11 @@ public:
     // Called in the loop: keep it cheap.
     virtual void iteration_completed(int /*iterations_done*/) { }
     // After every 100 completed iterations, and after the last one when the
-    // target is not a multiple of 100. The last publication of a completed
-    // run has tables.iterations_done == tables.iterations_target; nothing
+    // target is not a multiple of 100; then, for a run with a confidence
+    // pass, after every 100 iterations of the pass (and its last), with
+    // iterations_done == iterations_target and confidence_done growing. The
+    // last publication of a completed run has iterations_done ==
+    // iterations_target and confidence_done == confidence_target; nothing
     // else follows it.
     virtual void publish(const SimulationTables& /*tables*/) { }
     // Once, when the run ends without completing: cancelled or refused.
@@ -177,7 +226,8 @@ class BoundedWeights;
 struct IterationDraw
 {
     double lambda = 0.0;             // SMAA-TRI cutting level
-    std::vector<double> alt_values;  // no_alts x no_crit; ordinal criteria keep their ranks
+    std::vector<double> alt_values;  // no_alts x no_crit; ordinal criteria keep their ranks,
+                                     // SMAA-2: their levels' values as drawn
     std::vector<double> prof_values; // profiles x no_crit, SMAA-TRI only
     std::vector<double> weights;     // no_crit; exact weights stay as prepared
     std::vector<double> thresholds;  // no_crit x 3: indifference, preference, veto as drawn
@@ -201,20 +251,32 @@ public:
     void prepare(IterationDraw& draw) const;
     // Draws one iteration into a prepared buffer: the cutting level, the
     // measurements criterion by criterion (each profile right after the
-    // alternative of the same index), the weights, the uncertain thresholds.
-    // `running` is tested at every try of a cardinal weight draw by
-    // rejection and every hundred hit-and-run steps.
+    // alternative of the same index; for SMAA-2, an ordinal criterion's
+    // levels at its place: the best 1, the worst 0, those between the
+    // sorted draws of uniform numbers in (0, 1)), the weights, the uncertain
+    // thresholds. `running` is tested at every try of a cardinal weight draw
+    // by rejection and every hundred hit-and-run steps.
     Status draw(IterationDraw& draw, const std::atomic<bool>& running);
+    // From now on draw() leaves the weights out (the confidence pass, whose
+    // weights are the central ones).
+    void draw_no_weights() { weights_drawn = false; }
     RandomGenerator& generator() { return rng; }
 
 private:
     double draw_measurement(int type, double mean, double spread);
     Status draw_weights(double* weights, const std::atomic<bool>& running);
+    void draw_levels(IterationDraw& d, int crit);
 
     const SimulationSnapshot& s;
     RandomGenerator rng;
     std::vector<double> sorted_weights;
     std::unique_ptr<BoundedWeights> bounds; // cardinal weight information
+    bool weights_drawn = true;
+    // SMAA-2: per ordinal criterion, each alternative's level (0 the best)
+    // and the number of levels; scratch for the values of the levels.
+    std::vector<std::vector<int>> level_of;
+    std::vector<int> levels;
+    std::vector<double> level_values;
 };
 
 class electre_base;
@@ -222,8 +284,9 @@ class electre;
 class electre_tri;
 class electre_alternative;
 
-// One engine for the method of a snapshot (ELECTRE III for SMAA-III and
-// SMAA-3, ELECTRE TRI for SMAA-TRI), fed one drawn iteration at a time.
+// The analysis of the method of a snapshot, fed one drawn iteration at a
+// time: an engine (ELECTRE III for SMAA-III and SMAA-3, ELECTRE TRI for
+// SMAA-TRI) or, for SMAA-2, the weighted sum of the criteria's values.
 class SimulationAnalyzer
 {
 public:
@@ -234,20 +297,34 @@ public:
 
     // Writes the drawn values into the engine.
     void load(const IterationDraw& draw);
-    // load(draw), then one analysis.
+    // load(draw), then one analysis; in the confidence pass one analysis
+    // per alternative with central weights, with those weights.
     void analyze(const IterationDraw& draw);
     // Adds the outcome of the last analysis to counts (sized for the method).
     void count(SimulationCounts& counts);
+    // Switches to the confidence pass: `central` holds each alternative's
+    // central weights (no_alts x no_crit, summing to 1; NaN where undefined)
+    // and must outlive the analyzer's use.
+    void set_central_weights(const std::vector<double>* central) { central_weights = central; }
     electre_base& engine() { return *base; }
 
 private:
+    // Ranks of the last analysis into `ranks` (1 the best, ties shared).
+    void read_ranks();
+    void weighted_sums(const IterationDraw& d, const double* weights);
+
     const SimulationSnapshot& s;
-    std::unique_ptr<electre_base> base;             // owns criteria, alternatives and profiles
-    electre* iii = nullptr;                         // SMAA-III and SMAA-3
-    electre_tri* tri = nullptr;                     // SMAA-TRI
-    std::vector<electre_alternative*> alternatives; // owned by the engine
-    std::vector<electre_alternative*> profiles;     // owned by the engine
-    std::vector<int> ranks, up_ranks, down_ranks;   // per alternative, last analysis
+    std::unique_ptr<electre_base> base;                   // owns criteria, alternatives and profiles
+    electre* iii = nullptr;                               // SMAA-III and SMAA-3
+    electre_tri* tri = nullptr;                           // SMAA-TRI
+    std::vector<electre_alternative*> alternatives;       // owned by the engine
+    std::vector<electre_alternative*> profiles;           // owned by the engine
+    std::vector<int> ranks, up_ranks, down_ranks;         // per alternative, last analysis
+    std::vector<double> values;                           // SMAA-2: per alternative, last analysis
+    std::vector<double> scaled_weights;                   // SMAA-2: the weights summing to 1
+    std::vector<long long> weight_units;                  // the last analysis's weights, in CENTRAL_WEIGHT_UNIT
+    const std::vector<double>* central_weights = nullptr; // the confidence pass
+    std::vector<char> first_with_central;                 // per alternative, the confidence pass
 };
 
 // Most threads a run starts.
@@ -273,7 +350,10 @@ std::string weight_sampling_note(const SimulationSnapshot& snapshot);
 std::string check_simulation_snapshot(const SimulationSnapshot& snapshot);
 
 // Runs the simulation of the snapshot until iterations_target iterations are
-// done or `running` is found false (tested once per iteration and at every
+// done, followed for a ranking method with `confidence` by the confidence
+// pass of as many iterations (measurements and thresholds drawn as in the
+// run, the weights fixed at each alternative's central weights, one analysis
+// per alternative that has them), or until `running` is found false (tested once per iteration and at every
 // try or hundred steps of a cardinal weight draw). Refuses snapshots that
 // check_simulation_snapshot refuses, without drawing.
 //

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <numeric>
 #include <set>
@@ -56,6 +57,7 @@ SimulationSnapshot varied_model(int method, int w, int nc, int cats, Prefs prefs
     s.method = method;
     s.resize(w, nc, cats);
     s.iterations_target = 500;
+    s.confidence = false; // the pass has tests of its own
     s.lambda_min = 0.6;
     s.lambda_max = 0.9;
     for (int c = 0; c < nc; ++c) {
@@ -156,11 +158,19 @@ struct Lcg
     double unit() { return next() / 32767.0; }
 };
 
+// Bit for bit, so that undefined (NaN) figures compare equal too.
+bool same_bits(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
 bool tables_equal(const SimulationTables& a, const SimulationTables& b)
 {
     return a.iterations_done == b.iterations_done && a.rank_acceptability == b.rank_acceptability
         && a.pairwise_winning == b.pairwise_winning && a.incomparability == b.incomparability
-        && a.category_acceptability == b.category_acceptability;
+        && a.category_acceptability == b.category_acceptability && same_bits(a.central_weights, b.central_weights)
+        && same_bits(a.holistic, b.holistic) && same_bits(a.confidence, b.confidence)
+        && a.confidence_done == b.confidence_done;
 }
 
 struct MethodCase
@@ -376,11 +386,15 @@ TEST(SimulationRun, EveryThreadCountPublishesTheSameTables)
         {"SMAA-TRI, narrow cardinal bounds", SMAA_TRI, 6, 4, 5, cardinal_prefs, 300},
         {"SMAA-TRI, ordinal weights, optimistic", SMAA_TRI, 5, 3, 4, ordinal_prefs, 250},
         {"SMAA-III, 60 iterations", SMAA_III, 4, 3, 0, no_prefs, 60},
+        {"SMAA-III, confidence pass", SMAA_III, 5, 4, 0, ordinal_prefs, 250},
+        {"SMAA-3, confidence pass", SMAA_3, 5, 4, 0, cardinal_prefs, 200},
+        {"SMAA-2, confidence pass", SMAA_2, 6, 4, 0, no_prefs, 300},
     };
     for (const Case& c : cases) {
         SimulationSnapshot s = varied_model(c.method, c.w, c.nc, c.cats, c.prefs);
         s.iterations_target = c.target;
         s.optimistic = c.prefs == ordinal_prefs;
+        s.confidence = std::string(c.name).find("confidence") != std::string::npos;
         if (std::string(c.name).find("narrow") != std::string::npos) {
             s.has_lower.assign(c.nc, false);
             s.has_upper.assign(c.nc, true);
@@ -497,9 +511,12 @@ TEST(SimulationRun, RefusedSnapshotsNameTheValueAndTheRule)
         void (*change)(SimulationSnapshot&);
     };
     const Case cases[] = {
-        {"SMAA-2 has no simulation run; only SMAA-TRI, SMAA-III and SMAA-3 models can be executed",
-         [](SimulationSnapshot& s) { s.method = SMAA_2; }},
-        {"method is 7; it must be 1 (SMAA-TRI), 2 (SMAA-III) or 3 (SMAA-3)",
+        {"scale of criterion 1 is 5 to 5; its maximum must be above its minimum",
+         [](SimulationSnapshot& s) {
+             s.method = SMAA_2;
+             s.scale_min[0] = s.scale_max[0] = 5;
+         }},
+        {"method is 7; it must be 0 (SMAA-2), 1 (SMAA-TRI), 2 (SMAA-III) or 3 (SMAA-3)",
          [](SimulationSnapshot& s) { s.method = 7; }},
         {"type of criterion 2 is 4; it must be 0 (uniform real), 1 (uniform discrete), 2 (Gaussian) or 3 (ordinal)",
          [](SimulationSnapshot& s) { s.crit_types[1] = 4; }},

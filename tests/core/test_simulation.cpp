@@ -635,7 +635,7 @@ TEST(SimulationAnalyzer, CountsOfBlocksAddUpToTheRun)
         std::atomic<bool> running(true);
         SimulationCounts blocks[2];
         for (SimulationCounts& b : blocks) {
-            b.reset(s.method, s.no_alts, s.no_cats);
+            b.reset(s.method, s.no_alts, s.no_cats, s.no_crit);
             for (int it = 0; it < 250; ++it) {
                 sampler.draw(d, running);
                 analyzer.analyze(d);
@@ -644,7 +644,7 @@ TEST(SimulationAnalyzer, CountsOfBlocksAddUpToTheRun)
         }
         blocks[0].add(blocks[1]);
         SimulationTables tables;
-        tables.reset(s.method, s.no_alts, s.no_cats);
+        tables.reset(s.method, s.no_alts, s.no_cats, s.no_crit);
         tables.set_from(blocks[0], 500);
         Recorder rec;
         EXPECT_TRUE(tables_equal(run(s, rec).tables, tables)) << m.name;

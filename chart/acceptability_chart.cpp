@@ -159,8 +159,8 @@ ChartColour chart_colour(int index)
 
 std::vector<std::string> chart_legend_labels(const LabelledTable& table)
 {
-    if (table.key == "cat_accept")
-        return table.columns;
+    if (table.corner != "Rank")
+        return table.columns; // categories, criteria
     std::vector<std::string> labels;
     for (const std::string& c : table.columns)
         labels.push_back("Rank " + c);

@@ -28,7 +28,8 @@ struct ChartColour
 ChartColour chart_colour(int index);
 
 // The legend's texts, one per column: "Rank 1", "Rank 2", ... for a rank
-// acceptability table, the column headings (category names) otherwise.
+// acceptability table, the column headings (category or criterion names)
+// otherwise.
 std::vector<std::string> chart_legend_labels(const LabelledTable& table);
 
 struct ChartRect

@@ -35,10 +35,6 @@ const char* page_title(Page page)
 
 const std::vector<Page>& method_pages(int method)
 {
-    static const std::vector<Page> smaa2 = {
-        Page::select_method, Page::select_size,   Page::alternative_names, Page::criteria,
-        Page::measurements,  Page::uncertainties, Page::preferences,
-    };
     static const std::vector<Page> tri = {
         Page::select_method,
         Page::select_size,
@@ -52,21 +48,14 @@ const std::vector<Page>& method_pages(int method)
         Page::preferences,
         Page::execute,
     };
-    // SMAA-III and SMAA-3 differ only in the result view on the Execute page.
-    static const std::vector<Page> iii = {
+    // SMAA-2, SMAA-III and SMAA-3 differ only in the criteria's columns
+    // (SMAA-2 scales, the others thresholds) and the result view.
+    static const std::vector<Page> ranking = {
         Page::select_method, Page::select_size,   Page::alternative_names, Page::criteria,
         Page::measurements,  Page::uncertainties, Page::preferences,       Page::execute,
     };
     assert(method >= SMAA_2 && method <= SMAA_3);
-    switch (method) {
-    case SMAA_TRI:
-        return tri;
-    case SMAA_III:
-    case SMAA_3:
-        return iii;
-    default:
-        return smaa2;
-    }
+    return method == SMAA_TRI ? tri : ranking;
 }
 
 std::optional<Page> page_at(int method, int index)

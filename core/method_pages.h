@@ -28,7 +28,7 @@ enum class Page {
 const char* page_title(Page page);
 
 // The pages of `method` (a SmaaMethod) in notebook order; the first is
-// always Page::select_method. SMAA-2 has no Execute page.
+// always Page::select_method; the last Page::execute.
 const std::vector<Page>& method_pages(int method);
 
 // The page at notebook `index` of `method`'s page set; none when out of range.

@@ -79,17 +79,35 @@ std::string whole_percent(double v)
     return buf;
 }
 
+std::string percent_text(double v, int decimals)
+{
+    if (std::isnan(v))
+        return "-";
+    if (decimals <= 0)
+        return whole_percent(v);
+    // Tenths as an integer: no decimal comma from the C library's locale.
+    assert(decimals == 1);
+    const long long tenths = std::llround(v * 10.0);
+    const long long whole = (tenths < 0 ? -tenths : tenths) / 10;
+    return (tenths < 0 ? "-" : "") + std::to_string(whole) + '.' + std::to_string((tenths < 0 ? -tenths : tenths) % 10);
+}
+
 bool LabelledTable::is_acceptability() const
 {
-    return key == "iii_rank" || key == "smaa3_rank" || key == "cat_accept";
+    return key == "smaa2_rank" || key == "iii_rank" || key == "smaa3_rank" || key == "cat_accept";
 }
 
 std::vector<LabelledTable> make_result_tables(const SimulationTables& t, const std::vector<std::string>& alt_names,
-                                              const std::vector<std::string>& cat_names)
+                                              const std::vector<std::string>& cat_names,
+                                              const std::vector<std::string>& crit_names)
 {
     assert(static_cast<int>(alt_names.size()) == t.no_alts);
     std::vector<LabelledTable> out;
     switch (t.method) {
+    case SMAA_2:
+        out.push_back({"smaa2_rank", "Rank acceptability indices", "Rank", rank_headings(t.no_alts), alt_names,
+                       t.rank_acceptability});
+        break;
     case SMAA_III:
         out.push_back({"iii_rank", "Rank acceptability indices", "Rank", rank_headings(t.no_alts), alt_names,
                        t.rank_acceptability});
@@ -107,6 +125,22 @@ std::vector<LabelledTable> make_result_tables(const SimulationTables& t, const s
         break;
     default:
         break;
+    }
+    if (method_ranks(t.method)) {
+        assert(static_cast<int>(crit_names.size()) == t.no_crit);
+        out.push_back({"central_weights", "Central weights", "", crit_names, alt_names, t.central_weights, 1});
+        if (!t.confidence.empty())
+            out.push_back({"confidence",
+                           t.confidence_done < t.confidence_target
+                               ? "Confidence factors (of the first " + std::to_string(t.confidence_done) + " of "
+                                   + std::to_string(t.confidence_target) + " iterations)"
+                               : std::string("Confidence factors"),
+                           "",
+                           {"value"},
+                           alt_names,
+                           t.confidence,
+                           1});
+        out.push_back({"holistic", "Holistic acceptability indices", "", {"value"}, alt_names, t.holistic, 1});
     }
     for (const LabelledTable& r : out)
         assert(r.values.size() == r.rows.size() * r.columns.size());
@@ -145,7 +179,7 @@ std::string format_delimited(const std::vector<LabelledTable>& tables, char sepa
         for (std::size_t r = 0; r < t.rows.size(); ++r) {
             out += field(t.rows[r]);
             for (std::size_t c = 0; c < ncol; ++c)
-                out += separator + format_real(t.values[r * ncol + c]);
+                out += separator + (std::isnan(t.values[r * ncol + c]) ? "" : format_real(t.values[r * ncol + c]));
             out += '\n';
         }
     }
@@ -203,7 +237,7 @@ std::string format_results_text(const std::vector<LabelledTable>& tables)
         for (std::size_t c = 0; c < ncol; ++c)
             widths[c] = display_width(t.columns[c]);
         for (std::size_t i = 0; i < t.values.size(); ++i) {
-            cells[i] = whole_percent(t.values[i]);
+            cells[i] = percent_text(t.values[i], t.decimals);
             widths[i % ncol] = std::max(widths[i % ncol], cells[i].size());
         }
         std::string line = pad_right(t.corner, name_width);

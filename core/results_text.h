@@ -18,16 +18,19 @@ struct SimulationTables;
 // are percentages (0 to 100, not rounded), row-major.
 struct LabelledTable
 {
-    std::string key;                  // CSV key: "iii_rank", "pairwise", "incomp", "smaa3_rank", "cat_accept"
+    // CSV key: "smaa2_rank", "iii_rank", "pairwise", "incomp", "smaa3_rank", "cat_accept",
+    // "central_weights", "confidence", "holistic"
+    std::string key;
     std::string title;                // the window's heading, e.g. "Rank acceptability indices"
     std::string corner;               // heading above the row names in the text layout ("Rank" or "")
-    std::vector<std::string> columns; // rank numbers "1".."n", alternative names or category names
+    std::vector<std::string> columns; // rank numbers "1".."n", alternative, category or criterion names, "value"
     std::vector<std::string> rows;    // alternative names
-    std::vector<double> values;       // rows.size() x columns.size()
+    std::vector<double> values;       // rows.size() x columns.size(); NaN where undefined
+    int decimals = 0;                 // shown with this many decimals (whole percentages: 0)
 
     double value(std::size_t row, std::size_t column) const { return values[row * columns.size() + column]; }
-    // Rank acceptability (SMAA-III, SMAA-3) or category acceptability
-    // (SMAA-TRI): each row is a distribution over the columns.
+    // Rank acceptability (SMAA-2, SMAA-III, SMAA-3) or category
+    // acceptability (SMAA-TRI): each row is a distribution over the columns.
     bool is_acceptability() const;
 };
 
@@ -36,13 +39,23 @@ struct LabelledTable
 // for 31.5).
 std::string whole_percent(double percent);
 
+// A result cell with `decimals` decimals (0: whole_percent), halves away
+// from zero, a decimal point whatever the locale; "-" for an undefined
+// (NaN) value.
+std::string percent_text(double percent, int decimals);
+
 // The tables of the method of `tables` (tables.method), in the window's
-// order: SMAA-III rank acceptability, pair-wise winning, incomparability;
-// SMAA-3 rank acceptability; SMAA-TRI category acceptability. alt_names
+// order: SMAA-2 rank acceptability; SMAA-III rank acceptability, pair-wise
+// winning, incomparability; SMAA-3 rank acceptability; SMAA-TRI category
+// acceptability. The ranking methods (all but SMAA-TRI) go on with the
+// central weights (one decimal), the confidence factors when the run had
+// their pass, and the holistic acceptability (one decimal each). alt_names
 // must hold tables.no_alts names; cat_names tables.no_cats names (SMAA-TRI
-// only, category 0 the worst). Any other method gives no tables.
+// only, category 0 the worst); crit_names tables.no_crit names (ranking
+// methods only).
 std::vector<LabelledTable> make_result_tables(const SimulationTables& tables, const std::vector<std::string>& alt_names,
-                                              const std::vector<std::string>& cat_names);
+                                              const std::vector<std::string>& cat_names,
+                                              const std::vector<std::string>& crit_names);
 
 // The rank or category acceptability table among `tables`, the one a chart
 // draws; nullptr when there is none.
@@ -50,7 +63,8 @@ const LabelledTable* find_acceptability_table(const std::vector<LabelledTable>& 
 
 // Each table after a line with its key in brackets, then a header line
 // "alternative,<columns>" and one line per row: the name, then the exact
-// values (shortest text that reads back to the same double). Tables are
+// values (shortest text that reads back to the same double; an empty field
+// where undefined). Tables are
 // separated by an empty line; names are quoted as RFC 4180 says when they
 // hold a comma, a quote, a line break or leading or trailing blanks.
 std::string format_results_csv(const std::vector<LabelledTable>& tables);
@@ -72,8 +86,9 @@ void save_text_file(const std::string& path, const std::string& text);
 std::string format_results_tsv(const std::vector<LabelledTable>& tables);
 
 // The tables for people: the title, then the corner heading and the column
-// headings, and each row's name and whole percentages (halves away from
-// zero) right-aligned under their headings; an empty line between tables.
+// headings, and each row's name and percentages (percent_text with the
+// table's decimals) right-aligned under their headings; an empty line
+// between tables.
 std::string format_results_text(const std::vector<LabelledTable>& tables);
 
 // The half-width, in percentage points, of the 95 % confidence interval of

@@ -51,9 +51,9 @@ ClassificationCell::Colour ClassificationCell::colour_of(double v)
     return Colour::white;
 }
 
-std::string ClassificationCell::text_of(double v)
+std::string ClassificationCell::text_of(double v, int decimals)
 {
-    return whole_percent(v);
+    return percent_text(v, decimals);
 }
 
 const Gdk::Color& ClassificationCell::rgb_of(Colour colour)

@@ -40,8 +40,9 @@ public:
     // Background for a percentage: the first of "> 50" green, "> 25" light
     // green, "> 0.05" indian red that holds, otherwise white (unrounded value).
     static Colour colour_of(double value);
-    // The shown text: the value rounded halves away from zero, as "%.0f".
-    static std::string text_of(double value);
+    // The shown text: the value rounded halves away from zero to `decimals`
+    // decimals (0: as "%.0f"); "-" for an undefined (NaN) value, on white.
+    static std::string text_of(double value, int decimals = 0);
     // The colour's RGB: the X11 colour of its name ("green", "light green", ...).
     static const Gdk::Color& rgb_of(Colour colour);
     // Where a text of pixel size tw x th starts inside the cell (integer

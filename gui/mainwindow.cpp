@@ -45,7 +45,7 @@ MainWindow::MainWindow(Dialogs& dialogs_)
       meas_table(3, 3, false, false, false), uncert_table(3, 3, false, true, true),
       puncert_table(3, 3, false, true, true), prefs_table(1, 1), card_prefs_table(3), ord_prefs_table(3),
       ex_prefs_table(3), cat_accept_table(3, 3), lambda_min_entry(true), lambda_max_entry(true), smaa3_rank_table(3, 3),
-      iii_rank_table(3, 3), pairwise_table(3, 3), incomp_table(3, 3)
+      iii_rank_table(3, 3), pairwise_table(3, 3), incomp_table(3, 3), central_table(3, 3), measures_table(3, 2)
 {
     // 1. Window settings (the state members start at their initial values).
     set_title(window_title);
@@ -87,11 +87,12 @@ MainWindow::MainWindow(Dialogs& dialogs_)
     notebook.append_page(method_frame, "Select method");
     build_navigation();
 
-    // 9. Show everything but the never-shown SMAA-2 button; construction
-    //    itself is no change of the model.
+    // 9. Show everything but the never-shown "no method" button;
+    //    construction itself is no change of the model.
     set_title(window_title);
     show_all_children();
-    smaa2_button.set_sensitive(false);
+    no_method_button.set_sensitive(false);
+    smaa2_button.set_sensitive(true);
     smaaTRI_button.set_sensitive(true);
     smaaIII_button.set_sensitive(true);
     smaa3_button.set_sensitive(true);

@@ -45,6 +45,7 @@
 #include <gtkmm/frame.h>
 #include <gtkmm/label.h>
 #include <gtkmm/notebook.h>
+#include <gtkmm/checkbutton.h>
 #include <gtkmm/progressbar.h>
 #include <gtkmm/radiobutton.h>
 #include <gtkmm/scrolledwindow.h>
@@ -208,6 +209,9 @@ protected:
     // of a cancelled or failed run.
     void update_runstatus();
     void set_run_settings_sensitive(bool sensitive);
+    // GUI thread, no worker: the central weight and measure tables sized
+    // and named for the run of `model` about to start.
+    void size_measure_tables(const Model& model);
     // Worker thread: the percentages into the method's result tables.
     void store_results(const SimulationTables& tables) override;
     // GUI thread: redraws the method's result tables at once, or at most
@@ -250,9 +254,9 @@ protected:
     // ---- "Select method" page
     Gtk::Frame method_frame;
     Gtk::Label method_label;
-    // smaa2_button is the group's initially active member; it is never
+    // no_method_button is the group's initially active member; it is never
     // packed, so no visible button looks selected at start.
-    Gtk::RadioButton smaa2_button, smaaTRI_button, smaaIII_button, smaa3_button;
+    Gtk::RadioButton no_method_button, smaa2_button, smaaTRI_button, smaaIII_button, smaa3_button;
     Gtk::RadioButtonGroup method_group;
     Gtk::VBox method_box;
 
@@ -325,8 +329,10 @@ protected:
     Gtk::Label iterations_label;
     Gtk::ComboBoxText iterations_combo;
     Gtk::Label seed_label;
-    NumberEntry seed_entry{false}; // 0 to 4294967295
-    Gtk::VBox exec_vbox;           // exec_box, the method's settings and result view
+    NumberEntry seed_entry{false};     // 0 to 4294967295
+    Gtk::HBox confidence_row;          // not SMAA-TRI
+    Gtk::CheckButton confidence_check; // "Confidence factors": the second pass
+    Gtk::VBox exec_vbox;               // exec_box, the method's settings and result view
     ResultsTable cat_accept_table;
     Gtk::Button but_execute;
     Gtk::ProgressBar progress_bar;
@@ -342,20 +348,27 @@ protected:
     ResultsView results_view{dialogs};
     Gtk::ScrolledWindow tri_results_scroll, iii_results_scroll, smaa3_results_scroll;
     Gtk::Label smaa3_rank_label, cat_accept_label;
-    Gtk::VBox tri_results_box, iii_results_box, smaa3_results_box;
+    Gtk::VBox tri_results_box, iii_results_box, smaa3_results_box; // SMAA-2 shows smaa3_results_box
     Gtk::Label iii_rank_label;
-    ResultsTable smaa3_rank_table, iii_rank_table;
+    ResultsTable smaa3_rank_table, iii_rank_table; // SMAA-2's and SMAA-3's ranks, SMAA-III's
     Gtk::Label pairwise_label;
     ResultsTable pairwise_table;
     Gtk::Label incomp_label;
     ResultsTable incomp_table;
+    // Under the ranks of SMAA-2, SMAA-III and SMAA-3 (moved into the
+    // method's result box): central weights (alternatives x criteria), and
+    // confidence factors and holistic acceptability (alternatives x 2).
+    Gtk::VBox measures_box;
+    Gtk::Label central_label, measures_label;
+    ResultsTable central_table, measures_table;
 
     // ---- run control, GUI thread
     int run_threads = 0;       // threads of a run: 0 the core's choice
     int run_method = SMAA_III; // the method of the run whose tables are shown
     // The names and sizes the last run was started with; what its figures
     // are of. run_results_current is false once the tables stop being its.
-    std::vector<std::string> run_alt_names, run_cat_names;
+    std::vector<std::string> run_alt_names, run_cat_names, run_crit_names;
+    bool run_confidence = false; // the last run has the confidence factors' pass
     bool run_results_current = false;
     gint64 last_redraw_us = 0; // monotonic time of the last redraw of the results
     sigc::connection redraw_timer;

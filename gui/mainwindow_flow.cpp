@@ -47,10 +47,9 @@ void MainWindow::activate_method(int new_method)
     show_category_selector(method == SMAA_TRI);
     if (method == SMAA_2)
         criteria_table.disable_thresholds();
-    else {
+    else
         criteria_table.enable_thresholds();
-        place_execute_contents(method);
-    }
+    place_execute_contents(method);
 
     while (notebook.get_n_pages() > 1)
         notebook.remove_page(notebook.get_n_pages() - 1);
@@ -75,13 +74,10 @@ void MainWindow::activate_method(int new_method)
     back_button.hide();
 
     // Leave every page once in the new page order, so that names, types and
-    // change marks are carried over, and end on "Select method". SMAA-2,
-    // which cannot run, stays where it is.
-    if (method != SMAA_2) {
-        for (int page = 1; page < notebook.get_n_pages(); ++page)
-            notebook.set_current_page(page);
-        notebook.set_current_page(0);
-    }
+    // change marks are carried over, and end on "Select method".
+    for (int page = 1; page < notebook.get_n_pages(); ++page)
+        notebook.set_current_page(page);
+    notebook.set_current_page(0);
 }
 
 // Only SMAA-TRI has categories. Child-invisible, the selector stays hidden
@@ -104,6 +100,8 @@ void MainWindow::place_execute_contents(int for_method)
 {
     const auto in_page = [this](Gtk::Widget& w) { return w.get_parent() == &exec_vbox; };
     if (for_method == SMAA_TRI) {
+        if (in_page(confidence_row))
+            exec_vbox.remove(confidence_row);
         if (!rule_box.get_parent())
             exec_vbox.pack_start(rule_box, Gtk::PACK_SHRINK, 5);
         if (!lambda_row.get_parent())
@@ -113,10 +111,25 @@ void MainWindow::place_execute_contents(int for_method)
         for (Gtk::Widget* w : tri_settings)
             if (in_page(*w))
                 exec_vbox.remove(*w);
+        if (!confidence_row.get_parent())
+            exec_vbox.pack_start(confidence_row, Gtk::PACK_SHRINK, 0);
     }
     Gtk::ScrolledWindow* view = for_method == SMAA_TRI ? &tri_results_scroll
         : for_method == SMAA_III                       ? &iii_results_scroll
                                                        : &smaa3_results_scroll;
+    // The ranking methods' measures under their ranks; SMAA-TRI has no
+    // second pass.
+    Gtk::VBox* measures_holder = for_method == SMAA_TRI ? nullptr
+        : for_method == SMAA_III                        ? &iii_results_box
+                                                        : &smaa3_results_box;
+    if (measures_box.get_parent() != measures_holder) {
+        if (Gtk::Container* old = measures_box.get_parent())
+            old->remove(measures_box);
+        if (measures_holder) {
+            measures_holder->pack_start(measures_box, Gtk::PACK_SHRINK, 0);
+            measures_box.show_all();
+        }
+    }
     results_view.set_tables_view(*view);
     if (!in_page(results_view))
         exec_vbox.pack_start(results_view, Gtk::PACK_EXPAND_WIDGET, 0);
@@ -164,14 +177,11 @@ void MainWindow::on_switch_page(GtkNotebookPage*, guint page_num)
         back_button.hide();
     else
         back_button.show();
-    // "Continue ->" goes away on the Execute page; SMAA-2 has none and keeps
-    // the button as it is.
-    if (method != SMAA_2) {
-        if (page == page_index(method, Page::execute))
-            forw_button.hide();
-        else
-            forw_button.show();
-    }
+    // "Continue ->" goes away on the Execute page.
+    if (page == page_index(method, Page::execute))
+        forw_button.hide();
+    else
+        forw_button.show();
     if (std::optional<Page> left = page_at(method, previous_page))
         leave_page(*left);
 

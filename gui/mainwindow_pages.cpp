@@ -21,14 +21,16 @@ void MainWindow::build_method_page()
     smaaTRI_button.set_label("SMAA-TRI");
     smaaIII_button.set_label("SMAA-III");
     smaa3_button.set_label("SMAA-3");
-    // Joined in this order, so the hidden SMAA-2 button is the active member.
-    method_group = smaa2_button.get_group();
+    // Joined in this order, so the hidden button is the active member.
+    method_group = no_method_button.get_group();
+    smaa2_button.set_group(method_group);
     smaaTRI_button.set_group(method_group);
     smaaIII_button.set_group(method_group);
     smaa3_button.set_group(method_group);
 
     method_label.set_text("Select method");
     method_box.pack_start(method_label, Gtk::PACK_SHRINK, 5);
+    method_box.pack_start(smaa2_button, Gtk::PACK_SHRINK, 5);
     method_box.pack_start(smaaTRI_button, Gtk::PACK_SHRINK, 5);
     method_box.pack_start(smaaIII_button, Gtk::PACK_SHRINK, 5);
     method_box.pack_start(smaa3_button, Gtk::PACK_SHRINK, 5);
@@ -284,6 +286,10 @@ void MainWindow::build_execute_page()
     exec_box.pack_start(seed_entry, Gtk::PACK_SHRINK, 5);
     exec_box.pack_start(but_execute, Gtk::PACK_SHRINK, 5);
     exec_box.pack_start(progress_bar, Gtk::PACK_SHRINK, 20);
+    // The confidence factors' pass is a run setting, not part of the model.
+    confidence_check.set_label("Confidence factors");
+    confidence_check.set_active(true);
+    confidence_row.pack_start(confidence_check, Gtk::PACK_SHRINK, 5);
 
     rule_label.set_text("Assignment rule");
     rule_combo.append("Pessimistic");
@@ -334,6 +340,18 @@ void MainWindow::build_result_views()
 
     smaa3_results_box.pack_start(smaa3_rank_label, Gtk::PACK_SHRINK, 5);
     smaa3_results_box.pack_start(smaa3_rank_table, Gtk::PACK_SHRINK, 5);
+
+    // Packed into the ranking method's box by place_execute_contents.
+    central_label.set_text("Central weights");
+    measures_label.set_text("Confidence factors and holistic acceptability indices");
+    central_table.set_decimals(1);
+    measures_table.set_decimals(1);
+    measures_table.set_category_name(0, "Confidence factor");
+    measures_table.set_category_name(1, "Holistic acceptability");
+    measures_box.pack_start(central_label, Gtk::PACK_SHRINK, 5);
+    measures_box.pack_start(central_table, Gtk::PACK_SHRINK, 5);
+    measures_box.pack_start(measures_label, Gtk::PACK_SHRINK, 5);
+    measures_box.pack_start(measures_table, Gtk::PACK_SHRINK, 5);
 
     tri_results_scroll.add(tri_results_box);
     exec_frame.add(exec_vbox);

@@ -10,6 +10,8 @@
 #include <glibmm/main.h>
 
 #include <cassert>
+#include <cmath>
+#include <string>
 #include <utility>
 
 // GUI thread: "Execute" / "Cancel" / "Re-execute".
@@ -20,9 +22,6 @@ void MainWindow::on_but_execute_clicked()
         stop_run();
         return;
     }
-    if (method == SMAA_2)
-        return; // no run and no Execute page for it
-
     // Read the pages here, on their own thread, before the worker exists.
     // The names the figures of this run will be of, whatever is renamed later.
     const Model model = to_model();
@@ -34,6 +33,7 @@ void MainWindow::on_but_execute_clicked()
         return;
     }
     SimulationSnapshot snapshot = make_simulation_snapshot(model);
+    snapshot.confidence = confidence_check.get_active();
 
     sensitivize_tabs(false);
     progress_bar.set_text("Processing...");
@@ -44,6 +44,9 @@ void MainWindow::on_but_execute_clicked()
     results_view.set_run_note(weight_sampling_note(snapshot));
     run_alt_names = model.alt_names;
     run_cat_names = model.cat_names;
+    run_crit_names = snapshot.criterion_names;
+    run_confidence = snapshot.confidence && method_ranks(method);
+    size_measure_tables(model);
     run_results_current = true;
     start_run(std::move(snapshot), run_threads);
 }
@@ -65,7 +68,11 @@ void MainWindow::update_runstatus()
     case RunStatus::stopped:
         but_execute.set_label("Execute");
         but_execute.show();
-        progress_bar.set_text("Inactive");
+        // Stopped in the confidence factors' pass, the run's own figures
+        // are whole.
+        progress_bar.set_text(status.iterations_target > 0 && status.iterations_done == status.iterations_target
+                                  ? "Done; confidence factors stopped"
+                                  : "Inactive");
         // The fraction of the figures shown: those of the last publication,
         // whose own notification may have been folded into this one, or,
         // before the first, still those of the previous run.
@@ -77,6 +84,9 @@ void MainWindow::update_runstatus()
         break;
     case RunStatus::progress:
         progress_bar.set_fraction(status.fraction());
+        if (status.in_confidence_pass())
+            progress_bar.set_text("Confidence factors: " + std::to_string(static_cast<int>(status.fraction() * 100))
+                                  + " %");
         break;
     }
     redraw_results(status.kind != RunStatus::progress);
@@ -94,6 +104,25 @@ void MainWindow::set_run_settings_sensitive(bool sensitive)
     rule_box.set_sensitive(sensitive);
     lambda_min_entry.set_sensitive(sensitive);
     lambda_max_entry.set_sensitive(sensitive);
+    confidence_check.set_sensitive(sensitive);
+}
+
+void MainWindow::size_measure_tables(const Model& model)
+{
+    assert(!running);
+    // Resizing zeroes the values: the figures of the previous run stay
+    // until this one publishes, as in the other tables.
+    const int w = model.no_alts(), nc = model.no_crit();
+    if (central_table.get_no_alts() != w || central_table.get_no_cats() != nc)
+        central_table.resize(w, nc);
+    if (measures_table.get_no_alts() != w)
+        measures_table.resize(w, 2);
+    for (int a = 0; a < w; ++a) {
+        central_table.set_alternative_name(a, model.alt_names[a]);
+        measures_table.set_alternative_name(a, model.alt_names[a]);
+    }
+    for (int c = 0; c < nc; ++c)
+        central_table.set_category_name(c, model.criteria.criteria[c].name);
 }
 
 // Worker thread. ResultsTable::set_value only stores there; the redraw is
@@ -109,6 +138,7 @@ void MainWindow::store_results(const SimulationTables& t)
                 incomp_table.set_value(a, k, t.incomparable(a, k));
             }
         break;
+    case SMAA_2:
     case SMAA_3:
         for (int a = 0; a < t.no_alts; ++a)
             for (int k = 0; k < t.no_alts; ++k)
@@ -121,6 +151,14 @@ void MainWindow::store_results(const SimulationTables& t)
         break;
     default:
         break;
+    }
+    if (!method_ranks(t.method))
+        return;
+    for (int a = 0; a < t.no_alts; ++a) {
+        for (int c = 0; c < t.no_crit; ++c)
+            central_table.set_value(a, c, t.central_weight(a, c));
+        measures_table.set_value(a, 0, t.confidence.empty() ? std::nan("") : t.confidence[a]);
+        measures_table.set_value(a, 1, t.holistic[a]);
     }
 }
 
@@ -150,6 +188,7 @@ void MainWindow::draw_results_now()
         pairwise_table.queue_draw();
         incomp_table.queue_draw();
         break;
+    case SMAA_2:
     case SMAA_3:
         smaa3_rank_table.queue_draw();
         break;
@@ -159,6 +198,8 @@ void MainWindow::draw_results_now()
     default:
         break;
     }
+    central_table.queue_draw();
+    measures_table.queue_draw();
     show_figures();
 }
 
@@ -178,10 +219,13 @@ void MainWindow::show_figures()
         return;
     const int w = static_cast<int>(run_alt_names.size());
     const int cats = static_cast<int>(run_cat_names.size());
+    const int nc = static_cast<int>(run_crit_names.size());
     SimulationTables t;
-    t.reset(run_method, w, cats);
+    t.reset(run_method, w, cats, nc, run_confidence);
     t.iterations_done = done;
     t.iterations_target = iterations_target.load();
+    t.confidence_done = run_confidence ? confidence_done.load() : 0;
+    t.confidence_target = run_confidence ? t.iterations_target : 0;
     for (int a = 0; a < w; ++a) {
         if (run_method == SMAA_TRI) {
             for (int k = 0; k < cats; ++k)
@@ -189,6 +233,11 @@ void MainWindow::show_figures()
             continue;
         }
         ResultsTable& ranks = run_method == SMAA_III ? iii_rank_table : smaa3_rank_table;
+        for (int c = 0; c < nc; ++c)
+            t.central_weights[a * nc + c] = central_table.get_value(a, c);
+        if (run_confidence)
+            t.confidence[a] = measures_table.get_value(a, 0);
+        t.holistic[a] = measures_table.get_value(a, 1);
         for (int k = 0; k < w; ++k) {
             t.rank_acceptability[a * w + k] = ranks.get_value(a, k);
             if (run_method == SMAA_III) {
@@ -197,7 +246,7 @@ void MainWindow::show_figures()
             }
         }
     }
-    results_view.show_results(make_result_tables(t, run_alt_names, run_cat_names), done);
+    results_view.show_results(make_result_tables(t, run_alt_names, run_cat_names, run_crit_names), done);
 }
 
 void MainWindow::drop_results(bool zero_tables)
@@ -211,6 +260,11 @@ void MainWindow::drop_results(bool zero_tables)
         for (int a = 0; a < table->get_no_alts(); ++a)
             for (int k = 0; k < table->get_no_cats(); ++k)
                 table->set_value(a, k, 0.0);
+    // No central weights or confidence factors yet: "-".
+    for (ResultsTable* table : {&central_table, &measures_table})
+        for (int a = 0; a < table->get_no_alts(); ++a)
+            for (int k = 0; k < table->get_no_cats(); ++k)
+                table->set_value(a, k, std::nan(""));
 }
 
 bool MainWindow::on_redraw_timeout()

@@ -262,7 +262,7 @@ void ResultsTable::paint_cells(GdkEventExpose* event)
     }
     cr->set_source_rgb(0, 0, 0);
     for (const Item& i : items) {
-        const Text& t = text(ClassificationCell::text_of(i.value));
+        const Text& t = text(ClassificationCell::text_of(i.value, decimals));
         cr->move_to(i.x + ClassificationCell::text_x(t.width), i.y + ClassificationCell::text_y(t.height));
         t.layout->show_in_cairo_context(cr);
     }
@@ -281,4 +281,10 @@ bool ResultsTable::on_expose_event(GdkEventExpose* event)
     if (corner_label.get_parent())
         propagate_expose(corner_label, event);
     return false;
+}
+
+void ResultsTable::set_decimals(int d)
+{
+    decimals = d;
+    queue_draw();
 }

@@ -68,6 +68,10 @@ public:
     void set_value(int row, int column, double value);
     double get_value(int row, int column) const;
 
+    // GUI thread. Values shown with this many decimals (0 at first: whole
+    // percentages).
+    void set_decimals(int decimals);
+
     // GUI thread. Where cell (row, column) is drawn, in the coordinates of
     // get_window(); meaningful once the table is allocated.
     Gdk::Rectangle get_cell_area(int row, int column) const;
@@ -94,6 +98,7 @@ private:
     std::unique_ptr<std::atomic<double>[]> values;
     int no_alts;
     int no_cats;
+    int decimals = 0;
     Gtk::Label corner_label;
     // A 1 x 30 strut beside each row heading and a 40 x 1 strut under each
     // column heading; their allocations place the cells.

@@ -91,7 +91,9 @@ ResultsView::ResultsView(Dialogs& d)
     controls.pack_end(export_button, Gtk::PACK_SHRINK, 5);
 
     chart_scroll.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
-    chart_scroll.add(chart_area);
+    charts_box.pack_start(chart_area, Gtk::PACK_SHRINK, 0);
+    charts_box.pack_start(central_chart_area, Gtk::PACK_SHRINK, 0);
+    chart_scroll.add(charts_box);
     pages.set_show_tabs(false);
     pages.set_show_border(false);
     pages.append_page(tables_holder);
@@ -132,6 +134,17 @@ void ResultsView::show_results(std::vector<LabelledTable> tables, int iterations
     chart_area.set_table(nullptr);
     results = std::move(tables);
     chart_area.set_table(find_acceptability_table(results));
+    const LabelledTable* central = nullptr;
+    for (const LabelledTable& t : results)
+        if (t.key == "central_weights")
+            central = &t;
+    if (central) {
+        central_chart_table = *central;
+        for (double& v : central_chart_table.values)
+            if (std::isnan(v))
+                v = 0.0;
+    }
+    central_chart_area.set_table(central ? &central_chart_table : nullptr);
     std::string precision = results.empty() ? std::string() : precision_line(iterations_done);
     if (!precision.empty() && !run_note.empty())
         precision += "\n" + run_note;

@@ -91,6 +91,10 @@ public:
     Gtk::Button& get_save_chart_button() { return save_chart_button; }
     Gtk::Label& get_precision_label() { return precision_label; }
     ChartArea& get_chart_area() { return chart_area; }
+    // Under the acceptability chart: the central weights of a ranking
+    // method, one bar per alternative split by criterion (empty where an
+    // alternative has none).
+    ChartArea& get_central_chart_area() { return central_chart_area; }
     bool showing_chart() const { return pages.get_current_page() == chart_page; }
 
     // Texts of the file choosers and error boxes.
@@ -134,7 +138,9 @@ private:
     Gtk::Notebook pages; // tables, chart; no tabs: the switch turns them
     Gtk::VBox tables_holder;
     Gtk::ScrolledWindow chart_scroll;
-    ChartArea chart_area;
+    Gtk::VBox charts_box; // the acceptability chart, then the central weights'
+    ChartArea chart_area, central_chart_area;
+    LabelledTable central_chart_table; // the central weights, undefined rows as 0
     Gtk::Label precision_label;
     std::string run_note;
 };

@@ -16,6 +16,7 @@ public:
     void publish(const SimulationTables& tables) override
     {
         control.store_results(tables);
+        control.confidence_done.store(tables.confidence_done, std::memory_order_release);
         control.iterations_done.store(tables.iterations_done, std::memory_order_release);
         control.notify();
     }
@@ -50,6 +51,8 @@ void RunControl::start_run(SimulationSnapshot snapshot, int threads)
     run_ended.store(false);
     iterations_done.store(0);
     iterations_target.store(snapshot.iterations_target);
+    confidence_done.store(0);
+    confidence_target.store(snapshot.confidence && method_ranks(snapshot.method) ? snapshot.iterations_target : 0);
     running.store(true);
     sim_thread = std::thread([this, s = std::move(snapshot), threads] { simulation_run(s, threads); });
 }
@@ -71,8 +74,11 @@ RunStatus RunControl::take_runstatus()
     RunStatus status;
     status.iterations_done = iterations_done.load(std::memory_order_acquire);
     status.iterations_target = iterations_target.load();
+    status.confidence_done = confidence_done.load(std::memory_order_acquire);
+    status.confidence_target = confidence_target.load();
     const bool ended = run_ended.load(std::memory_order_acquire);
-    if (status.iterations_target > 0 && status.iterations_done == status.iterations_target) {
+    if (status.iterations_target > 0 && status.iterations_done == status.iterations_target
+        && status.confidence_done == status.confidence_target) {
         status.kind = RunStatus::completed;
     } else if (ended || !running.load()) {
         status.kind = RunStatus::stopped;

@@ -38,10 +38,20 @@ struct RunStatus
     Kind kind = progress;
     int iterations_done = 0; // iterations of the figures last published
     int iterations_target = 0;
-    std::string message; // stopped: why the run could not go on; empty after a cancel
+    int confidence_done = 0;   // the same for the confidence factors' pass
+    int confidence_target = 0; // 0: the run has no such pass
+    std::string message;       // stopped: why the run could not go on; empty after a cancel
 
+    // The run's iterations are done and its confidence factors' pass goes on.
+    bool in_confidence_pass() const
+    {
+        return confidence_target > 0 && iterations_target > 0 && iterations_done == iterations_target;
+    }
+    // How far the current pass is.
     double fraction() const
     {
+        if (in_confidence_pass())
+            return static_cast<double>(confidence_done) / confidence_target;
         return iterations_target > 0 ? static_cast<double>(iterations_done) / iterations_target : 0.0;
     }
 };
@@ -73,8 +83,9 @@ protected:
 
     // GUI thread, from the dispatcher's handler. The state the worker stored
     // before its newest notification. A run that has ended is joined and
-    // `running` cleared; a run whose iterations_done reached its target is
-    // completed even if a cancel came during its last iteration.
+    // `running` cleared; a run whose iterations_done and confidence_done
+    // reached their targets is completed even if a cancel came during its
+    // last iteration.
     RunStatus take_runstatus();
 
     // Worker thread: store one publication's values wherever they are shown.
@@ -92,6 +103,8 @@ protected:
     std::atomic<bool> running{false};
     std::atomic<int> iterations_done{0}; // of the last publication
     std::atomic<int> iterations_target{0};
+    std::atomic<int> confidence_done{0}; // of the last publication
+    std::atomic<int> confidence_target{0};
 
 private:
     class Observer;

@@ -37,12 +37,13 @@
 namespace {
 
 const char* const USAGE
-    = "usage: tavok-batch MODEL.tvk [--iterations N] [--seed N] [--threads N] [--csv] [--chart FILE.png|FILE.svg]\n"
+    = "usage: tavok-batch MODEL.tvk [--iterations N] [--seed N] [--threads N] [--no-confidence] [--csv]\n"
+      "                  [--chart FILE.png|FILE.svg]\n"
       "       tavok-batch --import TABLE.csv [--uncertainties TABLE.csv] [--method smaa-iii|smaa-3|smaa-tri]\n"
       "                   --save MODEL.tvk\n"
       "\n"
-      "Runs the model's method (SMAA-III, SMAA-3 or SMAA-TRI) and prints its result tables;\n"
-      "or makes a model of a performance table.\n"
+      "Runs the model's method (SMAA-2, SMAA-III, SMAA-3 or SMAA-TRI) and prints its result\n"
+      "tables; or makes a model of a performance table.\n"
       "\n"
       "  --iterations N  run N iterations (a positive multiple of 100) instead of the\n"
       "                  model's own count\n"
@@ -50,9 +51,13 @@ const char* const USAGE
       "                  the model's own seed (666 unless the model sets one)\n"
       "  --threads N     analyse on N threads (1 to 64); the default is one per core,\n"
       "                  or one for a small model. The results do not depend on N\n"
+      "  --no-confidence skip the second pass that computes the confidence factors\n"
+      "                  (SMAA-2, SMAA-III, SMAA-3)\n"
       "  --csv           print exact values as comma-separated tables, each after a line\n"
-      "                  with its key: [iii_rank], [pairwise], [incomp], [smaa3_rank],\n"
-      "                  [cat_accept]\n"
+      "                  with its key: [smaa2_rank], [iii_rank], [pairwise], [incomp],\n"
+      "                  [smaa3_rank], [cat_accept]; then for SMAA-2, SMAA-III and SMAA-3\n"
+      "                  [central_weights], [confidence] and [holistic] (empty fields\n"
+      "                  where undefined)\n"
       "  --chart FILE    after the run, draw the rank or category acceptability chart\n"
       "                  into FILE, a PNG image or an SVG drawing by its extension\n"
       "  --import TABLE  make a model of the performance table in a CSV file: criterion\n"
@@ -74,6 +79,7 @@ struct Options
     std::uint32_t seed = 0;
     int threads = 0; // 0: the core's choice
     bool csv = false;
+    bool confidence = true; // the confidence factors' pass
     std::string chart_path; // empty: no chart
     // Making a model of a performance table instead of running one.
     std::string import_path, uncertainties_path, save_path;
@@ -151,6 +157,8 @@ Options parse_options(int argc, char** argv)
                 throw UsageError{"--chart needs a file name"};
         } else if (arg == "--csv") {
             o.csv = true;
+        } else if (arg == "--no-confidence") {
+            o.confidence = false;
         } else if (is("--threads")) {
             o.threads = parse_threads(value("--threads"));
         } else if (is("--import")) {
@@ -181,7 +189,8 @@ Options parse_options(int argc, char** argv)
     if (!o.import_path.empty() || !o.save_path.empty()) {
         if (o.import_path.empty() || o.save_path.empty())
             throw UsageError{"--import and --save go together"};
-        if (!o.model_path.empty() || o.iterations || o.has_seed || o.threads || o.csv || !o.chart_path.empty())
+        if (!o.model_path.empty() || o.iterations || o.has_seed || o.threads || o.csv || !o.chart_path.empty()
+            || !o.confidence)
             throw UsageError{"--import makes a model and runs nothing; run the saved model afterwards"};
     } else {
         if (!o.uncertainties_path.empty() || o.method_given)
@@ -237,24 +246,32 @@ public:
         if (!enabled)
             return;
         const auto now = Clock::now();
-        const bool done = t.iterations_done >= t.iterations_target;
+        const bool done = t.iterations_done >= t.iterations_target && t.confidence_done >= t.confidence_target;
         if (!done && now - last < std::chrono::milliseconds(100))
             return;
         last = now;
-        const double fraction = t.iterations_target > 0 ? double(t.iterations_done) / t.iterations_target : 1.0;
+        // Both passes make one bar: the run's iterations, then the confidence
+        // factors' (as many again).
+        const int target = t.iterations_target + t.confidence_target;
+        const int done_so_far = t.iterations_done + t.confidence_done;
+        const double fraction = target > 0 ? double(done_so_far) / target : 1.0;
         const double elapsed = std::chrono::duration<double>(now - start).count();
         const double left = fraction > 0 ? elapsed * (1 - fraction) / fraction : 0;
         const int width = 30;
         const int filled = static_cast<int>(fraction * width);
-        std::fprintf(stderr, "\r[%s%s] %d/%d iterations, %.0f s left   ", std::string(filled, '#').c_str(),
-                     std::string(width - filled, '.').c_str(), t.iterations_done, t.iterations_target, left);
+        if (t.iterations_done < t.iterations_target || t.confidence_target == 0)
+            std::fprintf(stderr, "\r[%s%s] %d/%d iterations, %.0f s left   ", std::string(filled, '#').c_str(),
+                         std::string(width - filled, '.').c_str(), t.iterations_done, t.iterations_target, left);
+        else
+            std::fprintf(stderr, "\r[%s%s] confidence factors %d/%d, %.0f s left   ", std::string(filled, '#').c_str(),
+                         std::string(width - filled, '.').c_str(), t.confidence_done, t.confidence_target, left);
         drawn = true;
     }
 
     void finish()
     {
         if (drawn)
-            std::fprintf(stderr, "\r%70s\r", "");
+            std::fprintf(stderr, "\r%80s\r", "");
     }
 
 private:
@@ -339,9 +356,6 @@ int main(int argc, char** argv)
     } catch (const std::string& e) {
         return fail(options.model_path, e);
     }
-    if (model.method == SMAA_2)
-        return fail(options.model_path, "SMAA-2 models cannot be run");
-
     // Every rule the model breaks, all at once.
     const std::vector<std::string> problems = check_model_for_run(model);
     if (!problems.empty()) {
@@ -362,6 +376,7 @@ int main(int argc, char** argv)
         snapshot.iterations_target = options.iterations;
     if (options.has_seed)
         snapshot.seed = options.seed;
+    snapshot.confidence = options.confidence;
     const std::string weights_note = weight_sampling_note(snapshot);
 
     std::signal(SIGINT, on_interrupt);
@@ -374,14 +389,19 @@ int main(int argc, char** argv)
     case SimulationStatus::completed:
         break;
     case SimulationStatus::cancelled:
-        std::cerr << "tavok-batch: " << options.model_path << ": interrupted after " << outcome.iterations_done
-                  << " iterations\n";
+        if (outcome.iterations_done < snapshot.iterations_target)
+            std::cerr << "tavok-batch: " << options.model_path << ": interrupted after " << outcome.iterations_done
+                      << " iterations\n";
+        else
+            std::cerr << "tavok-batch: " << options.model_path << ": interrupted after "
+                      << outcome.tables.confidence_done << " iterations of the confidence factors' pass\n";
         return stop_signal == SIGTERM ? 128 + SIGTERM : 128 + SIGINT;
     case SimulationStatus::refused:
         return fail(options.model_path, outcome.message);
     }
 
-    const std::vector<LabelledTable> tables = make_result_tables(outcome.tables, model.alt_names, model.cat_names);
+    const std::vector<LabelledTable> tables
+        = make_result_tables(outcome.tables, model.alt_names, model.cat_names, snapshot.criterion_names);
     if (options.csv) {
         std::cout << format_results_csv(tables);
         if (!weights_note.empty())

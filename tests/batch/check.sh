@@ -34,6 +34,7 @@ check_csv() {
         function fields(line,   n) {          # splits after the (quoted) name
             if (line ~ /^"/) { sub(/^"([^"]|"")*"/, "", line) } else { sub(/^[^,]*/, "", line) }
             n = split(substr(line, 2), f, ",")
+            if (n == 0 && line != "") { n = 1; f[1] = "" }   # one empty field
             return n
         }
         function bad(msg) { print "FAIL: " msg ": " $0 > "/dev/stderr"; errors++ }
@@ -47,11 +48,13 @@ check_csv() {
             n = fields($0); sum = 0
             if (n != ncol) bad(key ": " n " values, " ncol " columns")
             for (i = 1; i <= n; i++) {
+                if (f[i] == "" && key ~ /central_weights|confidence/) continue   # undefined
                 if (f[i] !~ /^-?[0-9]+(\.[0-9]+)?(e[-+][0-9]+)?$/) bad(key ": not a number " f[i])
                 if (f[i] < 0 || f[i] > 100) bad(key ": out of 0..100: " f[i])
                 sum += f[i]
             }
             if (key ~ /rank|cat_accept/ && (sum < 100 - 1e-9 || sum > 100 + 1e-9)) bad(key ": row sums to " sum)
+            if (key == "central_weights" && f[1] != "" && (sum < 100 - 1e-6 || sum > 100 + 1e-6)) bad(key ": row sums to " sum)
             if (key ~ /pairwise|incomp/ && f[row + 1] != 0) bad(key ": diagonal " f[row + 1])
             row++; next
         }
@@ -75,9 +78,12 @@ run_example() {
     check_csv "$keys" <"$work/csv" || fail "$file --csv: malformed"
 }
 
-run_example smaa-iii-warehouse-site.tvk "iii_rank pairwise incomp" \
+measures="central_weights confidence holistic"
+run_example smaa-2-office-lease.tvk "smaa2_rank $measures" "Rank acceptability indices" "Central weights" \
+    "Confidence factors" "Holistic acceptability indices"
+run_example smaa-iii-warehouse-site.tvk "iii_rank pairwise incomp $measures" \
     "Rank acceptability indices" "Pair-wise winning indices" "Incomparability indices"
-run_example smaa-3-software-vendor.tvk "smaa3_rank" "Rank acceptability indices"
+run_example smaa-3-software-vendor.tvk "smaa3_rank $measures" "Rank acceptability indices"
 run_example smaa-tri-supplier-risk.tvk "cat_accept" "Category acceptability indices"
 
 # Percentages as whole numbers, right-aligned under their columns.
@@ -110,7 +116,7 @@ expect 2 "--chart needs a value" "$tri" --chart
 sed 's/^Vendor B$/Vendor "B", Ltd/' "$examples/smaa-3-software-vendor.tvk" >"$work/quoted.tvk"
 "$batch" "$work/quoted.tvk" --csv --iterations 100 >"$work/csv" 2>"$work/err" || fail "quoted name: exit $?"
 grep -qF '"Vendor ""B"", Ltd",' "$work/csv" || fail "quoted name: $(cat "$work/csv")"
-check_csv "smaa3_rank" <"$work/csv" || fail "quoted name: malformed CSV"
+check_csv "smaa3_rank $measures" <"$work/csv" || fail "quoted name: malformed CSV"
 
 # Models that cannot be read or run.
 expect 1 "missing.tvk: error opening file for reading" "$work/missing.tvk"
@@ -120,8 +126,13 @@ head -n 40 "$examples/smaa-3-software-vendor.tvk" >"$work/truncated.tvk"
 expect 1 "truncated.tvk: read error" "$work/truncated.tvk"
 : >"$work/empty.tvk"
 expect 1 "empty.tvk: read error" "$work/empty.tvk"
-sed '1s/.*/0/' "$examples/smaa-3-software-vendor.tvk" >"$work/smaa2.tvk"
-expect 1 "smaa2.tvk: SMAA-2 models cannot be run" "$work/smaa2.tvk"
+# SMAA-2: a scale whose maximum is not above its minimum is refused; without
+# the second pass there are no confidence factors.
+sed '/^Floor area (m2)$/{n;n;n;n;s/^800$/300/}' "$examples/smaa-2-office-lease.tvk" >"$work/scale.tvk"
+expect 1 'scale.tvk: scale of criterion "Floor area (m2)" is 300 to 300; its maximum must be above its minimum' "$work/scale.tvk"
+"$batch" "$examples/smaa-2-office-lease.tvk" --no-confidence --csv --iterations 200 >"$work/csv" 2>"$work/err" ||
+    fail "--no-confidence: exit $?: $(cat "$work/err")"
+check_csv "smaa2_rank central_weights holistic" <"$work/csv" || fail "--no-confidence: malformed CSV"
 # Lower weight bounds summing beyond 1: the Monte Carlo core refuses them.
 sed '/^Equity ratio (%)$/{n;/^1$/{n;s/^0\.2$/1.5/}}' "$examples/smaa-tri-supplier-risk.tvk" >"$work/bounds.tvk"
 expect 1 "bounds.tvk: lower weight bounds sum to" "$work/bounds.tvk"
@@ -184,7 +195,7 @@ printf 'site;Cost;Area\nNorth;1;0,5\nSouth;2;0\n' >"$work/spread.csv"
 "$batch" --import "$work/table.csv" --uncertainties "$work/spread.csv" --method smaa-3 --save "$work/imported.tvk" \
     2>"$work/err" || fail "--import: exit $?: $(cat "$work/err")"
 "$batch" "$work/imported.tvk" --iterations 100 --csv >"$work/csv" 2>"$work/err" || fail "imported model: exit $?"
-check_csv "smaa3_rank" <"$work/csv" || fail "imported model: malformed CSV"
+check_csv "smaa3_rank $measures" <"$work/csv" || fail "imported model: malformed CSV"
 grep -q '^North,' "$work/csv" || fail "imported model: no North: $(cat "$work/csv")"
 printf 'site,Cost\nNorth,cheap\n' >"$work/bad.csv"
 expect 1 "bad.csv: line 2, column 2: \"cheap\" is not a number" --import "$work/bad.csv" --save "$work/bad.tvk"

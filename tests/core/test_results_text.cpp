@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,13 +18,17 @@
 
 namespace {
 
+// Tables of a completed run on two criteria, with the confidence pass.
 SimulationTables tables_of(int method, int alts, int cats)
 {
     SimulationTables t;
-    t.reset(method, alts, cats);
+    t.reset(method, alts, cats, 2, true);
     t.iterations_done = t.iterations_target = 100;
+    t.confidence_done = t.confidence_target = 100;
     return t;
 }
+
+const std::vector<std::string> crits = {"Cost", "Speed"};
 
 } // namespace
 
@@ -37,16 +42,21 @@ TEST(ResultTables, EachMethodGivesItsTablesInTheWindowsOrder)
     };
     const Case cases[] = {
         {SMAA_III,
-         {"iii_rank", "pairwise", "incomp"},
-         {"Rank acceptability indices", "Pair-wise winning indices", "Incomparability indices"}},
-        {SMAA_3, {"smaa3_rank"}, {"Rank acceptability indices"}},
+         {"iii_rank", "pairwise", "incomp", "central_weights", "confidence", "holistic"},
+         {"Rank acceptability indices", "Pair-wise winning indices", "Incomparability indices", "Central weights",
+          "Confidence factors", "Holistic acceptability indices"}},
+        {SMAA_3,
+         {"smaa3_rank", "central_weights", "confidence", "holistic"},
+         {"Rank acceptability indices", "Central weights", "Confidence factors", "Holistic acceptability indices"}},
         {SMAA_TRI, {"cat_accept"}, {"Category acceptability indices"}},
-        {SMAA_2, {}, {}},
+        {SMAA_2,
+         {"smaa2_rank", "central_weights", "confidence", "holistic"},
+         {"Rank acceptability indices", "Central weights", "Confidence factors", "Holistic acceptability indices"}},
     };
     const std::vector<std::string> alts = {"A", "B", "C"};
     const std::vector<std::string> cats = {"Bad", "Good"};
     for (const Case& c : cases) {
-        const auto tables = make_result_tables(tables_of(c.method, 3, 2), alts, cats);
+        const auto tables = make_result_tables(tables_of(c.method, 3, 2), alts, cats, crits);
         std::vector<std::string> keys, titles;
         for (const LabelledTable& t : tables) {
             keys.push_back(t.key);
@@ -65,14 +75,72 @@ TEST(ResultTables, EachMethodGivesItsTablesInTheWindowsOrder)
 
     SimulationTables tri = tables_of(SMAA_TRI, 3, 2);
     tri.category_acceptability = {10, 90, 100, 0, 37.5, 62.5};
-    const auto t = make_result_tables(tri, alts, cats);
+    const auto t = make_result_tables(tri, alts, cats, {});
     EXPECT_EQ(cats, t[0].columns);
     EXPECT_EQ(62.5, t[0].value(2, 1));
 
-    const auto iii = make_result_tables(tables_of(SMAA_III, 3, 0), alts, {});
+    const auto iii = make_result_tables(tables_of(SMAA_III, 3, 0), alts, {}, crits);
     EXPECT_EQ((std::vector<std::string>{"1", "2", "3"}), iii[0].columns);
     EXPECT_EQ("Rank", iii[0].corner);
     EXPECT_EQ(alts, iii[1].columns);
+    EXPECT_EQ(crits, iii[3].columns);
+    EXPECT_EQ(std::vector<std::string>{"value"}, iii[4].columns);
+
+    // Without the confidence pass its table is left out; cut short, its
+    // title says how many iterations the factors rest on.
+    SimulationTables skipped;
+    skipped.reset(SMAA_3, 3, 0, 2, false);
+    EXPECT_EQ(3u, make_result_tables(skipped, alts, {}, crits).size());
+    SimulationTables cut = tables_of(SMAA_3, 3, 0);
+    cut.confidence_done = 200;
+    cut.confidence_target = 1000;
+    EXPECT_EQ("Confidence factors (of the first 200 of 1000 iterations)",
+              make_result_tables(cut, alts, {}, crits)[2].title);
+}
+
+TEST(ResultTables, UndefinedFiguresAreEmptyInCsvAndADashForPeople)
+{
+    SimulationTables t = tables_of(SMAA_2, 2, 0);
+    t.rank_acceptability = {100, 0, 0, 100};
+    t.central_weights = {200.0 / 3, 100.0 / 3, std::nan(""), std::nan("")};
+    t.confidence = {100, std::nan("")};
+    t.holistic = {100, 0};
+    const auto tables = make_result_tables(t, {"A", "B"}, {}, crits);
+    EXPECT_EQ("[smaa2_rank]\n"
+              "alternative,1,2\n"
+              "A,100,0\n"
+              "B,0,100\n"
+              "\n"
+              "[central_weights]\n"
+              "alternative,Cost,Speed\n"
+              "A,66.66666666666667,33.333333333333336\n"
+              "B,,\n"
+              "\n"
+              "[confidence]\n"
+              "alternative,value\n"
+              "A,100\n"
+              "B,\n"
+              "\n"
+              "[holistic]\n"
+              "alternative,value\n"
+              "A,100\n"
+              "B,0\n",
+              format_results_csv(tables));
+    const std::string text = format_results_text(tables);
+    EXPECT_NE(std::string::npos, text.find("Central weights\n   Cost  Speed\nA  66.7   33.3\nB     -      -\n"))
+        << text;
+    EXPECT_NE(std::string::npos, text.find("A  100.0\nB      -\n")) << text;
+
+    struct Case
+    {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {{33.35, 1, "33.4"}, {0.04, 1, "0.0"},       {99.96, 1, "100.0"},
+                          {12.5, 0, "13"},    {std::nan(""), 0, "-"}, {std::nan(""), 1, "-"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.text, percent_text(c.value, c.decimals)) << c.value;
 }
 
 // Two tables, names that need quoting, values that need every digit.

@@ -37,9 +37,10 @@ tab_tri_execute_x=1034
 page_area="1000x625+0+66"       # the page shown, the tabs left out
 
 # ---- "Select method"
-method_smaa_tri="60 115"
-method_smaa_iii="60 146"
-method_smaa_3="60 177"
+method_smaa_2="60 115"
+method_smaa_tri="60 146"
+method_smaa_iii="60 177"
+method_smaa_3="60 208"
 
 # ---- "Select #"
 size_alternatives="295 92"
@@ -124,8 +125,8 @@ lambda_min="143 167"
 lambda_max="301 167"
 # The row of the result view ("Tables", "Chart", ..., "Copy"), lower for
 # SMAA-TRI, and the result tables under it
-results_row_y=125
+results_row_y=146
 results_row_tri_y=199
 results_chart_x=130
 results_copy_x=844
-results_area="940x540+20+115"
+results_area="940x540+20+136"

@@ -37,6 +37,30 @@ struct RunProbe : WindowProbe
             std::this_thread::yield();
     }
 
+    // Worker thread: the same hold at the publication of `pause_confidence_at`
+    // iterations of the confidence factors' pass.
+    void store_results(const SimulationTables& t) override
+    {
+        MainWindow::store_results(t);
+        if (t.confidence_done != pause_confidence_at.load())
+            return;
+        pause_confidence_at.store(-1);
+        paused.set_value();
+        while (running.load())
+            std::this_thread::yield();
+    }
+
+    // Starts a run that stops at its confidence pass's publication of `at`
+    // iterations until cancelled.
+    void execute_and_pause_in_confidence_pass_at(int at)
+    {
+        pause_confidence_at = at;
+        paused = std::promise<void>();
+        std::future<void> reached = paused.get_future();
+        but_execute.clicked();
+        reached.wait();
+    }
+
     // Starts a run that stops at iteration `at` until cancelled.
     void execute_and_pause_at(int at)
     {
@@ -62,6 +86,7 @@ struct RunProbe : WindowProbe
     }
 
     std::atomic<int> pause_at{-1};
+    std::atomic<int> pause_confidence_at{-1};
     std::promise<void> paused;
 
     // Measurements with a 20 % uncertainty; for SMAA-TRI two profiles

@@ -288,6 +288,7 @@ void check_first_pages(Layout& layout)
     Checks c(layout);
     ScriptWindow s(layout);
     LayoutProbe& w = s.window;
+    c.on("method_smaa_2", &w.smaa2_button, "\"SMAA-2\"");
     c.on("method_smaa_tri", &w.smaaTRI_button, "\"SMAA-TRI\"");
     c.on("method_smaa_iii", &w.smaaIII_button, "\"SMAA-III\"");
     c.on("method_smaa_3", &w.smaa3_button, "\"SMAA-3\"");

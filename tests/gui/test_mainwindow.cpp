@@ -36,6 +36,7 @@ struct TestWindow : MainWindow
     using MainWindow::main_box;
     using MainWindow::method;
     using MainWindow::method_box;
+    using MainWindow::no_method_button;
     using MainWindow::noa_combo;
     using MainWindow::noc_combo;
     using MainWindow::noca_combo;
@@ -86,8 +87,8 @@ TEST_F(MainWindowTest, StartsWithTheMethodPageOnlyAndAnUnchangedModel)
     ASSERT_EQ(1, window.notebook.get_n_pages());
     EXPECT_EQ("Select method", window.notebook.get_tab_label_text(*window.notebook.get_nth_page(0)));
 
-    // The page shows a label and the three runnable methods, none selected;
-    // the group's active member is the SMAA-2 button, which is never shown.
+    // The page shows a label and the four methods, none selected; the
+    // group's active member is a button that is never shown.
     std::vector<Glib::ustring> shown;
     for (Gtk::Widget* child : window.method_box.get_children()) {
         EXPECT_TRUE(child->is_visible());
@@ -97,11 +98,11 @@ TEST_F(MainWindowTest, StartsWithTheMethodPageOnlyAndAnUnchangedModel)
             EXPECT_FALSE(button->get_active());
         }
     }
-    EXPECT_EQ((std::vector<Glib::ustring>{"SMAA-TRI", "SMAA-III", "SMAA-3"}), shown);
-    EXPECT_EQ(nullptr, window.smaa2_button.get_parent());
-    EXPECT_FALSE(window.smaa2_button.is_sensitive());
-    EXPECT_TRUE(window.smaa2_button.get_active());
-    EXPECT_EQ(4u, g_slist_length(gtk_radio_button_get_group(window.smaa2_button.gobj())));
+    EXPECT_EQ((std::vector<Glib::ustring>{"SMAA-2", "SMAA-TRI", "SMAA-III", "SMAA-3"}), shown);
+    EXPECT_EQ(nullptr, window.no_method_button.get_parent());
+    EXPECT_FALSE(window.no_method_button.is_sensitive());
+    EXPECT_TRUE(window.no_method_button.get_active());
+    EXPECT_EQ(5u, g_slist_length(gtk_radio_button_get_group(window.no_method_button.gobj())));
 
     EXPECT_EQ("<- Go back", window.back_button.get_label());
     EXPECT_EQ("Continue ->", window.forw_button.get_label());

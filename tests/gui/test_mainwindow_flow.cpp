@@ -39,7 +39,8 @@ struct MethodCase
 // window, whose pages have never been shown.
 const MethodCase method_cases[] = {
     {SMAA_2,
-     {"Select method", "Select #", "Alternative names", "Criteria", "Measurements", "Uncertainties", "Preferences"},
+     {"Select method", "Select #", "Alternative names", "Criteria", "Measurements", "Uncertainties", "Preferences",
+      "Execute"},
      false,
      false},
     {SMAA_TRI,
@@ -75,14 +76,9 @@ TEST_F(MainWindowFlow, EachMethodBuildsItsPagesAndLandsOnSelectMethod)
         EXPECT_EQ(c.method == SMAA_TRI, window.noca_combo.get_child_visible());
         EXPECT_EQ(c.thresholds, window.criteria_table.thresholds_enabled());
         EXPECT_EQ(c.only_cardinal, window.criteria_table.is_only_cardinal());
-        if (c.method == SMAA_2) {
-            window.go_to(Page::preferences);
-            EXPECT_EQ(6, window.notebook.get_current_page());
-        } else {
-            EXPECT_EQ(0, window.notebook.get_current_page());
-            EXPECT_FALSE(window.back_button.is_visible());
-            EXPECT_TRUE(window.forw_button.is_visible());
-        }
+        EXPECT_EQ(0, window.notebook.get_current_page());
+        EXPECT_FALSE(window.back_button.is_visible());
+        EXPECT_TRUE(window.forw_button.is_visible());
         EXPECT_FALSE(window.changed);
     }
 }
@@ -91,8 +87,8 @@ TEST_F(MainWindowFlow, ExecutePageHoldsTheSettingsAndResultViewOfTheMethod)
 {
     // From each method to each other: the Execute page never keeps what the
     // previous method placed there.
-    for (int from : {SMAA_TRI, SMAA_III, SMAA_3}) {
-        for (int to : {SMAA_TRI, SMAA_III, SMAA_3}) {
+    for (int from : {SMAA_2, SMAA_TRI, SMAA_III, SMAA_3}) {
+        for (int to : {SMAA_2, SMAA_TRI, SMAA_III, SMAA_3}) {
             SCOPED_TRACE(std::to_string(from) + " -> " + std::to_string(to));
             window.choose(from);
             window.choose(to);
@@ -103,9 +99,13 @@ TEST_F(MainWindowFlow, ExecutePageHoldsTheSettingsAndResultViewOfTheMethod)
                 expected = {contents[0], &window.rule_box, &window.lambda_row, &window.results_view};
                 tables = &window.tri_results_scroll;
             } else {
-                expected = {contents[0], &window.results_view};
+                // The ranking methods: the confidence factors' check box,
+                // and their measures under their ranks.
+                expected = {contents[0], window.confidence_check.get_parent(), &window.results_view};
                 if (to == SMAA_III)
                     tables = &window.iii_results_scroll;
+                Gtk::Widget* box = to == SMAA_III ? &window.iii_results_box : &window.smaa3_results_box;
+                EXPECT_EQ(box, window.measures_box.get_parent());
             }
             EXPECT_EQ(expected, contents);
             EXPECT_EQ(tables, window.results_view.get_tables_view());
@@ -115,7 +115,7 @@ TEST_F(MainWindowFlow, ExecutePageHoldsTheSettingsAndResultViewOfTheMethod)
 
 TEST_F(MainWindowFlow, ContinueWalksThePagesAndDisappearsOnExecute)
 {
-    for (int m : {SMAA_TRI, SMAA_III}) {
+    for (int m : {SMAA_2, SMAA_TRI, SMAA_III}) {
         SCOPED_TRACE(m);
         window.choose(m);
         const int last = window.notebook.get_n_pages() - 1;
@@ -129,14 +129,6 @@ TEST_F(MainWindowFlow, ContinueWalksThePagesAndDisappearsOnExecute)
         EXPECT_EQ(last - 1, window.notebook.get_current_page());
         EXPECT_TRUE(window.forw_button.is_visible());
     }
-
-    // SMAA-2 has no Execute page: "Continue ->" stays, and does nothing on
-    // the last page.
-    window.activate_method_smaa2();
-    window.go_to(Page::preferences);
-    EXPECT_TRUE(window.forw_button.is_visible());
-    window.forw_button.clicked();
-    EXPECT_EQ(6, window.notebook.get_current_page());
 }
 
 TEST_F(MainWindowFlow, SwitchingMethodsKeepsEveryValue)

@@ -17,6 +17,7 @@
 #include "test_files.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -74,13 +75,22 @@ protected:
                     EXPECT_EQ(t.winning(a, k), window.pairwise_table.get_value(a, k)) << k;
                     EXPECT_EQ(t.incomparable(a, k), window.incomp_table.get_value(a, k)) << k;
                 }
-            } else if (t.method == SMAA_3) {
+            } else if (t.method == SMAA_3 || t.method == SMAA_2) {
                 for (int k = 0; k < w; ++k)
                     EXPECT_EQ(t.rank(a, k), window.smaa3_rank_table.get_value(a, k)) << k;
             } else {
                 for (int k = 0; k < t.no_cats; ++k)
                     EXPECT_EQ(t.category(a, k), window.cat_accept_table.get_value(a, k)) << k;
             }
+            if (!method_ranks(t.method))
+                continue;
+            // Undefined figures are NaN on both sides.
+            auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+            for (int c = 0; c < t.no_crit; ++c)
+                EXPECT_PRED2(same, t.central_weight(a, c), window.central_table.get_value(a, c)) << c;
+            EXPECT_PRED2(same, t.confidence.empty() ? std::nan("") : t.confidence[a],
+                         window.measures_table.get_value(a, 0));
+            EXPECT_PRED2(same, t.holistic[a], window.measures_table.get_value(a, 1));
         }
     }
 
@@ -147,7 +157,7 @@ TEST_F(MainWindowRun, ToModelCarriesTheRunSettingsAndPreferenceKind)
 // Completion, the figures of the core, and "Re-execute" giving them again.
 TEST_F(MainWindowRun, EachMethodRunsToCompletionWithTheCoreFiguresAndRerunsIdentically)
 {
-    for (int method : {SMAA_TRI, SMAA_III, SMAA_3}) {
+    for (int method : {SMAA_2, SMAA_TRI, SMAA_III, SMAA_3}) {
         SCOPED_TRACE(method);
         choose_with_uncertain_model(method);
         const SimulationTables expected = core_tables();
@@ -164,6 +174,41 @@ TEST_F(MainWindowRun, EachMethodRunsToCompletionWithTheCoreFiguresAndRerunsIdent
         expect_state("Re-execute", "Done");
         expect_shown(expected);
     }
+}
+
+// The confidence factors' pass shows its own progress, a cancel in it keeps
+// the run's figures whole and the factors so far, and the check box skips it.
+TEST_F(MainWindowRun, TheConfidencePassHasItsProgressAndCanBeCancelledOrSkipped)
+{
+    choose_with_uncertain_model(SMAA_2);
+    window.iterations_combo.set_active(0); // 10000
+    // Held while it stores the figures of 300, before their count: the
+    // window shows those of 200.
+    window.execute_and_pause_in_confidence_pass_at(300);
+    drain();
+    EXPECT_EQ("Confidence factors: 2 %", window.progress_bar.get_text());
+    EXPECT_DOUBLE_EQ(0.02, window.progress_bar.get_fraction());
+
+    window.but_execute.clicked();
+    drain();
+    expect_state("Execute", "Done; confidence factors stopped");
+    const std::vector<LabelledTable>& shown = window.results_view.get_results();
+    ASSERT_EQ(4u, shown.size());
+    EXPECT_EQ("Confidence factors (of the first 300 of 10000 iterations)", shown[2].title);
+    SimulationTables whole = core_tables();
+    for (int a = 0; a < 3; ++a)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(whole.rank(a, k), window.smaa3_rank_table.get_value(a, k));
+
+    window.confidence_check.set_active(false);
+    window.execute_to_the_end();
+    expect_state("Re-execute", "Done");
+    std::vector<std::string> keys;
+    for (const LabelledTable& t : window.results_view.get_results())
+        keys.push_back(t.key);
+    EXPECT_EQ((std::vector<std::string>{"smaa2_rank", "central_weights", "holistic"}), keys);
+    for (int a = 0; a < 3; ++a)
+        EXPECT_TRUE(std::isnan(window.measures_table.get_value(a, 0))) << "no confidence factors: \"-\"";
 }
 
 // The worker stops at iteration 250 until the cancel: the notifications of

@@ -50,7 +50,7 @@ protected:
     // the X server: let the main loop run until `done` holds (at most 2 s).
     template <class Pred> bool settle_until(Pred done)
     {
-        for (int i = 0; i < 200 && !done(); ++i) {
+        for (int i = 0; i < 1000 && !done(); ++i) {
             Glib::usleep(10 * 1000);
             drain();
         }

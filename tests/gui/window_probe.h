@@ -6,6 +6,7 @@
 
 #include "mainwindow.h"
 
+#include <cassert>
 #include <gtkmm/main.h>
 
 #include <string>
@@ -36,6 +37,7 @@ struct WindowProbe : MainWindow
     using MainWindow::back_button;
     using MainWindow::forw_button;
     using MainWindow::notebook;
+    using MainWindow::smaa2_button;
     using MainWindow::smaa3_button;
     using MainWindow::smaaIII_button;
     using MainWindow::smaaTRI_button;
@@ -68,6 +70,7 @@ struct WindowProbe : MainWindow
     using MainWindow::ord_prefs_table;
     using MainWindow::prefs_table;
 
+    using MainWindow::confidence_check;
     using MainWindow::exec_frame;
     using MainWindow::exec_vbox;
     using MainWindow::iterations_combo;
@@ -80,21 +83,28 @@ struct WindowProbe : MainWindow
     using MainWindow::seed_entry;
 
     using MainWindow::cat_accept_table;
+    using MainWindow::central_table;
     using MainWindow::iii_rank_table;
+    using MainWindow::iii_results_box;
     using MainWindow::iii_results_scroll;
     using MainWindow::incomp_table;
+    using MainWindow::measures_box;
+    using MainWindow::measures_table;
     using MainWindow::pairwise_table;
     using MainWindow::redraw_interval_ms;
     using MainWindow::results_view;
     using MainWindow::smaa3_rank_table;
+    using MainWindow::smaa3_results_box;
     using MainWindow::smaa3_results_scroll;
     using MainWindow::tri_results_scroll;
 
-    // Clicks the visible radio button of `method` (SMAA-2 has none; its
-    // activation is called directly, as loading a model does).
+    // Clicks the radio button of `method`.
     void choose(int m)
     {
         switch (m) {
+        case SMAA_2:
+            smaa2_button.clicked();
+            break;
         case SMAA_TRI:
             smaaTRI_button.clicked();
             break;
@@ -105,7 +115,7 @@ struct WindowProbe : MainWindow
             smaa3_button.clicked();
             break;
         default:
-            activate_method_smaa2();
+            assert(false && "no such method");
             break;
         }
     }

@@ -129,13 +129,19 @@ TEST_F(RunControlProtocol, RunsToCompletionWithTheCoreFiguresOnOneThreadAndOnTwo
             const RunStatus& last = control.statuses.back();
             EXPECT_EQ(RunStatus::completed, last.kind);
             EXPECT_EQ(10000, last.iterations_done);
+            // SMAA-III's run ends with its confidence factors' pass.
+            const int pass = method == SMAA_TRI ? 0 : 10000;
+            EXPECT_EQ(pass, last.confidence_done);
+            EXPECT_EQ(pass, last.confidence_target);
             EXPECT_EQ(1.0, last.fraction());
             EXPECT_TRUE(control.worker_left());
-            // Coalesced: never more notifications than publications, and
-            // the fraction never goes back.
-            EXPECT_LE(control.statuses.size(), 100u);
-            for (size_t i = 1; i < control.statuses.size(); ++i)
+            // Coalesced: never more notifications than publications (100
+            // per pass), and the counts never go back.
+            EXPECT_LE(control.statuses.size(), pass ? 200u : 100u);
+            for (size_t i = 1; i < control.statuses.size(); ++i) {
                 EXPECT_LE(control.statuses[i - 1].iterations_done, control.statuses[i].iterations_done);
+                EXPECT_LE(control.statuses[i - 1].confidence_done, control.statuses[i].confidence_done);
+            }
             const SimulationTables expected = core_run(s, 10000);
             EXPECT_EQ(method == SMAA_TRI ? expected.category_acceptability : expected.rank_acceptability,
                       control.shown(expected));

@@ -70,6 +70,7 @@ veto_off_x=809
 execute_first_measurement="162 219"         # smaa_iii_execute.sh
 smaa_iii_first_measurement="189 221"        # analysis_smaa_iii.sh
 smaa_3_first_measurement="152 219"          # analysis_smaa_3.sh
+smaa_2_first_measurement="148 219"          # analysis_smaa_2.sh
 smaa_tri_first_measurement="190 219"        # analysis_smaa_tri.sh
 long_run_first_measurement="171 219"        # cancel_run.sh, models/smaa-iii-50x20-long-run.tvk
 # quit_unsaved.sh, the example smaa-iii-warehouse-site.tvk: the "Travel time

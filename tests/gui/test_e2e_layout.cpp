@@ -465,6 +465,25 @@ void check_smaa_3_analysis(Layout& layout)
     check_execute_page(c, w, false);
 }
 
+// analysis_smaa_2.sh: the model as saved.
+void check_smaa_2_analysis(Layout& layout)
+{
+    Checks c(layout);
+    ScriptWindow s(layout);
+    LayoutProbe& w = s.window;
+    s.open(e2e_dir + "analysis_smaa_2.tvk");
+    s.show(Page::criteria);
+    for (int i = 0; i < 3; ++i)
+        c.on_row("criteria_name_x", "criteria_row_y", "criteria_row_step", i, cell(w.criteria_table, 0, i + 1),
+                 "criterion " + std::to_string(i + 1) + "'s name");
+    s.show(Page::measurements);
+    c.on("smaa_2_first_measurement", cell(w.meas_table, 1, 1), "the first measurement");
+    s.show(Page::uncertainties);
+    c.on("uncertainty_10", &w.iuc_10_button, "\"10%\"");
+    s.show(Page::execute);
+    check_execute_page(c, w, false);
+}
+
 // analysis_smaa_tri.sh: the model as saved; the weight bounds taken back
 // in the reverse order of the script's clicks.
 void check_smaa_tri_analysis(Layout& layout)
@@ -611,6 +630,10 @@ TEST(E2eLayout, EveryNamedPlaceLiesOnItsWidget)
     {
         SCOPED_TRACE("analysis_smaa_3.sh");
         check_smaa_3_analysis(layout);
+    }
+    {
+        SCOPED_TRACE("analysis_smaa_2.sh");
+        check_smaa_2_analysis(layout);
     }
     {
         SCOPED_TRACE("analysis_smaa_tri.sh");

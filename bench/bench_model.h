@@ -1,7 +1,8 @@
 // The model the run benchmarks measure: w alternatives and nc criteria of
 // uniform real measurements with a spread, absolute uncertain thresholds, a
-// veto on every other criterion, no weight information; SMAA-TRI with 5
-// categories whose profiles lie among the measurements.
+// veto on every other criterion, no weight information, no confidence
+// factors' pass; SMAA-TRI with 5 categories whose profiles lie among the
+// measurements; SMAA-2 with the criteria scaled 40 to 100.
 #ifndef TAVOK_BENCH_BENCH_MODEL_H
 #define TAVOK_BENCH_BENCH_MODEL_H
 
@@ -13,6 +14,7 @@ inline SimulationSnapshot bench_model(int method, int w, int nc, int iterations)
     s.method = method;
     s.resize(w, nc, method == SMAA_TRI ? 5 : 0);
     s.iterations_target = iterations;
+    s.confidence = false; // the run alone; bench_simulation times the confidence pass apart
     s.lambda_min = 0.65;
     s.lambda_max = 0.85;
     for (int c = 0; c < nc; ++c) {
@@ -25,6 +27,8 @@ inline SimulationSnapshot bench_model(int method, int w, int nc, int iterations)
         s.pref_limits[c] = 2;
         s.veto_bases[c] = 20;
         s.veto_limits[c] = 5;
+        s.scale_min[c] = 40;
+        s.scale_max[c] = 100;
         for (int j = 0; j < w; ++j) {
             s.meas_mean(j, c) = 50 + (j * 37 + c * 11) % 40;
             s.meas_spread(j, c) = 5;

@@ -109,7 +109,45 @@ void BM_SimulationRun(benchmark::State& state, int method, int w, int nc)
     }
 }
 
+// The confidence factors' pass against the run it follows: the same model
+// run on one thread without and with the pass, in this thread's CPU time
+// (pass/run: the pass's extra time over the run's); `central` is the
+// number of alternatives that have central weights, each of which the pass
+// analyses once per iteration. 1000 iterations: at 50 alternatives the
+// pass costs tens of runs.
+void BM_ConfidencePass(benchmark::State& state, int method, int w, int nc)
+{
+    SimulationSnapshot s = bench_model(method, w, nc, 1000);
+    for (auto _ : state) {
+        std::atomic<bool> running(true);
+        SimulationObserver quiet;
+        double t0 = thread_seconds();
+        const SimulationOutcome plain = run_simulation(s, running, quiet, 1);
+        const double run = thread_seconds() - t0;
+        SimulationSnapshot with_pass = s;
+        with_pass.confidence = true;
+        t0 = thread_seconds();
+        const SimulationOutcome both = run_simulation(with_pass, running, quiet, 1);
+        const double total = thread_seconds() - t0;
+        if (plain.status != SimulationStatus::completed || both.status != SimulationStatus::completed)
+            state.SkipWithError("run did not complete");
+        int central = 0;
+        for (int a = 0; a < w; ++a)
+            central += both.tables.rank(a, 0) > 0;
+        state.SetIterationTime(total);
+        state.counters["pass/run"] = (total - run) / run;
+        state.counters["central"] = central;
+    }
+}
+
 } // namespace
+
+BENCHMARK_CAPTURE(BM_ConfidencePass, smaa_2_10x5, SMAA_2, 10, 5)->Iterations(1)->UseManualTime();
+BENCHMARK_CAPTURE(BM_ConfidencePass, smaa_2_50x20, SMAA_2, 50, 20)->Iterations(1)->UseManualTime();
+BENCHMARK_CAPTURE(BM_ConfidencePass, smaa_III_10x5, SMAA_III, 10, 5)->Iterations(1)->UseManualTime();
+BENCHMARK_CAPTURE(BM_ConfidencePass, smaa_III_50x20, SMAA_III, 50, 20)->Iterations(1)->UseManualTime();
+BENCHMARK_CAPTURE(BM_ConfidencePass, smaa_3_10x5, SMAA_3, 10, 5)->Iterations(1)->UseManualTime();
+BENCHMARK_CAPTURE(BM_ConfidencePass, smaa_3_50x20, SMAA_3, 50, 20)->Iterations(1)->UseManualTime();
 
 BENCHMARK_CAPTURE(BM_SimulationRun, smaa_III_50x20, SMAA_III, 50, 20)
     ->Iterations(1)

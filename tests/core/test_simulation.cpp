@@ -161,7 +161,7 @@ struct Lcg
 // Bit for bit, so that undefined (NaN) figures compare equal too.
 bool same_bits(const std::vector<double>& a, const std::vector<double>& b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
 bool tables_equal(const SimulationTables& a, const SimulationTables& b)

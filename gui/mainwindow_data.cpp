@@ -55,7 +55,7 @@ bool is_block(const std::string& text)
 
 void MainWindow::add_data_actions()
 {
-    action_group->add(Gtk::Action::create("EditMenu", "Edit"));
+    action_group->add(Gtk::Action::create("EditMenu", "_Edit"));
     undo_action = Gtk::Action::create("EditUndo", Gtk::Stock::UNDO);
     action_group->add(undo_action, Gtk::AccelKey("<control>z"), sigc::mem_fun(*this, &MainWindow::on_menu_undo));
     undo_action->set_sensitive(false);
@@ -178,7 +178,8 @@ bool MainWindow::paste_text(const std::string& text)
         return true;
     }
     const std::string question = growth_question(before, paste);
-    if (!question.empty() && !dialogs.ask_yes_no(this, question, ""))
+    if (!question.empty()
+        && !dialogs.ask_yes_no(this, question, "The new ones get default names and settings, as on \"Select #\"."))
         return true;
 
     Model after = before;

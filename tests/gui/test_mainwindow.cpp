@@ -164,7 +164,7 @@ TEST_F(MainWindowTest, MenuHoldsTheStockItemsWithTheirAccelerators)
         }
     }
     EXPECT_EQ("File", window.action_group->get_action("FileMenu")->property_label().get_value());
-    EXPECT_EQ("Edit", window.action_group->get_action("EditMenu")->property_label().get_value());
+    EXPECT_EQ("_Edit", window.action_group->get_action("EditMenu")->property_label().get_value());
     EXPECT_EQ("Help", window.action_group->get_action("HelpMenu")->property_label().get_value());
     auto* file_item = dynamic_cast<Gtk::MenuItem*>(window.ui_manager->get_widget("/MenuBar/FileMenu"));
     ASSERT_NE(nullptr, file_item);

@@ -213,6 +213,8 @@ protected:
     bool paste_text(const std::string& text);
     // The table and its cell that hold the focus, on the page shown.
     bool focused_cell(ModelTable& table, int& row, int& column);
+    // Gives the focus to that cell (after a paste, whose cells may be new).
+    void focus_cell(ModelTable table, int row, int column);
     void on_menu_copy_table();
     void on_menu_import_performance();
     void on_menu_import_uncertainties();

@@ -41,6 +41,18 @@ void attach_point(Gtk::Table& table, Gtk::Widget& child, int& left, int& top)
     top = static_cast<int>(t);
 }
 
+// The widget of `table` whose top left cell is (left, top); null when none.
+Gtk::Widget* widget_at(Gtk::Table& table, int left, int top)
+{
+    for (Gtk::Widget* child : table.get_children()) {
+        int l = 0, t = 0;
+        attach_point(table, *child, l, t);
+        if (l == left && t == top)
+            return child;
+    }
+    return nullptr;
+}
+
 // Whether `text` is more than one cell: it has a tab or a line break before
 // its last line end.
 bool is_block(const std::string& text)
@@ -194,7 +206,51 @@ bool MainWindow::paste_text(const std::string& text)
     }
     apply_paste(after, paste);
     replace_model(before, after);
+    focus_cell(table, row, column);
     return true;
+}
+
+// The cells of a table may be new widgets after the model is applied.
+void MainWindow::focus_cell(ModelTable table, int row, int column)
+{
+    Gtk::Widget* cell = nullptr;
+    switch (table) {
+    case ModelTable::measurements:
+        cell = widget_at(meas_table, column + 1, row + 1);
+        break;
+    case ModelTable::uncertainties:
+        cell = widget_at(uncert_table, column + 1, row + 1);
+        break;
+    case ModelTable::profile_measurements:
+        cell = widget_at(profiles_table, column + 1, row + 1);
+        break;
+    case ModelTable::profile_uncertainties:
+        cell = widget_at(puncert_table, column + 1, row + 1);
+        break;
+    case ModelTable::exact_weights:
+        cell = widget_at(ex_prefs_table, 1, row + 1);
+        break;
+    case ModelTable::weight_bounds:
+        cell = widget_at(card_prefs_table, column == 0 ? 1 : 3, row);
+        break;
+    case ModelTable::alternative_names:
+        cell = altname_entries[row];
+        break;
+    case ModelTable::category_names:
+        cell = catname_entries[row];
+        break;
+    case ModelTable::criterion_names:
+        cell = widget_at(criteria_table, 0, row + 1);
+        break;
+    case ModelTable::criterion_ranks:
+        break;
+    }
+    if (!cell)
+        return;
+    if (cell->property_can_focus())
+        cell->grab_focus();
+    else
+        cell->child_focus(Gtk::DIR_TAB_FORWARD); // a rank selector in its box
 }
 
 void MainWindow::replace_model(const Model& before, const Model& after)

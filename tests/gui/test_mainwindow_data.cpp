@@ -112,6 +112,7 @@ TEST_F(MainWindowData, ABlockThatFitsFillsFromTheFocusedCellAndUndoTakesItBack)
     EXPECT_TRUE(window.changed);
     EXPECT_EQ(window.page_of(Page::measurements), window.notebook.get_current_page());
     EXPECT_TRUE(window.undo_action->get_sensitive());
+    EXPECT_EQ(DataProbe::cell(window.meas_table, 4, 7), window.get_focus()) << "the focus stays on the cell";
 
     window.on_menu_undo();
     EXPECT_TRUE(dialogs.messages.empty()) << "nothing changed since the paste: no question";
@@ -207,6 +208,38 @@ TEST_F(MainWindowData, DiscreteColumnsAndOtherTablesTakeBlocksFromTheFocusedCell
     EXPECT_EQ("North", m.alt_names[1]);
     EXPECT_EQ("South", m.alt_names[2]);
     EXPECT_EQ("South", m.meas.row_names[2]);
+}
+
+TEST_F(MainWindowData, WeightsTakeBlocksFromTheFocusedRow)
+{
+    window.go_to(Page::preferences);
+    window.ip_card_button.clicked();
+    drain();
+    // The "add a lower bound" button of the second criterion.
+    Gtk::Widget* add_lower = DataProbe::cell(window.card_prefs_table, 1, 1);
+    ASSERT_NE(nullptr, add_lower);
+    add_lower->grab_focus();
+    ASSERT_TRUE(window.paste_text("0.1\t0.4\n\t0,5\n"));
+    EXPECT_TRUE(dialogs.messages.empty());
+    Model m = window.to_model();
+    EXPECT_TRUE(m.card_prefs.criteria[1].has_lower);
+    EXPECT_EQ(0.1, m.card_prefs.criteria[1].lower);
+    EXPECT_EQ(0.4, m.card_prefs.criteria[1].upper);
+    EXPECT_FALSE(m.card_prefs.criteria[2].has_lower);
+    EXPECT_EQ(0.5, m.card_prefs.criteria[2].upper);
+    EXPECT_FALSE(m.card_prefs.criteria[0].has_lower);
+
+    window.ip_card_button.clicked();
+    window.ip_ex_button.clicked();
+    drain();
+    Gtk::Widget* weight = DataProbe::cell(window.ex_prefs_table, 1, 1);
+    ASSERT_NE(nullptr, weight);
+    weight->grab_focus();
+    // A row copied from a spreadsheet goes down the column.
+    ASSERT_TRUE(window.paste_text("0.3\t0.2\t0.2\t0.2\t0.1\n"));
+    m = window.to_model();
+    EXPECT_EQ(0.3, m.ex_prefs.criteria[0].weight);
+    EXPECT_EQ(0.1, m.ex_prefs.criteria[4].weight);
 }
 
 TEST_F(MainWindowData, CtrlVTakesTheClipboardAndASingleValueGoesIntoTheEntry)

@@ -390,6 +390,7 @@ void MainWindow::on_menu_import_performance()
         return;
     }
     stop_run();
+    drop_results(true); // the figures shown were of the model replaced
     replace_model(before, after);
     notebook.set_current_page(page_index(method, Page::measurements));
 }

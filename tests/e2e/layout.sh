@@ -66,7 +66,7 @@ veto_off_x=809
 
 # ---- "Measurements": the first cell (first alternative, first criterion) of
 # the model each script has there
-execute_first_measurement="162 219"         # smaa_iii_execute.sh
+execute_first_measurement="162 219"         # smaa_iii_execute.sh, paste_block.sh
 smaa_iii_first_measurement="189 221"        # analysis_smaa_iii.sh
 smaa_3_first_measurement="152 219"          # analysis_smaa_3.sh
 smaa_tri_first_measurement="190 219"        # analysis_smaa_tri.sh

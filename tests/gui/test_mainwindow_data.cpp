@@ -153,6 +153,22 @@ TEST_F(MainWindowData, ALargerBlockGrowsTheModelOnlyAfterYes)
     EXPECT_EQ(8, window.noa_combo.get_active_row_number() + 1);
 }
 
+TEST_F(MainWindowData, AFullSizeTableGoesInWithOnePaste)
+{
+    window.focus_measurement(0, 0);
+    dialogs.answer_message(Gtk::RESPONSE_YES);
+    ASSERT_TRUE(window.paste_text(rows_of(MAX_ALTS, MAX_CRIT)));
+    ASSERT_EQ(1u, dialogs.messages.size());
+    EXPECT_EQ("The pasted block has 50 rows and 20 columns; the model has 8 alternatives and 5 criteria. Add 42 "
+              "alternatives and 15 criteria?",
+              dialogs.messages[0].primary);
+    const Model m = window.to_model();
+    ASSERT_EQ(MAX_ALTS, m.no_alts());
+    ASSERT_EQ(MAX_CRIT, m.no_crit());
+    EXPECT_EQ(0, m.meas.at(0, 0));
+    EXPECT_EQ(509, m.meas.at(MAX_ALTS - 1, MAX_CRIT - 1));
+}
+
 TEST_F(MainWindowData, ARefusedBlockChangesNothingAndSaysWhere)
 {
     window.focus_measurement(1, 0);

@@ -43,4 +43,8 @@ constexpr int MIN_CATS = 2, MAX_CATS = 20;
 // Most characters a name entry holds.
 constexpr int MAX_NAME_CHARS = 30;
 
+// Numbers of this magnitude or more do not fit a numeric entry of 50
+// characters; files and pasted or imported tables refuse them.
+constexpr double MAX_CELL_MAGNITUDE = 1e50;
+
 #endif

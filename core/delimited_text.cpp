@@ -14,6 +14,22 @@ bool is_blank(char c)
 
 } // namespace
 
+std::string trimmed_cell(const std::string& cell)
+{
+    const auto first = cell.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    return cell.substr(first, cell.find_last_not_of(" \t") - first + 1);
+}
+
+int utf8_characters(const std::string& text)
+{
+    int n = 0;
+    for (unsigned char c : text)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
 std::string TextTable::where(std::size_t row, std::size_t column) const
 {
     const int line = row < lines.size() ? lines[row] : 0;
@@ -43,7 +59,7 @@ char detect_separator(const std::string& text)
     return ',';
 }
 
-TextTable parse_delimited(const std::string& bytes, char separator)
+TextTable parse_delimited(const std::string& bytes, char separator, bool keep_empty_lines)
 {
     std::string text = bytes;
     if (text.compare(0, 3, UTF8_BOM) == 0)
@@ -57,6 +73,7 @@ TextTable parse_delimited(const std::string& bytes, char separator)
     bool quoted = false;     // inside a quoted cell
     bool was_quoted = false; // the current cell began with a quote
     bool row_has_text = false;
+    std::size_t kept_rows = 0; // rows up to the last that is not an empty line
     int line = 1, row_line = 1, quote_line = 0;
     auto end_cell = [&] {
         row.push_back(cell);
@@ -65,9 +82,11 @@ TextTable parse_delimited(const std::string& bytes, char separator)
     };
     auto end_row = [&] {
         end_cell();
-        if (row_has_text) {
+        if (row_has_text || keep_empty_lines) {
             t.rows.push_back(row);
             t.lines.push_back(row_line);
+            if (row_has_text)
+                kept_rows = t.rows.size();
         }
         row.clear();
         row_has_text = false;
@@ -106,16 +125,16 @@ TextTable parse_delimited(const std::string& bytes, char separator)
     if (quoted)
         throw DelimitedTextError{"line " + std::to_string(quote_line) + ": a quoted cell is not closed"};
     end_row();
+    t.rows.resize(kept_rows);
+    t.lines.resize(kept_rows);
     return t;
 }
 
 bool parse_number(const std::string& cell, bool decimal_comma, double& value)
 {
-    const auto first = cell.find_first_not_of(" \t");
-    if (first == std::string::npos)
+    std::string s = trimmed_cell(cell);
+    if (s.empty())
         return false;
-    const auto last = cell.find_last_not_of(" \t");
-    std::string s = cell.substr(first, last - first + 1);
     if (decimal_comma) {
         const auto comma = s.find(',');
         if (comma != std::string::npos) {

@@ -36,9 +36,17 @@ struct TextTable
 char detect_separator(const std::string& text);
 
 // Splits `bytes` into rows of cells; `separator` 0 detects it. Empty lines
-// are dropped (a line of separators is a row of empty cells). A quote left
-// open is an error.
-TextTable parse_delimited(const std::string& bytes, char separator = 0);
+// are dropped (a line of separators is a row of empty cells), or, with
+// `keep_empty_lines`, kept as rows of one empty cell except at the end (a
+// block copied from a spreadsheet keeps the place of an empty cell in a
+// column). A quote left open is an error.
+TextTable parse_delimited(const std::string& bytes, char separator = 0, bool keep_empty_lines = false);
+
+// `cell` without the blanks (spaces and tabs) around it.
+std::string trimmed_cell(const std::string& cell);
+
+// The characters of UTF-8 `text` (bytes that do not continue a character).
+int utf8_characters(const std::string& text);
 
 // Reads `cell` (blanks around it allowed) as a number; the whole of it must
 // be one ("1.5", "-2", "1e3", and "1,5" when decimal_comma). False for

@@ -25,9 +25,6 @@ const char* const SEED_SECTION = "seed";
 
 // Longest text line a name or the iterations field may have, in bytes.
 constexpr std::size_t MAX_TEXT = 255;
-// Reals of this magnitude or more do not fit a numeric entry of 50
-// characters.
-constexpr double MAX_REAL = 1e50;
 // No valid number token is anywhere near this long.
 constexpr std::size_t MAX_TOKEN = 400;
 
@@ -152,7 +149,7 @@ public:
         double v = 0.0;
         const auto r = std::from_chars(first, last, v, std::chars_format::general);
         if (r.ec == std::errc::result_out_of_range
-            || (r.ec == std::errc() && r.ptr == last && std::isfinite(v) && std::fabs(v) >= MAX_REAL))
+            || (r.ec == std::errc() && r.ptr == last && std::isfinite(v) && std::fabs(v) >= MAX_CELL_MAGNITUDE))
             fail_at(token_line, "out of range: " + printable(t));
         if (r.ec != std::errc() || r.ptr != last || !std::isfinite(v))
             fail_at(token_line, "not a number: " + printable(t));

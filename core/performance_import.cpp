@@ -7,27 +7,10 @@
 
 namespace {
 
-// Characters of a UTF-8 text: bytes that do not continue a character.
-int characters(const std::string& text)
-{
-    int n = 0;
-    for (unsigned char c : text)
-        n += (c & 0xC0) != 0x80;
-    return n;
-}
-
-std::string trimmed(const std::string& s)
-{
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 std::string checked_name(const std::string& cell, const std::string& where, const std::string& fallback)
 {
-    const std::string name = trimmed(cell);
-    if (characters(name) > MAX_NAME_CHARS)
+    const std::string name = trimmed_cell(cell);
+    if (utf8_characters(name) > MAX_NAME_CHARS)
         throw where + ": the name \"" + name + "\" is longer than " + std::to_string(MAX_NAME_CHARS) + " characters";
     return name.empty() ? fallback : name;
 }
@@ -50,6 +33,17 @@ int take(const std::vector<std::string>& names, const std::string& name, std::ve
     return -1;
 }
 
+// Cell (alt, crit) of an uncertainty table for a criterion of `type`
+// (not ordinal).
+double checked_uncertainty(const PerformanceTable& t, int alt, int crit, int type)
+{
+    const double u = t.at(alt, crit);
+    if (type == CRIT_UNIF_DISCRETE && u != std::floor(u))
+        throw cell_where(t, alt, crit) + ": " + format_real(u) + " is not a whole number (\"" + t.criteria[crit]
+            + "\" is discrete)";
+    return u;
+}
+
 } // namespace
 
 PerformanceTable read_performance_table(const std::string& bytes)
@@ -64,7 +58,7 @@ PerformanceTable read_performance_table(const std::string& bytes)
         throw std::string("the file holds no table");
     const std::vector<std::string>& header = text.rows[0];
     std::size_t columns = header.size();
-    while (columns > 1 && trimmed(header[columns - 1]).empty())
+    while (columns > 1 && trimmed_cell(header[columns - 1]).empty())
         --columns; // empty cells after the last name carry nothing
     const std::string first_line = "line " + std::to_string(text.lines[0]);
     if (columns < 2)
@@ -79,12 +73,13 @@ PerformanceTable read_performance_table(const std::string& bytes)
             + " alternatives; a model holds at most " + std::to_string(MAX_ALTS);
 
     PerformanceTable t;
+    t.header_line = text.lines[0];
     for (std::size_t c = 1; c < columns; ++c)
         t.criteria.push_back(checked_name(header[c], text.where(0, c), default_criterion_name(int(c) - 1)));
     for (std::size_t r = 1; r < text.rows.size(); ++r) {
         const std::vector<std::string>& row = text.rows[r];
         for (std::size_t c = columns; c < row.size(); ++c)
-            if (!trimmed(row[c]).empty())
+            if (!trimmed_cell(row[c]).empty())
                 throw text.where(r, c) + ": a value beyond the last criterion";
         if (row.size() < columns)
             throw "line " + std::to_string(text.lines[r]) + ": " + std::to_string(row.size()) + " cells, but the "
@@ -93,10 +88,13 @@ PerformanceTable read_performance_table(const std::string& bytes)
         t.lines.push_back(text.lines[r]);
         for (std::size_t c = 1; c < columns; ++c) {
             double v = 0.0;
-            if (trimmed(row[c]).empty())
+            if (trimmed_cell(row[c]).empty())
                 throw text.where(r, c) + ": the cell is empty";
             if (!parse_number(row[c], text.decimal_comma(), v))
-                throw text.where(r, c) + ": \"" + trimmed(row[c]) + "\" is not a number";
+                throw text.where(r, c) + ": \"" + trimmed_cell(row[c]) + "\" is not a number";
+            if (std::fabs(v) >= MAX_CELL_MAGNITUDE)
+                throw text.where(r, c) + ": \"" + trimmed_cell(row[c])
+                    + "\" is too large; a cell takes numbers below 1e50";
             t.values.push_back(v);
         }
     }
@@ -178,11 +176,7 @@ Model import_performance_table(const Model& model, const PerformanceTable& meas,
             if (type == CRIT_ORDINAL)
                 continue; // an ordinal criterion has no uncertainty
             if (uncert) {
-                const double u = uncert->at(a, j);
-                if (type == CRIT_UNIF_DISCRETE && u != std::floor(u))
-                    throw cell_where(*uncert, a, j) + ": " + format_real(u) + " is not a whole number (\""
-                        + meas.criteria[j] + "\" is discrete)";
-                m.uncert.at(a, j) = u;
+                m.uncert.at(a, j) = checked_uncertainty(*uncert, a, j, type);
             } else if (from[j] >= 0 && alt_from[a] >= 0) {
                 m.uncert.at(a, j) = model.uncert.at(alt_from[a], from[j]);
             }
@@ -196,5 +190,33 @@ Model import_performance_table(const Model& model, const PerformanceTable& meas,
     m.lambda_min = model.lambda_min;
     m.lambda_max = model.lambda_max;
     m.seed = model.seed;
+    return m;
+}
+
+Model import_uncertainties(const Model& model, const PerformanceTable& t)
+{
+    if (t.no_crit() != model.no_crit())
+        throw "line " + std::to_string(t.header_line) + ": " + std::to_string(t.no_crit())
+            + (t.no_crit() == 1 ? " criterion" : " criteria") + "; the model has " + std::to_string(model.no_crit());
+    if (t.no_alts() != model.no_alts())
+        throw "the table has " + std::to_string(t.no_alts()) + (t.no_alts() == 1 ? " alternative" : " alternatives")
+            + "; the model has " + std::to_string(model.no_alts());
+    for (int j = 0; j < t.no_crit(); ++j)
+        if (t.criteria[j] != model.criteria.criteria[j].name)
+            throw "line " + std::to_string(t.header_line) + ", column " + std::to_string(j + 2) + ": \"" + t.criteria[j]
+                + "\" is not the model's criterion " + std::to_string(j + 1) + ", \"" + model.criteria.criteria[j].name
+                + "\"";
+    for (int a = 0; a < t.no_alts(); ++a)
+        if (t.alternatives[a] != model.alt_names[a])
+            throw "line " + std::to_string(t.lines[a]) + ", column 1: \"" + t.alternatives[a]
+                + "\" is not the model's alternative " + std::to_string(a + 1) + ", \"" + model.alt_names[a] + "\"";
+
+    Model m = model;
+    for (int a = 0; a < t.no_alts(); ++a)
+        for (int j = 0; j < t.no_crit(); ++j) {
+            const int type = m.criteria.criteria[j].type;
+            if (type != CRIT_ORDINAL)
+                m.uncert.at(a, j) = checked_uncertainty(t, a, j, type);
+        }
     return m;
 }

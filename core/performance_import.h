@@ -20,6 +20,7 @@ struct PerformanceTable
     std::vector<std::string> criteria;
     std::vector<double> values; // alternatives x criteria, row-major
     std::vector<int> lines;     // per alternative, its line in the file
+    int header_line = 1;        // the line of the criterion names
 
     int no_alts() const { return static_cast<int>(alternatives.size()); }
     int no_crit() const { return static_cast<int>(criteria.size()); }
@@ -45,5 +46,11 @@ PerformanceTable read_performance_table(const std::string& bytes);
 // 1 to the number of alternatives for an ordinal one.
 Model import_performance_table(const Model& model, const PerformanceTable& measurements,
                                const PerformanceTable* uncertainties = nullptr);
+
+// `model` with the uncertainties of `uncertainties`, a table of the model's
+// own alternatives and criteria, named and ordered as the model has them;
+// everything else stays as it was. The cells of ordinal criteria are not
+// read (they have no uncertainty); discrete criteria take whole numbers.
+Model import_uncertainties(const Model& model, const PerformanceTable& uncertainties);
 
 #endif

@@ -14,7 +14,16 @@ const char* const MainWindow::ui_description = "<ui>"
                                                "      <menuitem action='FileOpen'/>"
                                                "      <menuitem action='FileSave'/>"
                                                "      <menuitem action='FileSaveAs'/>"
+                                               "      <separator/>"
+                                               "      <menuitem action='FileImport'/>"
+                                               "      <menuitem action='FileImportUncertainties'/>"
+                                               "      <separator/>"
                                                "      <menuitem action='FileQuit'/>"
+                                               "    </menu>"
+                                               "    <menu action='EditMenu'>"
+                                               "      <menuitem action='EditUndo'/>"
+                                               "      <menuitem action='EditPaste'/>"
+                                               "      <menuitem action='EditCopyTable'/>"
                                                "    </menu>"
                                                "    <menu action='HelpMenu'>"
                                                "      <menuitem action='HelpAbout'/>"
@@ -142,6 +151,7 @@ Gtk::Widget* MainWindow::build_menu_bar(const Glib::ustring& ui)
                       sigc::mem_fun(*this, &MainWindow::on_menu_quit));
     action_group->add(Gtk::Action::create("HelpAbout", Gtk::Stock::ABOUT),
                       sigc::mem_fun(*this, &MainWindow::on_menu_about));
+    add_data_actions();
 
     ui_manager = Gtk::UIManager::create();
     ui_manager->insert_action_group(action_group, 0);

@@ -18,7 +18,7 @@
 // size, names, preference kinds, uncertainty portions, change marks),
 // mainwindow_file.cpp (file commands, quit, message boxes),
 // mainwindow_model.cpp (the pages as the plain model and back), mainwindow_run.cpp
-// (run control).
+// (run control), mainwindow_data.cpp (paste, copy table, import, undo).
 #ifndef TAVOK_GUI_MAINWINDOW_H
 #define TAVOK_GUI_MAINWINDOW_H
 
@@ -35,6 +35,8 @@
 #include "resultstable.h"
 #include "resultsview.h"
 #include "runcontrol.h"
+#include "performance_import.h"
+#include "table_clipboard.h"
 
 #include <glibmm/dispatcher.h>
 #include <gtkmm/actiongroup.h>
@@ -197,6 +199,37 @@ protected:
     // marks, `filename` and the title to the caller. `model` must be valid
     // (as read_model_file returns it).
     void apply_model(const Model& model, bool with_hidden_cells = true);
+
+    // ---- data by whole tables (mainwindow_data.cpp): paste, copy table,
+    // import, undo
+    // The Edit menu's actions and the File menu's import items.
+    void add_data_actions();
+    // Edit, Paste (Ctrl+V): a block on the clipboard goes to the focused
+    // cell of a table (paste_text); a single value into the focused entry,
+    // as the entry pastes.
+    void on_menu_paste();
+    // Pastes `text` with its first cell on the focused table cell: refused
+    // with a message (nothing changed), or after the question when the
+    // model must grow, or at once. False when no table cell has the focus.
+    bool paste_text(const std::string& text);
+    // The table and its cell that hold the focus, on the page shown.
+    bool focused_cell(ModelTable& table, int& row, int& column);
+    // Gives the focus to that cell (after a paste, whose cells may be new).
+    void focus_cell(ModelTable table, int row, int column);
+    void on_menu_copy_table();
+    void on_menu_import_performance();
+    void on_menu_import_uncertainties();
+    bool choose_table(const Glib::ustring& title, PerformanceTable& table);
+    // Shows `after` on the page shown, marks the model changed and keeps
+    // `before` for Undo.
+    void replace_model(const Model& before, const Model& after);
+    // Edit, Undo (Ctrl+Z): the model as it was before the last paste or
+    // import; asks first when it has changed since.
+    void on_menu_undo();
+    void forget_undo();
+    Glib::RefPtr<Gtk::Action> undo_action;
+    Model undo_model;   // before the last paste or import
+    Model undone_model; // right after it
 
     // ---- run control (mainwindow_run.cpp); the worker, the shared state
     // and the dispatcher are RunControl's (runcontrol.h)

@@ -37,6 +37,7 @@ void MainWindow::load_model(const std::string& path)
     bool spreads_read = false;
     const Model model = read_model_file(path, &spreads_read);
     apply_model(model, spreads_read);
+    forget_undo(); // the model undo would give back is another file's
     // The figures shown were of the model just replaced.
     drop_results(true);
     clear_changed_info();

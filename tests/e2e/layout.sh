@@ -67,7 +67,7 @@ veto_off_x=809
 
 # ---- "Measurements": the first cell (first alternative, first criterion) of
 # the model each script has there
-execute_first_measurement="162 219"         # smaa_iii_execute.sh
+execute_first_measurement="162 219"         # smaa_iii_execute.sh, paste_block.sh
 smaa_iii_first_measurement="189 221"        # analysis_smaa_iii.sh
 smaa_3_first_measurement="152 219"          # analysis_smaa_3.sh
 smaa_2_first_measurement="148 219"          # analysis_smaa_2.sh

@@ -12,6 +12,7 @@
 #include <gtkmm/accelmap.h>
 #include <gtkmm/main.h>
 #include <gtkmm/menuitem.h>
+#include <gtkmm/separatormenuitem.h>
 
 #include <clocale>
 #include <cstdio>
@@ -142,7 +143,13 @@ TEST_F(MainWindowTest, MenuHoldsTheStockItemsWithTheirAccelerators)
         {"/MenuBar/FileMenu/FileOpen", "FileOpen", "_Open", GDK_o, ctrl},
         {"/MenuBar/FileMenu/FileSave", "FileSave", "_Save", GDK_s, ctrl},
         {"/MenuBar/FileMenu/FileSaveAs", "FileSaveAs", "Save _As", GDK_s, ctrl | Gdk::SHIFT_MASK},
+        {"/MenuBar/FileMenu/FileImport", "FileImport", "Import Performance _Table...", 0, Gdk::ModifierType(0)},
+        {"/MenuBar/FileMenu/FileImportUncertainties", "FileImportUncertainties", "Import _Uncertainties...", 0,
+         Gdk::ModifierType(0)},
         {"/MenuBar/FileMenu/FileQuit", "FileQuit", "_Quit", GDK_q, ctrl},
+        {"/MenuBar/EditMenu/EditUndo", "EditUndo", "_Undo", GDK_z, ctrl},
+        {"/MenuBar/EditMenu/EditPaste", "EditPaste", "_Paste", GDK_v, ctrl},
+        {"/MenuBar/EditMenu/EditCopyTable", "EditCopyTable", "Copy _table", 0, Gdk::ModifierType(0)},
         {"/MenuBar/HelpMenu/HelpAbout", "HelpAbout", "_About", 0, Gdk::ModifierType(0)},
     };
     for (const Case& c : cases) {
@@ -158,13 +165,14 @@ TEST_F(MainWindowTest, MenuHoldsTheStockItemsWithTheirAccelerators)
         }
     }
     EXPECT_EQ("File", window.action_group->get_action("FileMenu")->property_label().get_value());
+    EXPECT_EQ("_Edit", window.action_group->get_action("EditMenu")->property_label().get_value());
     EXPECT_EQ("Help", window.action_group->get_action("HelpMenu")->property_label().get_value());
     auto* file_item = dynamic_cast<Gtk::MenuItem*>(window.ui_manager->get_widget("/MenuBar/FileMenu"));
     ASSERT_NE(nullptr, file_item);
     int items = 0;
     for (Gtk::Widget* child : file_item->get_submenu()->get_children())
-        items += child->is_visible() ? 1 : 0;
-    EXPECT_EQ(4, items);
+        items += child->is_visible() && !dynamic_cast<Gtk::SeparatorMenuItem*>(child) ? 1 : 0;
+    EXPECT_EQ(6, items);
 }
 
 TEST_F(MainWindowTest, SizeSelectorsOfferTheirRangesAndShowThree)

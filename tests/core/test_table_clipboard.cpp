@@ -1,0 +1,340 @@
+// Tests of blocks pasted into the model's tables and of tables copied as
+// text: the blocks' dialects (separators, decimal commas, a spreadsheet's
+// single column), which header row or column is left out, blocks that need
+// a larger model and the question then asked, blocks refused with the row
+// and column of the cell at fault, and every table copied and pasted back
+// unchanged. Plain models, no display.
+#include "delimited_text.h"
+#include "performance_import.h"
+#include "table_clipboard.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Three alternatives; criteria "Cost" (real), "Staff" (discrete), "Access"
+// (ordinal); SMAA-TRI's profiles left aside.
+Model sample()
+{
+    Model m = make_default_model(SMAA_III, 3, 3, 3);
+    m.alt_names = m.meas.row_names = m.uncert.row_names = {"North", "South", "East"};
+    const char* const names[] = {"Cost", "Staff", "Access"};
+    for (int c = 0; c < 3; ++c) {
+        m.criteria.criteria[c].name = m.card_prefs.criteria[c].name = m.ord_prefs.criteria[c].name
+            = m.ex_prefs.criteria[c].name = names[c];
+        for (MeasurementsBlock* b : {&m.meas, &m.uncert, &m.profiles, &m.puncert})
+            b->column_names[c] = names[c];
+    }
+    set_criterion_type(m, 1, CRIT_UNIF_DISCRETE);
+    set_criterion_type(m, 2, CRIT_ORDINAL);
+    for (int a = 0; a < 3; ++a) {
+        m.meas.at(a, 0) = 10.5 * (a + 1);
+        m.meas.at(a, 1) = 4 + a;
+        m.uncert.at(a, 0) = 0.25;
+    }
+    return m;
+}
+
+std::string paste_error(const Model& m, ModelTable table, int row, int column, const std::string& text)
+{
+    try {
+        plan_paste(m, table, row, column, text);
+    } catch (const std::string& e) {
+        return e;
+    }
+    return "(pasted)";
+}
+
+// `m` with `text` pasted at (row, column) of `table`; the block must fit.
+Model pasted(Model m, ModelTable table, int row, int column, const std::string& text)
+{
+    const BlockPaste p = plan_paste(m, table, row, column, text);
+    EXPECT_EQ("", growth_question(m, p));
+    apply_paste(m, p);
+    return m;
+}
+
+} // namespace
+
+TEST(ReadBlock, SeparatorsAndDecimalCommas)
+{
+    struct Case
+    {
+        const char* text;
+        bool names;
+        std::vector<std::vector<std::string>> rows;
+        bool decimal_comma;
+    };
+    const Case cases[] = {
+        // What spreadsheets copy: tabs, a decimal comma where they write one.
+        {"1,5\t2\n3\t4,25\n", false, {{"1,5", "2"}, {"3", "4,25"}}, true},
+        {"1;2,5\n", false, {{"1", "2,5"}}, true},
+        {"1.5,2\n3,4\n", false, {{"1.5", "2"}, {"3", "4"}}, false},
+        // A single column of decimal commas has no tabs: one column, also
+        // under a first line that names it.
+        {"1,5\n-2,25\n\n7\n", false, {{"1,5"}, {"-2,25"}, {""}, {"7"}}, true},
+        {"Cost\r\n1,5\r\n2\r\n", false, {{"Cost"}, {"1,5"}, {"2"}}, true},
+        // Not one number per line: commas part cells.
+        {"1,5,2\n", false, {{"1", "5", "2"}}, false},
+        {"Cost, total\n1,5\n", false, {{"Cost", " total"}, {"1", "5"}}, false},
+        // Names keep their commas and semicolons; an empty line inside stays.
+        {"Smith, John\n\nDoe; Jane\n\n", true, {{"Smith, John"}, {""}, {"Doe; Jane"}}, true},
+        {"A\tB, C\n", true, {{"A", "B, C"}}, true},
+    };
+    for (const Case& c : cases) {
+        const TextTable t = read_block(c.text, c.names);
+        EXPECT_EQ(c.rows, t.rows) << c.text;
+        EXPECT_EQ(c.decimal_comma, t.decimal_comma()) << c.text;
+    }
+}
+
+TEST(BlockPaste, FillsFromTheCellRightAndDownAndLeavesTheRest)
+{
+    const Model m = sample();
+    const Model after = pasted(m, ModelTable::measurements, 1, 0, "1,5\t7\n-2\t8\n");
+    Model expected = m;
+    expected.meas.at(1, 0) = 1.5;
+    expected.meas.at(1, 1) = 7;
+    expected.meas.at(2, 0) = -2;
+    expected.meas.at(2, 1) = 8;
+    EXPECT_EQ(expected, after);
+
+    // The uncertainties of an ordinal criterion are nothing: their cells
+    // are not read.
+    const Model u = pasted(m, ModelTable::uncertainties, 0, 1, "3\tn/a\n4\t\n");
+    EXPECT_EQ(3, u.uncert.at(0, 1));
+    EXPECT_EQ(4, u.uncert.at(1, 1));
+    EXPECT_EQ(m.uncert.at(0, 2), u.uncert.at(0, 2));
+}
+
+TEST(BlockPaste, LeavesOutAHeaderOnlyWhereItIsTheTablesNames)
+{
+    const Model m = sample();
+    struct Case
+    {
+        const char* text;
+        int row, column;
+        bool header_row, header_column;
+        int rows, columns;
+    };
+    const Case cases[] = {
+        {"Site\tCost\tStaff\nNorth\t1\t2\nSouth\t3\t4\n", 0, 0, true, true, 2, 2},
+        {"Staff\tAccess\n5\t1\n", 1, 1, true, false, 1, 2}, // the names of the columns pasted into
+        {"South\t1\nEast\t2\n", 1, 0, false, true, 2, 1},
+        {"x\tCost\tStaff\nNorth\t1\t2\n", 0, 0, true, true, 1, 2}, // any corner cell
+        {"1\t2\n3\t4\n", 0, 0, false, false, 2, 2},
+    };
+    for (const Case& c : cases) {
+        const BlockPaste p = plan_paste(m, ModelTable::measurements, c.row, c.column, c.text);
+        EXPECT_EQ(c.header_row, p.header_row) << c.text;
+        EXPECT_EQ(c.header_column, p.header_column) << c.text;
+        EXPECT_EQ(c.rows, p.rows) << c.text;
+        EXPECT_EQ(c.columns, p.columns) << c.text;
+    }
+    // Names that are not the table's are cells, and not numbers.
+    EXPECT_EQ("Row 1, column 1 of the pasted block (\"North\", \"Cost\"): \"Price\" is not a number. A first row or "
+              "column of names is left out only when it matches the table's names.",
+              paste_error(m, ModelTable::measurements, 0, 0, "Price\tStaff\n1\t2\n"));
+    // Columns the block adds match by their default names.
+    const BlockPaste wider = plan_paste(m, ModelTable::measurements, 0, 2, "Access\tCriterion 4\n1\t2\n2\t3\n3\t4\n");
+    EXPECT_TRUE(wider.header_row);
+    EXPECT_EQ(4, wider.no_crit);
+}
+
+TEST(BlockPaste, ALargerBlockAsksToGrowTheModelWithinItsLimits)
+{
+    Model m = make_default_model(SMAA_III, 8, 5, 3);
+    std::string twelve;
+    for (int r = 0; r < 12; ++r)
+        twelve += std::to_string(r) + "\t1\t2\t3\t4\n";
+    const BlockPaste rows = plan_paste(m, ModelTable::measurements, 0, 0, twelve);
+    EXPECT_EQ("The pasted block has 12 rows; the model has 8 alternatives. Add 4 alternatives?",
+              growth_question(m, rows));
+    EXPECT_EQ(12, rows.no_alts);
+    EXPECT_EQ(5, rows.no_crit);
+
+    // From a later cell, and in both directions at once.
+    const BlockPaste both = plan_paste(m, ModelTable::measurements, 6, 4, "1\t2\n3\t4\n5\t6\n");
+    EXPECT_EQ("The pasted block has 3 rows from alternative 7 on and 2 columns from criterion 5 on; the model has 8 "
+              "alternatives and 5 criteria. Add 1 alternative and 1 criterion?",
+              growth_question(m, both));
+
+    // The window grows the model as it does for new sizes; the cells go in.
+    Model grown = make_default_model(SMAA_III, 9, 6, 3);
+    apply_paste(grown, both);
+    EXPECT_EQ(6, grown.meas.at(8, 5));
+
+    // Profiles are categories' bounds; names lists grow too.
+    const BlockPaste profiles = plan_paste(m, ModelTable::profile_measurements, 0, 0, "1\n2\n3\n4\n");
+    EXPECT_EQ("The pasted block has 4 rows; the model has 2 profiles. Add 2 profiles?", growth_question(m, profiles));
+    EXPECT_EQ(5, profiles.no_cats);
+    const BlockPaste names = plan_paste(m, ModelTable::criterion_names, 4, 0, "Land\nRoads\n");
+    EXPECT_EQ("The pasted block has 2 rows from criterion 5 on; the model has 5 criteria. Add 1 criterion?",
+              growth_question(m, names));
+}
+
+TEST(BlockPaste, RefusedBlocksSayWhy)
+{
+    const Model m = sample();
+    std::string many;
+    for (int r = 0; r < 51; ++r)
+        many += "1\n";
+    std::string wide = "1";
+    for (int c = 0; c < 20; ++c)
+        wide += "\t1";
+    struct Case
+    {
+        ModelTable table;
+        int row, column;
+        std::string text, message;
+    };
+    const Case cases[] = {
+        {ModelTable::measurements, 0, 0, many, "The pasted block has 51 rows; a model has at most 50 alternatives."},
+        {ModelTable::measurements, 0, 1, wide,
+         "The pasted block has 21 columns from criterion 2 on; a model has at most 20 criteria."},
+        {ModelTable::profile_measurements, 1, 0, "1\n" + many.substr(0, 38),
+         "The pasted block has 20 rows from profile 2 on; a model has at most 19 profiles."},
+        {ModelTable::weight_bounds, 0, 1, "0.1\t0.2\n",
+         "The pasted block has 2 columns from column 2 on; the weight bounds are 2 columns (lower and upper bound)."},
+        {ModelTable::alternative_names, 0, 0, "A\tB\nC\tD\n",
+         "The pasted block has 2 columns; a list of names is 1 column."},
+        {ModelTable::measurements, 0, 0, "1\t2\n3\tabc\n",
+         "Row 2, column 2 of the pasted block (\"South\", \"Staff\"): \"abc\" is not a number."},
+        {ModelTable::measurements, 0, 0, "1\t2\n3\n",
+         "Row 2, column 2 of the pasted block (\"South\", \"Staff\"): the "
+         "cell is empty."},
+        {ModelTable::measurements, 0, 1, "2,5\n",
+         "Row 1, column 1 of the pasted block (\"North\", \"Staff\"): \"2,5\" "
+         "is not a whole number (\"Staff\" is discrete)."},
+        {ModelTable::uncertainties, 2, 1, "0.5\n",
+         "Row 1, column 1 of the pasted block (\"East\", \"Staff\"): \"0.5\" "
+         "is not a whole number (\"Staff\" is discrete)."},
+        {ModelTable::measurements, 0, 2, "1\n4\n",
+         "Row 2, column 1 of the pasted block (\"South\", \"Access\"): \"4\" "
+         "is not a rank from 1 to 3 (\"Access\" is ordinal)."},
+        {ModelTable::measurements, 0, 2, "1,5\n",
+         "Row 1, column 1 of the pasted block (\"North\", \"Access\"): \"1,5\" "
+         "is not a rank from 1 to 3 (\"Access\" is ordinal)."},
+        {ModelTable::exact_weights, 0, 0, "1e50\n",
+         "Row 1, column 1 of the pasted block (\"Cost\", \"Weight\"): "
+         "\"1e50\" is too large; a cell takes numbers below 1e50."},
+        {ModelTable::category_names, 0, 0, "Good\tA category name of more than 30 characters\n",
+         "Row 1, column 2 of the pasted block: the name \"A category name of more than 30 characters\" is longer "
+         "than 30 characters."},
+        {ModelTable::measurements, 0, 0, "\n\n", "The clipboard holds no cells to paste."},
+        {ModelTable::measurements, 0, 0, "\"1\t2\n",
+         "The pasted text cannot be read: line 1: a quoted cell is not "
+         "closed."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.message, paste_error(m, c.table, c.row, c.column, c.text)) << c.text;
+
+    // A rank the block's new alternatives make possible.
+    const BlockPaste p = plan_paste(m, ModelTable::measurements, 0, 2, "1\n2\n3\n4\n");
+    EXPECT_EQ(4, p.no_alts);
+}
+
+TEST(BlockPaste, WeightsBoundsAndNames)
+{
+    Model m = sample();
+    m.card_prefs.criteria[0].has_upper = true;
+    m.card_prefs.criteria[0].upper = 0.5;
+    // Empty cells take a bound away, numbers put one in.
+    const Model bounds = pasted(m, ModelTable::weight_bounds, 0, 0, "0.1\t\n\t0,4\n");
+    EXPECT_TRUE(bounds.card_prefs.criteria[0].has_lower);
+    EXPECT_EQ(0.1, bounds.card_prefs.criteria[0].lower);
+    EXPECT_FALSE(bounds.card_prefs.criteria[0].has_upper);
+    EXPECT_FALSE(bounds.card_prefs.criteria[1].has_lower);
+    EXPECT_EQ(0.4, bounds.card_prefs.criteria[1].upper);
+
+    // A row into a one-column table goes down it, its names left out too.
+    const Model weights = pasted(m, ModelTable::exact_weights, 0, 0, "Weight\t0.5\t0.3\t0.2\n");
+    EXPECT_EQ(0.2, weights.ex_prefs.criteria[2].weight);
+    const Model names = pasted(m, ModelTable::criterion_names, 1, 0, "Staff, full time\t\n");
+    EXPECT_EQ("Staff, full time", names.criteria.criteria[1].name);
+    EXPECT_EQ("Staff, full time", names.meas.column_names[1]);
+    EXPECT_EQ("Staff, full time", names.ord_prefs.criteria[1].name);
+    EXPECT_EQ("Criterion 3", names.criteria.criteria[2].name) << "an empty name is the default one";
+    const Model alts = pasted(m, ModelTable::alternative_names, 0, 0, "West\nZ\xC3\xBCrich\n");
+    EXPECT_EQ((std::vector<std::string>{"West", "Z\xC3\xBCrich", "East"}), alts.alt_names);
+    EXPECT_EQ(alts.alt_names, alts.uncert.row_names);
+}
+
+TEST(TableText, EveryTableCopiedAndPastedBackIsUnchanged)
+{
+    Model m = sample();
+    m.method = SMAA_TRI;
+    set_criterion_type(m, 2, CRIT_GAUSSIAN);
+    m.profiles.at(1, 0) = 0.1;
+    m.puncert.at(0, 2) = 2.5;
+    m.card_prefs.criteria[2].has_lower = true;
+    m.card_prefs.criteria[2].lower = 0.25;
+    m.ex_prefs.criteria[1].weight = 1.0 / 3;
+    m.alt_names[1] = m.meas.row_names[1] = m.uncert.row_names[1] = "South\tside";
+    const ModelTable tables[]
+        = {ModelTable::measurements,          ModelTable::uncertainties,  ModelTable::profile_measurements,
+           ModelTable::profile_uncertainties, ModelTable::weight_bounds,  ModelTable::exact_weights,
+           ModelTable::alternative_names,     ModelTable::category_names, ModelTable::criterion_names};
+    // Names with a tab come back with a blank.
+    Model expected = m;
+    expected.alt_names[1] = expected.meas.row_names[1] = expected.uncert.row_names[1] = "South side";
+    for (ModelTable t : tables) {
+        const std::string text = table_text(m, t);
+        Model back = pasted(m, t, 0, 0, text);
+        if (t != ModelTable::alternative_names)
+            back.alt_names = back.meas.row_names = back.uncert.row_names = expected.alt_names;
+        EXPECT_EQ(expected, back) << text;
+    }
+    EXPECT_EQ("Alternative\tCost\tStaff\tAccess\nNorth\t10.5\t4\t0\nSouth side\t21\t5\t0\nEast\t31.5\t6\t0\n",
+              table_text(m, ModelTable::measurements));
+    EXPECT_EQ("Criterion\tLower bound\tUpper bound\nCost\t\t\nStaff\t\t\nAccess\t0.25\t\n",
+              table_text(m, ModelTable::weight_bounds));
+
+    // Ordinal uncertainties are empty cells; ranks are copied only.
+    const Model s = sample();
+    EXPECT_EQ("Alternative\tCost\tStaff\tAccess\nNorth\t0.25\t0\t\nSouth\t0.25\t0\t\nEast\t0.25\t0\t\n",
+              table_text(s, ModelTable::uncertainties));
+    EXPECT_EQ("Criterion\tRank\nCost\t1\nStaff\t2\nAccess\t3\n", table_text(s, ModelTable::criterion_ranks));
+}
+
+TEST(PerformanceImport, UncertaintiesOfTheModelsOwnTable)
+{
+    const Model m = sample();
+    const Model u
+        = import_uncertainties(m,
+                               read_performance_table("x,Cost,Staff,Access\nNorth,1.5,2,9\nSouth,0,3,9\nEast,1,1,"
+                                                      "9\n"));
+    Model expected = m;
+    const double spreads[3][2] = {{1.5, 2}, {0, 3}, {1, 1}};
+    for (int a = 0; a < 3; ++a)
+        for (int c = 0; c < 2; ++c)
+            expected.uncert.at(a, c) = spreads[a][c];
+    EXPECT_EQ(expected, u) << "the ordinal column is not read";
+
+    struct Case
+    {
+        std::string table, message;
+    };
+    const Case cases[] = {
+        {"x,Cost,Staff,Access\nNorth,1,2,0\nSouth,1,2,0\n", "the table has 2 alternatives; the model has 3"},
+        {"\nx,Cost,Staff\nNorth,1,2\n", "line 2: 2 criteria; the model has 3"},
+        {"x,Cost,Staf,Access\nNorth,1,2,0\nSouth,1,2,0\nEast,1,2,0\n",
+         "line 1, column 3: \"Staf\" is not the model's criterion 2, \"Staff\""},
+        {"x,Cost,Staff,Access\nNorth,1,2,0\nEast,1,2,0\nSouth,1,2,0\n",
+         "line 3, column 1: \"East\" is not the model's alternative 2, \"South\""},
+        {"x,Cost,Staff,Access\nNorth,1,2,0\nSouth,1,2.5,0\nEast,1,2,0\n",
+         "line 3, column 3: 2.5 is not a whole number (\"Staff\" is discrete)"},
+        {"x,Cost,Staff,Access\nNorth,1e50,2,0\n",
+         "line 2, column 2: \"1e50\" is too large; a cell takes numbers "
+         "below 1e50"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        try {
+            import_uncertainties(m, read_performance_table(c.table));
+        } catch (const std::string& e) {
+            error = e;
+        }
+        EXPECT_EQ(c.message, error) << c.table;
+    }
+}

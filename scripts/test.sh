@@ -11,30 +11,40 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh test
 jobs=$(nproc)
 
+# phase NAME COMMAND...: runs it and prints its elapsed time and the time
+# since the script started, so that a log shows where the time goes.
+phase() {
+    local name=$1 start=$SECONDS
+    shift
+    "$@"
+    echo "-- time: $name $((SECONDS - start)) s (total $SECONDS s)"
+}
+
 # run_tiers FOLDER TIER...: ctest of each tier in turn, stopping at a failure.
 run_tiers() {
     local folder=$1 tier
     shift
     for tier in "$@"; do
         echo "-- $folder: $tier"
-        (cd "$folder" && ctest --output-on-failure -j"$jobs" -L "^$tier\$")
+        phase "$folder $tier" ctest --test-dir "$folder" --output-on-failure -j"$jobs" -L "^$tier\$"
     done
 }
 
 echo "== format"
-scripts/check_format.sh
+phase format scripts/check_format.sh
 
 echo "== normal build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOK_TESTS=ON -DTAVOK_BENCH=ON -DTAVOK_WERROR=ON >/dev/null
-cmake --build build -j"$jobs"
+phase "build build" cmake --build build -j"$jobs"
 run_tiers build unit gui fuzz e2e
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTAVOK_SANITIZE=ON -DTAVOK_BENCH=OFF -DTAVOK_WERROR=ON >/dev/null
-cmake --build build-asan -j"$jobs"
+phase "build build-asan" cmake --build build-asan -j"$jobs"
 run_tiers build-asan unit gui e2e
 
 echo "== ThreadSanitizer build"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOK_TSAN=ON -DTAVOK_GUI=OFF -DTAVOK_BENCH=OFF -DTAVOK_WERROR=ON >/dev/null
-cmake --build build-tsan -j"$jobs" --target tsan_tests run_control_tests
-(cd build-tsan && ctest --output-on-failure -j"$jobs" -L '^tsan$')
+phase "build build-tsan" cmake --build build-tsan -j"$jobs" --target tsan_tests run_control_tests
+run_tiers build-tsan tsan
+echo "-- time: total $SECONDS s"

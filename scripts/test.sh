@@ -21,12 +21,17 @@ phase() {
 }
 
 # run_tiers FOLDER TIER...: ctest of each tier in turn, stopping at a failure.
+# The end-to-end checks spend most of their time waiting for the window (a
+# whole analysis used 37 s of processor time in 154 s), so twice as many as
+# there are cores run at once; each has a display of its own.
 run_tiers() {
-    local folder=$1 tier
+    local folder=$1 tier parallel
     shift
     for tier in "$@"; do
         echo "-- $folder: $tier"
-        phase "$folder $tier" ctest --test-dir "$folder" --output-on-failure -j"$jobs" -L "^$tier\$"
+        parallel=$jobs
+        [ "$tier" = e2e ] && parallel=$((2 * jobs))
+        phase "$folder $tier" ctest --test-dir "$folder" --output-on-failure -j"$parallel" -L "^$tier\$"
     done
 }
 

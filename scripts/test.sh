@@ -49,7 +49,10 @@ phase "build build-asan" cmake --build build-asan -j"$jobs"
 run_tiers build-asan unit gui e2e
 
 echo "== ThreadSanitizer build"
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOK_TSAN=ON -DTAVOK_GUI=OFF -DTAVOK_BENCH=OFF -DTAVOK_WERROR=ON >/dev/null
+# Two test binaries of a file each: a precompiled header would cost more
+# than it saves.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOK_TSAN=ON -DTAVOK_GUI=OFF -DTAVOK_BENCH=OFF \
+    -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DTAVOK_WERROR=ON >/dev/null
 phase "build build-tsan" cmake --build build-tsan -j"$jobs" --target tsan_tests run_control_tests
 run_tiers build-tsan tsan
 echo "-- time: total $SECONDS s"

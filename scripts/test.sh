@@ -44,7 +44,11 @@ phase "build build" cmake --build build -j"$jobs"
 run_tiers build unit gui fuzz e2e
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTAVOK_SANITIZE=ON -DTAVOK_BENCH=OFF -DTAVOK_WERROR=ON >/dev/null
+# -O1, as the sanitizers' authors advise (the tests' own code stays at -O0,
+# tests/CMakeLists.txt): the same checks, and the unit tier took 50 s of
+# processor time where it took 85 s at -O0.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DTAVOK_SANITIZE=ON -DTAVOK_BENCH=OFF \
+    -DTAVOK_WERROR=ON >/dev/null
 phase "build build-asan" cmake --build build-asan -j"$jobs"
 run_tiers build-asan unit gui e2e
 

@@ -8,6 +8,9 @@
 #include <gtkmm/clipboard.h>
 #include <gtkmm/window.h>
 
+#include <pango/pangocairo.h>
+
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -17,6 +20,8 @@ const char* const ResultsView::save_chart_title = "Save chart";
 const char* const ResultsView::save_chart_error = "The chart could not be saved";
 
 // ---- ChartArea
+
+const char* const ChartArea::no_results_text = "No results yet";
 
 ChartArea::ChartArea()
 {
@@ -60,11 +65,21 @@ bool ChartArea::on_expose_event(GdkEventExpose* event)
     cairo_t* cr = gdk_cairo_create(window->gobj());
     gdk_cairo_region(cr, event->region);
     cairo_clip(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
     if (table) {
-        draw_acceptability_chart(cr, a.get_width(), a.get_height(), *table);
+        // At the height its data needs, not stretched over a taller window.
+        drawn_height
+            = std::min(a.get_height(), static_cast<int>(std::ceil(acceptability_chart_height(*table, a.get_width()))));
+        draw_acceptability_chart(cr, a.get_width(), drawn_height, *table);
     } else {
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
+        drawn_height = 0;
+        Glib::RefPtr<Pango::Layout> layout = create_pango_layout(no_results_text);
+        int w = 0, h = 0;
+        layout->get_pixel_size(w, h);
+        cairo_set_source_rgb(cr, 0.4, 0.4, 0.4);
+        cairo_move_to(cr, std::max(0, (a.get_width() - w) / 2), 20);
+        pango_cairo_show_layout(cr, layout->gobj());
     }
     cairo_destroy(cr);
     return true;
@@ -166,6 +181,14 @@ void ResultsView::update_sensitivity()
 void ResultsView::on_switch_toggled()
 {
     pages.set_current_page(tables_button.get_active() ? tables_page : chart_page);
+    // Figures that arrived while the tables were shown may need another
+    // height; the viewport around the chart lays it out again only when
+    // asked from outside.
+    if (showing_chart()) {
+        chart_area.set_table(chart_area.get_table());
+        if (Gtk::Widget* viewport = chart_area.get_parent())
+            viewport->queue_resize();
+    }
 }
 
 Gtk::Window* ResultsView::parent_window()

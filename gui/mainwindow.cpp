@@ -22,6 +22,9 @@ const char* const MainWindow::ui_description = "<ui>"
                                                "  </menubar>"
                                                "</ui>";
 
+const char* const MainWindow::done_text = "Done";
+const char* const MainWindow::stale_text = "Done - the model has changed since this run";
+
 const char* const MainWindow::welcome_primary = "Welcome to Tavok v1.0";
 const char* const MainWindow::welcome_secondary
     = "Stochastic multicriteria acceptability analysis with ELECTRE III and ELECTRE TRI.";
@@ -122,6 +125,8 @@ MainWindow::~MainWindow()
 void MainWindow::set_changed()
 {
     changed = true;
+    update_title();
+    mark_stale_results();
 }
 
 Gtk::Widget* MainWindow::build_menu_bar(const Glib::ustring& ui)

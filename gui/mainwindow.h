@@ -75,7 +75,8 @@ public:
     int get_no_crit() const { return no_crit; }
     int get_no_cats() const { return no_cats; }
 
-    // Marks the model changed (the title shows it at the next page switch).
+    // Marks the model changed: the title shows " * " at once, and figures
+    // of a completed run say whether they are still the model's.
     void set_changed();
 
     // Fixed texts.
@@ -83,6 +84,8 @@ public:
     static const char* const ui_description; // the menu bar
     static const char* const welcome_primary;
     static const char* const welcome_secondary;
+    static const char* const done_text;  // "Done"
+    static const char* const stale_text; // "Done - the model has changed since this run"
 
 protected:
     // ---- construction steps (mainwindow.cpp, mainwindow_pages.cpp)
@@ -158,6 +161,9 @@ protected:
     void on_ipuc_but_clicked(double portion);
 
     // ---- change marks and run-time sensitivity (mainwindow_flow.cpp)
+    // "Tavok v1.0", then the file name once there is one or the model has
+    // changed, then " * " while it has unsaved changes.
+    void update_title();
     // `changed` = false and every model table's change flag cleared; names
     // flags and title untouched. Run by save and open after success.
     void clear_changed_info();
@@ -225,6 +231,10 @@ protected:
     // model, method or size); the result view drops them. With
     // `zero_tables` every result table is set to 0 as well.
     void drop_results(bool zero_tables);
+    // GUI thread: after a completed run, "Done" while the model is still the
+    // one the run was of, "Done - the model has changed since this run"
+    // once it is not.
+    void mark_stale_results();
 
     Dialogs& dialogs;
 
@@ -357,6 +367,10 @@ protected:
     // are of. run_results_current is false once the tables stop being its.
     std::vector<std::string> run_alt_names, run_cat_names;
     bool run_results_current = false;
+    // The model a completed run was of (its figures are on screen while
+    // run_completed holds).
+    Model run_model;
+    bool run_completed = false;
     gint64 last_redraw_us = 0; // monotonic time of the last redraw of the results
     sigc::connection redraw_timer;
 

@@ -27,7 +27,7 @@ void MainWindow::save_model(const std::string& path)
     write_model_file(to_model(), path);
     clear_changed_info();
     filename = path;
-    set_title(Glib::ustring(window_title) + " " + filename);
+    update_title();
 }
 
 // The whole file is read and checked before the window is touched, so a
@@ -36,12 +36,12 @@ void MainWindow::load_model(const std::string& path)
 {
     bool spreads_read = false;
     const Model model = read_model_file(path, &spreads_read);
-    apply_model(model, spreads_read);
-    // The figures shown were of the model just replaced.
+    // The figures shown are of the model about to be replaced.
     drop_results(true);
+    apply_model(model, spreads_read);
     clear_changed_info();
     filename = path;
-    set_title(Glib::ustring(window_title) + " " + filename);
+    update_title();
 }
 
 // ---- file commands

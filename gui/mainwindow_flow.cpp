@@ -6,14 +6,6 @@
 #include <cassert>
 #include <string>
 
-namespace {
-void mark_if_changed(const ChangeTrackable& table, bool& changed)
-{
-    if (table.has_changed())
-        changed = true;
-}
-} // namespace
-
 // ---- method activation
 
 void MainWindow::activate_method_smaa2()
@@ -176,8 +168,11 @@ void MainWindow::on_switch_page(GtkNotebookPage*, guint page_num)
         leave_page(*left);
 
     if (changed && page != previous_page)
-        set_title(Glib::ustring(window_title) + " " + filename + " * ");
+        update_title();
     previous_page = page;
+    // Edits on other pages are folded in by now.
+    if (method != SMAA_2 && page == page_index(method, Page::execute))
+        mark_stale_results();
     queue_draw();
 }
 
@@ -196,21 +191,28 @@ void MainWindow::leave_page(Page page)
         update_criteriainfo();
         break;
     case Page::measurements:
-        mark_if_changed(meas_table, changed);
+        if (meas_table.has_changed())
+            set_changed();
         break;
     case Page::uncertainties:
-        mark_if_changed(uncert_table, changed);
+        if (uncert_table.has_changed())
+            set_changed();
         break;
     case Page::profile_measurements:
-        mark_if_changed(profiles_table, changed);
+        if (profiles_table.has_changed())
+            set_changed();
         break;
     case Page::profile_uncertainties:
-        mark_if_changed(puncert_table, changed);
+        if (puncert_table.has_changed())
+            set_changed();
         break;
     case Page::preferences:
-        mark_if_changed(ord_prefs_table, changed);
-        mark_if_changed(card_prefs_table, changed);
-        mark_if_changed(ex_prefs_table, changed);
+        if (ord_prefs_table.has_changed())
+            set_changed();
+        if (card_prefs_table.has_changed())
+            set_changed();
+        if (ex_prefs_table.has_changed())
+            set_changed();
         break;
     case Page::select_method:
     case Page::select_size:
@@ -241,8 +243,8 @@ void MainWindow::update_nos()
     assert(noc > 0);
     assert(noca > 0);
 
-    // Resizing sets the result tables to 0: they no longer hold a run's figures.
-    if (noa != no_alts || noca != no_cats)
+    // The figures shown are of another problem size.
+    if (noa != no_alts || noc != no_crit || noca != no_cats)
         drop_results(false);
     if (noa != no_alts || noca != no_cats)
         cat_accept_table.resize(noa, noca);
@@ -269,7 +271,7 @@ void MainWindow::resize_alternatives(int noa)
     for (ResultsTable* table : {&iii_rank_table, &smaa3_rank_table, &pairwise_table, &incomp_table})
         table->resize(noa, noa);
     criteria_table.set_no_alts(noa);
-    changed = true;
+    set_changed();
 
     if (noa > no_alts) {
         altname_entries.resize(noa);
@@ -292,7 +294,7 @@ void MainWindow::resize_alternatives(int noa)
 
 void MainWindow::resize_criteria(int noc)
 {
-    changed = true;
+    set_changed();
     card_prefs_table.resize(noc);
     ord_prefs_table.resize(noc);
     ex_prefs_table.resize(noc);
@@ -306,7 +308,7 @@ void MainWindow::resize_criteria(int noc)
 // update_nos.
 void MainWindow::resize_categories(int noca)
 {
-    changed = true;
+    set_changed();
     if (noca > no_cats) {
         catname_entries.resize(noca);
         for (int f = no_cats; f < noca; ++f) {
@@ -332,14 +334,14 @@ void MainWindow::resize_categories(int noca)
 
 void MainWindow::on_altname_changed()
 {
-    changed = true;
     altnames_changed = true;
+    set_changed();
 }
 
 void MainWindow::on_catname_changed()
 {
-    changed = true;
     catnames_changed = true;
+    set_changed();
 }
 
 void MainWindow::update_altnames()
@@ -377,7 +379,7 @@ void MainWindow::update_criteriainfo()
     for (int i = 0; i < no_crit; ++i)
         pass_criterion(i);
     criteria_table.clear_changed();
-    changed = true;
+    set_changed();
 }
 
 void MainWindow::pass_criterion(int index)
@@ -432,7 +434,7 @@ void MainWindow::toggle_preferences(Gtk::Widget& table, bool& active, Gtk::Butto
         other2.set_sensitive(false);
         table.show();
     }
-    changed = true;
+    set_changed();
 }
 
 // ---- uncertainty portions
@@ -479,6 +481,16 @@ void MainWindow::clear_changed_info()
     ord_prefs_table.clear_changed();
     card_prefs_table.clear_changed();
     ex_prefs_table.clear_changed();
+}
+
+void MainWindow::update_title()
+{
+    Glib::ustring title = window_title;
+    if (changed || !filename.empty())
+        title += " " + filename;
+    if (changed)
+        title += " * ";
+    set_title(title);
 }
 
 void MainWindow::sensitivize_tabs(bool sensitive)

@@ -45,6 +45,8 @@ void MainWindow::on_but_execute_clicked()
     run_alt_names = model.alt_names;
     run_cat_names = model.cat_names;
     run_results_current = true;
+    run_model = model;
+    run_completed = false;
     start_run(std::move(snapshot), run_threads);
 }
 
@@ -58,7 +60,9 @@ void MainWindow::update_runstatus()
         but_execute.set_label("Re-execute");
         but_execute.show();
         progress_bar.set_fraction(1.0);
-        progress_bar.set_text("Done");
+        run_completed = true;
+        progress_bar.set_text(done_text);
+        mark_stale_results(); // edits made during the run
         set_run_settings_sensitive(true);
         results_view.set_running(false);
         break;
@@ -204,13 +208,27 @@ void MainWindow::drop_results(bool zero_tables)
 {
     assert(!zero_tables || !running); // a worker may be writing into them
     run_results_current = false;
+    run_completed = false;
     results_view.clear_results();
+    if (!running) {
+        // As before the first run: nothing of this model has run yet.
+        progress_bar.set_fraction(0.0);
+        progress_bar.set_text("Inactive");
+        but_execute.set_label("Execute");
+    }
     if (!zero_tables)
         return;
     for (ResultsTable* table : {&cat_accept_table, &iii_rank_table, &smaa3_rank_table, &pairwise_table, &incomp_table})
         for (int a = 0; a < table->get_no_alts(); ++a)
             for (int k = 0; k < table->get_no_cats(); ++k)
                 table->set_value(a, k, 0.0);
+}
+
+void MainWindow::mark_stale_results()
+{
+    if (!run_completed || running)
+        return;
+    progress_bar.set_text(to_model() == run_model ? done_text : stale_text);
 }
 
 bool MainWindow::on_redraw_timeout()

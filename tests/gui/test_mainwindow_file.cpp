@@ -322,7 +322,6 @@ TEST_F(MainWindowFile, FailedOpenLeavesTheWindowAsItWasAndSaysWhy)
         const std::string path = dir + "/" + c.name;
         if (!c.text.empty())
             put_file(path, c.text);
-        const std::string title = window.get_title();
         dialogs.answer_message(Gtk::RESPONSE_YES); // open anyway
         dialogs.answer_file(Gtk::RESPONSE_OK, path);
         const std::size_t shown = dialogs.messages.size();
@@ -340,7 +339,7 @@ TEST_F(MainWindowFile, FailedOpenLeavesTheWindowAsItWasAndSaysWhy)
         EXPECT_EQ(before, text_of(window.to_model()));
         EXPECT_TRUE(window.changed);
         EXPECT_EQ(good, window.filename);
-        EXPECT_EQ(title, window.get_title());
+        EXPECT_EQ("Tavok v1.0 " + good + " * ", window.get_title()); // the edit, folded in
     }
 }
 

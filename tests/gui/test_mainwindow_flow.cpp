@@ -462,14 +462,35 @@ TEST_F(MainWindowFlow, PortionButtonsLeaveOrdinalCriteriaAlone)
     EXPECT_EQ(0, window.uncert_table.get_measurement(0, 0));
 }
 
-TEST_F(MainWindowFlow, TitleShowsTheChangeAtTheNextPageSwitch)
+// A table's edits count when its page is left; a name and every run setting
+// (iterations, seed, lambda, the assignment rule) at once, as Quit counts them.
+TEST_F(MainWindowFlow, TitleShowsTheChangeAsQuitWouldCountIt)
 {
     window.choose(SMAA_III);
-    window.go_to(Page::alternative_names);
-    window.altname_entries[0]->set_text("Dam");
+    window.go_to(Page::measurements);
+    window.meas_table.set_measurement(4, 0, 0);
     EXPECT_EQ("Tavok v1.0", window.get_title());
     window.go_to(Page::criteria);
     EXPECT_EQ("Tavok v1.0  * ", window.get_title());
+
+    window.choose(SMAA_TRI);
+    window.go_to(Page::execute);
+    const std::function<void()> edits[] = {
+        [&] { window.altname_entries[0]->set_text("Dam"); },
+        [&] { window.iterations_combo.set_active(1); },
+        [&] { window.seed_entry.set_text("7"); },
+        [&] { window.lambda_min_entry.set_text("0.6"); },
+        [&] { window.lambda_max_entry.set_text("0.9"); },
+        [&] { window.rule_combo.set_active(1); },
+    };
+    for (std::size_t i = 0; i < std::size(edits); ++i) {
+        SCOPED_TRACE(i);
+        window.clear_changed_info();
+        window.set_title("Tavok v1.0");
+        edits[i]();
+        EXPECT_TRUE(window.changed);
+        EXPECT_EQ("Tavok v1.0  * ", window.get_title());
+    }
 
     // With a file name, and not from the quit path's call with the current page.
     window.filename = "/tmp/model.tvk";

@@ -166,6 +166,50 @@ TEST_F(MainWindowRun, EachMethodRunsToCompletionWithTheCoreFiguresAndRerunsIdent
     }
 }
 
+// Figures of an older state of the model say so, and come back to "Done"
+// when the edit is undone; a new size or an opened model drops them: an
+// empty bar, "Execute", and the chart says there is nothing yet.
+TEST_F(MainWindowRun, ResultsOfAnOlderModelSayItAndAnotherModelHasNone)
+{
+    const char* const stale = "Done - the model has changed since this run";
+    choose_with_uncertain_model(SMAA_TRI);
+    window.execute_to_the_end();
+    expect_state("Re-execute", "Done");
+
+    window.go_to(Page::measurements);
+    window.meas_table.set_measurement(11, 0, 0);
+    window.go_to(Page::execute);
+    expect_state("Re-execute", stale);
+    window.go_to(Page::measurements);
+    window.meas_table.set_measurement(10, 0, 0);
+    window.go_to(Page::execute);
+    expect_state("Re-execute", "Done");
+    for (const std::function<void()>& edit : std::vector<std::function<void()>>{
+             [&] { window.iterations_combo.set_active(1); }, [&] { window.rule_combo.set_active(1); },
+             [&] { window.lambda_min_entry.set_text("0.7"); }}) {
+        edit();
+        expect_state("Re-execute", stale);
+        window.execute_to_the_end();
+        expect_state("Re-execute", "Done");
+    }
+
+    const ScratchFolder dir;
+    const std::string file = dir.path("m.tvk");
+    write_model_file(window.to_model(), file);
+    for (const std::function<void()>& drop : std::vector<std::function<void()>>{[&] { window.noc_combo.set_active(3); },
+                                                                                [&] { window.noa_combo.set_active(5); },
+                                                                                [&] { window.load_model(file); }}) {
+        window.execute_to_the_end();
+        expect_state("Re-execute", "Done");
+        drop();
+        drain();
+        expect_state("Execute", "Inactive");
+        EXPECT_EQ(0.0, window.progress_bar.get_fraction());
+        EXPECT_TRUE(window.results_view.get_results().empty());
+        EXPECT_EQ(nullptr, window.results_view.get_chart_area().get_table());
+    }
+}
+
 // The worker stops at iteration 250 until the cancel: the notifications of
 // 100 and 200 are handled while it runs, then "Cancel" joins it.
 TEST_F(MainWindowRun, CancelAfter250IterationsLeavesTheFiguresOfIteration200)

@@ -120,6 +120,9 @@ protected:
     // The steps the four activations share; the method's own differences
     // come from its page set and the Execute-page contents.
     void activate_method(int new_method);
+    // Before SMAA-TRI replaces the ordinal criteria by "UNIF, real" (their
+    // ranks lost): asks, naming them; true when there are none or on Yes.
+    bool may_drop_ordinal_criteria();
     void show_category_selector(bool shown);
     void place_execute_contents(int for_method);
     Gtk::Widget& page_widget(Page page);
@@ -131,6 +134,9 @@ protected:
     void on_back_button_clicked();
 
     // ---- problem size (mainwindow_flow.cpp)
+    // A changed size selector. Lowering a count past rows that hold names
+    // or values other than a new row's asks first; No sets the selectors
+    // back.
     void update_nos();
     void resize_alternatives(int noa);
     void resize_criteria(int noc);
@@ -247,6 +253,7 @@ protected:
     bool card_prefs_active = false;
     bool ord_prefs_active = false;
     bool ex_prefs_active = false;
+    bool applying_model = false; // apply_model runs: no questions on the way
 
     // ---- shell widgets: menu, notebook, navigation row
     Gtk::Notebook notebook;

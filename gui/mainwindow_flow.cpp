@@ -6,6 +6,20 @@
 #include <cassert>
 #include <string>
 
+namespace {
+// "A", "A and B", "A, B and C".
+std::string name_list(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+} // namespace
+
 // ---- method activation
 
 void MainWindow::activate_method_smaa2()
@@ -15,17 +29,20 @@ void MainWindow::activate_method_smaa2()
 
 void MainWindow::activate_method_smaaTRI()
 {
-    activate_method(SMAA_TRI);
+    if (smaaTRI_button.get_active()) // not the button the group lets go of
+        activate_method(SMAA_TRI);
 }
 
 void MainWindow::activate_method_smaaIII()
 {
-    activate_method(SMAA_III);
+    if (smaaIII_button.get_active()) // not the button the group lets go of
+        activate_method(SMAA_III);
 }
 
 void MainWindow::activate_method_smaa3()
 {
-    activate_method(SMAA_3);
+    if (smaa3_button.get_active()) // not the button the group lets go of
+        activate_method(SMAA_3);
 }
 
 // Rebuilds the page set of `new_method`. No table is cleared or resized and
@@ -33,6 +50,12 @@ void MainWindow::activate_method_smaa3()
 // view lets go of the last run's figures when they are another method's).
 void MainWindow::activate_method(int new_method)
 {
+    if (new_method == SMAA_TRI && method != SMAA_TRI && !may_drop_ordinal_criteria()) {
+        // Back to the method's own button, which activates it again.
+        Gtk::RadioButton* const buttons[] = {&smaa2_button, &smaaTRI_button, &smaaIII_button, &smaa3_button};
+        buttons[method]->set_active(true);
+        return;
+    }
     if (new_method != run_method)
         drop_results(false); // the last run's figures are not this method's
     method = new_method;
@@ -50,15 +73,20 @@ void MainWindow::activate_method(int new_method)
         if (page != Page::select_method)
             notebook.append_page(page_widget(page), page_title(page));
 
+    bool ordinal_dropped = false;
     if (method == SMAA_TRI) {
         // The measurement tables treat an ordinal criterion as "UNIF, real"
         // before the criteria table stops offering "Ordinal".
         for (int i = 0; i < no_crit; ++i)
-            if (criteria_table.get_type(i) == CRIT_ORDINAL)
+            if (criteria_table.get_type(i) == CRIT_ORDINAL) {
+                ordinal_dropped = true;
                 for (MeasurementsTable* table : {&uncert_table, &meas_table, &profiles_table, &puncert_table})
                     table->set_criterion_type(i, CRIT_UNIF_REAL);
+            }
     }
     criteria_table.set_only_cardinal(method == SMAA_TRI);
+    if (ordinal_dropped)
+        set_changed();
 
     // Every method's pages are shown, SMAA-2's included: a model loaded as
     // SMAA-2 before any other method was chosen would otherwise get pages
@@ -74,6 +102,23 @@ void MainWindow::activate_method(int new_method)
             notebook.set_current_page(page);
         notebook.set_current_page(0);
     }
+}
+
+bool MainWindow::may_drop_ordinal_criteria()
+{
+    if (applying_model)
+        return true;
+    std::vector<std::string> ordinal;
+    for (int i = 0; i < no_crit; ++i)
+        if (criteria_table.get_type(i) == CRIT_ORDINAL)
+            ordinal.push_back(criteria_table.get_name(i));
+    if (ordinal.empty())
+        return true;
+    const bool one = ordinal.size() == 1;
+    return dialogs.ask_yes_no(this,
+                              "SMAA-TRI takes no ordinal criteria: " + name_list(ordinal) + " will"
+                                  + " become UNIF, real and lose " + (one ? "its" : "their") + " ranks.",
+                              "Choose SMAA-TRI anyway? No keeps the method and the criteria as they are.");
 }
 
 // Only SMAA-TRI has categories. Child-invisible, the selector stays hidden
@@ -242,6 +287,26 @@ void MainWindow::update_nos()
     assert(noa > 0);
     assert(noc > 0);
     assert(noca > 0);
+
+    if (!applying_model && (noa < no_alts || noc < no_crit || noca < no_cats)) {
+        const ResizeLoss loss = data_lost_by_resize(to_model(), noa, noc, noca);
+        if (!loss.empty()) {
+            std::string lost;
+            const std::pair<const char*, const std::vector<std::string>*> kinds[] = {
+                {"Alternatives", &loss.alternatives}, {"Criteria", &loss.criteria}, {"Categories", &loss.categories}};
+            for (const auto& kind : kinds)
+                if (!kind.second->empty())
+                    lost += std::string(lost.empty() ? "" : "\n") + kind.first + ": " + name_list(*kind.second);
+            if (!dialogs.ask_yes_no(this, "Delete rows that hold data?",
+                                    lost + "\n\nThese hold names or values that the smaller size deletes.")) {
+                // Each set_active runs this again, with nothing to remove.
+                noa_combo.set_active(no_alts - 1);
+                noc_combo.set_active(no_crit - 1);
+                noca_combo.set_active(no_cats - 2);
+                return;
+            }
+        }
+    }
 
     // The figures shown are of another problem size.
     if (noa != no_alts || noc != no_crit || noca != no_cats)

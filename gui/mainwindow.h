@@ -379,6 +379,7 @@ protected:
     Model run_model;
     bool run_completed = false;
     gint64 last_redraw_us = 0; // monotonic time of the last redraw of the results
+    gint64 run_started_us = 0; // monotonic time the last run started
     sigc::connection redraw_timer;
 
     // ---- model file and problem size

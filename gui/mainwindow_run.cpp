@@ -36,7 +36,7 @@ void MainWindow::on_but_execute_clicked()
     SimulationSnapshot snapshot = make_simulation_snapshot(model);
 
     sensitivize_tabs(false);
-    progress_bar.set_text("Processing...");
+    progress_bar.set_text(run_progress_text(0, snapshot.iterations_target, 0.0));
     but_execute.set_label("Cancel");
     set_run_settings_sensitive(false);
     results_view.set_running(true);
@@ -47,6 +47,7 @@ void MainWindow::on_but_execute_clicked()
     run_results_current = true;
     run_model = model;
     run_completed = false;
+    run_started_us = g_get_monotonic_time();
     start_run(std::move(snapshot), run_threads);
 }
 
@@ -81,6 +82,8 @@ void MainWindow::update_runstatus()
         break;
     case RunStatus::progress:
         progress_bar.set_fraction(status.fraction());
+        progress_bar.set_text(run_progress_text(status.iterations_done, status.iterations_target,
+                                                (g_get_monotonic_time() - run_started_us) / 1e6));
         break;
     }
     redraw_results(status.kind != RunStatus::progress);

@@ -219,7 +219,9 @@ TEST_F(MainWindowRun, CancelAfter250IterationsLeavesTheFiguresOfIteration200)
 
     window.execute_and_pause_at(250);
     drain();
-    expect_state("Cancel", "Processing...");
+    // The time left shows once a second has passed (not always the case here).
+    EXPECT_EQ("Cancel", window.but_execute.get_label());
+    EXPECT_EQ(0u, window.progress_bar.get_text().find("Processing... 2 %")) << window.progress_bar.get_text();
     EXPECT_DOUBLE_EQ(0.02, window.progress_bar.get_fraction());
     expect_editable(false);
 

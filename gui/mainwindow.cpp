@@ -1,6 +1,7 @@
 // MainWindow: construction in the order of its steps, the menu, destruction.
 #include "mainwindow.h"
 
+#include <gtkmm/recentfilter.h>
 #include <gtkmm/stock.h>
 
 #include <cstdlib>
@@ -11,7 +12,9 @@ const char* const MainWindow::window_title = "Tavok v1.0";
 const char* const MainWindow::ui_description = "<ui>"
                                                "  <menubar name='MenuBar'>"
                                                "    <menu action='FileMenu'>"
+                                               "      <menuitem action='FileNew'/>"
                                                "      <menuitem action='FileOpen'/>"
+                                               "      <menuitem action='FileOpenRecent'/>"
                                                "      <menuitem action='FileSave'/>"
                                                "      <menuitem action='FileSaveAs'/>"
                                                "      <menuitem action='FileQuit'/>"
@@ -22,6 +25,7 @@ const char* const MainWindow::ui_description = "<ui>"
                                                "  </menubar>"
                                                "</ui>";
 
+const char* const MainWindow::model_mime_type = "application/x-tavok-model";
 const char* const MainWindow::done_text = "Done";
 const char* const MainWindow::stale_text = "Done - the model has changed since this run";
 
@@ -132,11 +136,22 @@ void MainWindow::set_changed()
 Gtk::Widget* MainWindow::build_menu_bar(const Glib::ustring& ui)
 {
     action_group = Gtk::ActionGroup::create();
-    action_group->add(Gtk::Action::create("FileMenu", "File"));
-    action_group->add(Gtk::Action::create("HelpMenu", "Help"));
+    action_group->add(Gtk::Action::create("FileMenu", "_File"));
+    action_group->add(Gtk::Action::create("HelpMenu", "_Help"));
     // Stock items bring their label, icon and accelerator.
+    action_group->add(Gtk::Action::create("FileNew", Gtk::Stock::NEW), sigc::mem_fun(*this, &MainWindow::on_menu_new));
     action_group->add(Gtk::Action::create("FileOpen", Gtk::Stock::OPEN),
                       sigc::mem_fun(*this, &MainWindow::on_menu_open));
+    // The toolkit's recent files, models only; its submenu lists them.
+    recent_action = Gtk::RecentAction::create("FileOpenRecent", "Open _Recent");
+    Gtk::RecentFilter models;
+    models.add_mime_type(model_mime_type);
+    models.add_pattern("*.tvk");
+    recent_action->add_filter(models);
+    recent_action->set_show_not_found(false);
+    recent_action->set_sort_type(Gtk::RECENT_SORT_MRU);
+    recent_action->signal_item_activated().connect(sigc::mem_fun(*this, &MainWindow::on_menu_open_recent));
+    action_group->add(recent_action);
     action_group->add(Gtk::Action::create("FileSave", Gtk::Stock::SAVE),
                       sigc::mem_fun(*this, &MainWindow::on_menu_save));
     // GTK 2's Save As stock item carries no accelerator of its own.

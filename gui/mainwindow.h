@@ -47,6 +47,7 @@
 #include <gtkmm/notebook.h>
 #include <gtkmm/progressbar.h>
 #include <gtkmm/radiobutton.h>
+#include <gtkmm/recentaction.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/table.h>
 #include <gtkmm/uimanager.h>
@@ -75,6 +76,11 @@ public:
     int get_no_crit() const { return no_crit; }
     int get_no_cats() const { return no_cats; }
 
+    // Opens the model file `path` (a command-line argument) as File, Open
+    // would after its chooser; a file that cannot be read is reported in
+    // the same message box and the window stays as it was.
+    void open_at_start(const std::string& path);
+
     // Marks the model changed: the title shows " * " at once, and figures
     // of a completed run say whether they are still the model's.
     void set_changed();
@@ -84,8 +90,9 @@ public:
     static const char* const ui_description; // the menu bar
     static const char* const welcome_primary;
     static const char* const welcome_secondary;
-    static const char* const done_text;  // "Done"
-    static const char* const stale_text; // "Done - the model has changed since this run"
+    static const char* const model_mime_type; // "application/x-tavok-model"
+    static const char* const done_text;       // "Done"
+    static const char* const stale_text;      // "Done - the model has changed since this run"
 
 protected:
     // ---- construction steps (mainwindow.cpp, mainwindow_pages.cpp)
@@ -187,7 +194,22 @@ protected:
     // message, leaving the window, `changed`, `filename` and title as they
     // were.
     void load_model(const std::string& path);
+    // Before the model on screen gives way (Quit, New, Open, Open Recent):
+    // folds the edits of the page shown, and with unsaved changes asks
+    // "Save changes to "NAME" before closing?". True to go on: no changes,
+    // "Close without Saving", or "Save" that saved.
+    bool may_close_model();
+    // File, New: after may_close_model, the method's default model of 3
+    // alternatives, 3 criteria and 3 categories, no file name, on the first
+    // page (before a method is chosen only the file name goes).
+    void on_menu_new();
     void on_menu_open();
+    // File, Open Recent: the model picked in its submenu, as File, Open.
+    void on_menu_open_recent();
+    // Opens `path` after may_close_model; errors as for File, Open.
+    void open_model_file(const std::string& path);
+    // Adds `path` to the toolkit's recent files with the model file type.
+    void remember_recent(const std::string& path);
     void on_menu_save();
     void on_menu_save_as();
     void on_menu_quit();
@@ -260,6 +282,7 @@ protected:
     Gtk::VBox main_box; // menu bar, notebook, navigation row
     Glib::RefPtr<Gtk::UIManager> ui_manager;
     Glib::RefPtr<Gtk::ActionGroup> action_group;
+    Glib::RefPtr<Gtk::RecentAction> recent_action;
     sigc::connection switch_page_connection; // cut first on destruction
     Gtk::HBox nav_box;
     Gtk::Button back_button, forw_button;

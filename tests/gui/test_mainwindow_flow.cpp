@@ -262,7 +262,7 @@ TEST_F(MainWindowFlow, LeavingAPageWithAnEditedTableMarksTheModelChanged)
             window.on_menu_quit();
             EXPECT_TRUE(window.changed);
             ASSERT_EQ(shown + 1, dialogs.messages.size());
-            EXPECT_EQ("Model changed", dialogs.messages.back().primary);
+            EXPECT_EQ("Save changes to \"Untitled\" before closing?", dialogs.messages.back().primary);
             EXPECT_TRUE(window.is_visible()); // the box was closed: no quit
         }
     }

@@ -409,7 +409,7 @@ TEST_F(MainWindowRun, QuitDuringARunStopsTheWorkerFirst)
 {
     choose_with_uncertain_model(SMAA_III);
     window.execute_and_pause_at(150);
-    dialogs.answer_message(Gtk::RESPONSE_YES); // discard the changed model
+    dialogs.answer_message(Gtk::RESPONSE_REJECT); // close without saving
     window.on_menu_quit();
     EXPECT_FALSE(window.running);
     EXPECT_FALSE(window.sim_thread.joinable());

@@ -57,7 +57,8 @@ MainWindow::MainWindow(Dialogs& dialogs_)
     // 1. Window settings (the state members start at their initial values).
     set_title(window_title);
     set_border_width(5);
-    set_default_size(600, 400);
+    // Every tab of SMAA-III and SMAA-3 in view, within a 1024 x 768 screen.
+    set_default_size(1000, 700);
     for (Gtk::ScrolledWindow* scroll :
          {&altnames_scroll, &catnames_scroll, &criteria_scroll, &profiles_scroll, &meas_scroll, &uncert_scroll,
           &puncert_scroll, &prefs_scroll, &tri_results_scroll, &iii_results_scroll, &smaa3_results_scroll})
@@ -75,8 +76,8 @@ MainWindow::MainWindow(Dialogs& dialogs_)
 
     // 4. Notebook; the progress bar idles until the first run.
     notebook.set_border_width(5);
-    // SMAA-TRI's eleven tabs are wider than a 1024-pixel screen; scrolling
-    // tabs keep the window within it.
+    // SMAA-TRI's eleven tabs are wider than the default width; scrolling
+    // tabs keep the window within a 1024-pixel screen.
     notebook.set_scrollable(true);
     main_box.pack_start(notebook, Gtk::PACK_EXPAND_WIDGET, 0);
     progress_bar.set_text("Inactive");

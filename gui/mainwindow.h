@@ -355,6 +355,7 @@ protected:
     Gtk::Frame prefs_frame;
     Gtk::Table prefs_table;
     Gtk::Button ip_card_button, ip_ord_button, ip_ex_button;
+    Gtk::Label prefs_note; // that no preferences is a valid choice
     CardinalPreferencesTable card_prefs_table;
     OrdinalPreferencesTable ord_prefs_table;
     ExactPreferencesTable ex_prefs_table;

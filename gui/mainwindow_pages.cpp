@@ -133,6 +133,8 @@ void MainWindow::build_model_pages()
     for (int i = 0; i < no_cats - 1; ++i) {
         profiles_table.set_alternative_name(i, default_profile_name(i));
         puncert_table.set_alternative_name(i, default_profile_name(i));
+        profiles_table.set_corner_text("Profile");
+        puncert_table.set_corner_text("Profile");
     }
     build_measurement_pages();
     build_uncertainty_pages();
@@ -171,7 +173,7 @@ void MainWindow::build_altnames_page()
 
 void MainWindow::build_catnames_page()
 {
-    catnames_label.set_text("Input category names in ascending order, e.g. FIRST category is the WORST one.");
+    catnames_label.set_text("Input category names in ascending order, i.e. the FIRST category is the WORST one.");
     catnames_frame.set_border_width(5);
     catname_entries.resize(no_cats);
     catnames_box.pack_start(catnames_label, Gtk::PACK_SHRINK, 5);
@@ -258,6 +260,9 @@ void MainWindow::build_preferences_page()
     prefs_table.attach(ip_ex_button, 0, 1, 0, 1, Gtk::SHRINK, Gtk::SHRINK, 5, 5);
     prefs_table.attach(ip_card_button, 1, 2, 0, 1, Gtk::SHRINK, Gtk::SHRINK, 5, 5);
     prefs_table.attach(ip_ord_button, 2, 3, 0, 1, Gtk::SHRINK, Gtk::SHRINK, 5, 5);
+    prefs_note.set_text("No weight information is a valid choice too: then every weight vector is equally likely.");
+    prefs_note.set_alignment(0.0, 0.5);
+    prefs_table.attach(prefs_note, 0, 3, 2, 3, Gtk::FILL, Gtk::SHRINK, 5, 5);
 }
 
 void MainWindow::build_execute_page()

@@ -291,6 +291,10 @@ void MainWindow::build_execute_page()
     exec_box.pack_start(progress_bar, Gtk::PACK_SHRINK, 20);
 
     rule_label.set_text("Assignment rule");
+    rule_label.set_tooltip_text(
+        "Pessimistic: from the best profile down, the alternative goes to the category above the first profile it "
+        "outranks. Optimistic: from the worst profile up, it goes to the category below the first profile that is "
+        "preferred to it.");
     rule_combo.append("Pessimistic");
     rule_combo.append("Optimistic");
     rule_combo.set_active(0);
@@ -300,6 +304,10 @@ void MainWindow::build_execute_page()
 
     // The defaults are written before connecting: they are no change.
     lambda_min_label.set_text("Lambda MIN");
+    const char* const lambda_tip = "The cutting level: an alternative outranks a profile when the credibility of "
+                                   "that reaches lambda, drawn between MIN and MAX in every iteration.";
+    lambda_min_label.set_tooltip_text(lambda_tip);
+    lambda_max_label.set_tooltip_text(lambda_tip);
     lambda_max_label.set_text("Lambda MAX");
     lambda_min_entry.set_value(0.5);
     lambda_max_entry.set_value(1.0);

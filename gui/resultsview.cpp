@@ -113,6 +113,7 @@ ResultsView::ResultsView(Dialogs& d)
     pages.append_page(chart_scroll);
 
     precision_label.set_alignment(0.0, 0.5);
+    precision_label.set_tooltip_text("How far each percentage may lie from the value endless iterations would give.");
     pack_start(controls, Gtk::PACK_SHRINK, 0);
     pack_start(pages, Gtk::PACK_EXPAND_WIDGET, 0);
     pack_start(precision_label, Gtk::PACK_SHRINK, 5);

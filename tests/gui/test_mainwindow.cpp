@@ -79,8 +79,8 @@ TEST_F(MainWindowTest, StartsWithTheMethodPageOnlyAndAnUnchangedModel)
     EXPECT_EQ("Tavok v1.0", window.get_title());
     int width = 0, height = 0;
     window.get_default_size(width, height);
-    EXPECT_EQ(600, width);
-    EXPECT_EQ(400, height);
+    EXPECT_EQ(1000, width);
+    EXPECT_EQ(700, height);
     EXPECT_EQ(5u, window.get_border_width());
 
     ASSERT_EQ(1, window.notebook.get_n_pages());

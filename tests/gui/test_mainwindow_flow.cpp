@@ -626,14 +626,10 @@ namespace {
 
 // SMAA-TRI's eleven tabs side by side are wider than a 1024-pixel screen;
 // the window must not be forced wider than that.
-// The window opens at 1000 x 700, where every tab of SMAA-III and SMAA-3
-// shows without scrolling the tab row.
+// At the default width of 1000 every tab of SMAA-III and SMAA-3 shows
+// without scrolling the tab row.
 TEST_F(MainWindowFlow, OpensWideEnoughForTheTabsOfTheRankingMethods)
 {
-    int width = 0, height = 0;
-    window.get_default_size(width, height);
-    EXPECT_EQ(1000, width);
-    EXPECT_EQ(700, height);
     for (int m : {SMAA_III, SMAA_3}) {
         window.choose(m);
         window.notebook.set_scrollable(false);

@@ -1,5 +1,6 @@
 #include "model.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
@@ -188,4 +189,68 @@ void fill_uncertainty_portions(const std::vector<int>& types, const Measurements
         for (int r = 0; r < values.rows(); ++r)
             spreads.at(r, c) = std::fabs(values.at(r, c)) * portion;
     }
+}
+
+namespace {
+
+// What a cell of a new row holds: its rank in an ordinal column of a table
+// with rank boxes, 0 elsewhere.
+double default_cell(const MeasurementsBlock& t, int row, int column)
+{
+    return t.types[column] == CRIT_ORDINAL && !t.no_rank_boxes ? row + 1.0 : 0.0;
+}
+
+bool row_is_default(const MeasurementsBlock& t, int row)
+{
+    for (int c = 0; c < t.columns(); ++c)
+        if (t.at(row, c) != default_cell(t, row, c))
+            return false;
+    return true;
+}
+
+bool column_is_default(const MeasurementsBlock& t, int column)
+{
+    for (int r = 0; r < t.rows(); ++r)
+        if (t.at(r, column) != default_cell(t, r, column))
+            return false;
+    return true;
+}
+
+} // namespace
+
+ResizeLoss data_lost_by_resize(const Model& m, int no_alts, int no_crit, int no_cats)
+{
+    ResizeLoss loss;
+    for (int a = std::max(no_alts, 0); a < m.no_alts(); ++a) {
+        const bool named = m.alt_names[a] != default_alternative_name(a);
+        const bool valued = (a < m.meas.rows() && !row_is_default(m.meas, a))
+            || (a < m.uncert.rows() && !row_is_default(m.uncert, a));
+        if (named || valued)
+            loss.alternatives.push_back(m.alt_names[a]);
+    }
+    for (int c = std::max(no_crit, 0); c < m.no_crit(); ++c) {
+        CriterionRecord fresh;
+        fresh.name = default_criterion_name(c);
+        bool kept = m.criteria.criteria[c] != fresh;
+        for (const MeasurementsBlock* t : {&m.meas, &m.uncert, &m.profiles, &m.puncert})
+            kept = kept || (c < t->columns() && !column_is_default(*t, c));
+        if (c < static_cast<int>(m.card_prefs.criteria.size()))
+            kept = kept || m.card_prefs.criteria[c].has_lower || m.card_prefs.criteria[c].has_upper;
+        if (c < static_cast<int>(m.ord_prefs.criteria.size()))
+            kept = kept || m.ord_prefs.criteria[c].rank != c + 1;
+        if (c < static_cast<int>(m.ex_prefs.criteria.size()))
+            kept = kept || m.ex_prefs.criteria[c].weight != 0.0;
+        if (kept)
+            loss.criteria.push_back(m.criteria.criteria[c].name);
+    }
+    // Category k goes with profile row k - 1, the profile below it.
+    for (int k = std::max(no_cats, 1); k < m.no_cats(); ++k) {
+        const int p = k - 1;
+        const bool named = m.cat_names[k] != default_category_name(k);
+        const bool valued = (p < m.profiles.rows() && !row_is_default(m.profiles, p))
+            || (p < m.puncert.rows() && !row_is_default(m.puncert, p));
+        if (named || valued)
+            loss.categories.push_back(m.cat_names[k]);
+    }
+    return loss;
 }

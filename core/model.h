@@ -192,6 +192,24 @@ Model make_default_model(int method, int no_alts, int no_crit, int no_cats);
 // table with rank boxes, 0.0 elsewhere); other changes keep them.
 void set_criterion_type(Model& model, int index, int type);
 
+// What lowering the problem size of `model` to the given counts would
+// delete beyond what a new alternative, criterion or category starts with:
+// the names of the alternatives, criteria and categories past the new counts
+// whose name, settings or values differ from those defaults (a default
+// name, a real ascending criterion with zero thresholds and no veto, zero
+// cells, an ordinal cell at its row's rank, no weight bound, the criterion's
+// own place in a ranking, a zero weight; a category with its profile row).
+// Counts that do not shrink lose nothing.
+struct ResizeLoss
+{
+    std::vector<std::string> alternatives;
+    std::vector<std::string> criteria;
+    std::vector<std::string> categories;
+
+    bool empty() const { return alternatives.empty() && criteria.empty() && categories.empty(); }
+};
+ResizeLoss data_lost_by_resize(const Model& model, int no_alts, int no_crit, int no_cats);
+
 // The uncertainty portion buttons: for every real and Gaussian column (by
 // `types`, the criteria's types), spreads(r, c) = |values(r, c)| x portion in
 // every row, so that an uncertainty is never negative (a run refuses

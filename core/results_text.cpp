@@ -271,3 +271,17 @@ std::string precision_line(int iterations)
         + std::to_string(tenths / 10) + '.' + std::to_string(tenths % 10)
         + " points of its exact value (95 % confidence)";
 }
+
+std::string run_progress_text(int done, int target, double elapsed_seconds)
+{
+    const long percent = target > 0 ? static_cast<long>(std::floor(100.0 * done / target)) : 0;
+    std::string text = "Processing... " + std::to_string(std::clamp(percent, 0L, 100L)) + " %";
+    if (done <= 0 || done >= target || elapsed_seconds < 1.0)
+        return text;
+    const double left = elapsed_seconds * (target - done) / done;
+    if (left < 59.5)
+        text += ", about " + std::to_string(std::max(1L, std::lround(left))) + " s left";
+    else
+        text += ", about " + std::to_string(std::lround(left / 60.0)) + " min left";
+    return text;
+}

@@ -102,4 +102,10 @@ double precision_points(int iterations);
 // are of. Empty when iterations <= 0 (nothing computed yet).
 std::string precision_line(int iterations);
 
+// The progress bar's text while a run goes on: "Processing... 42 %" (the
+// whole percent of `done` out of `target` iterations, never 100 before the
+// end) and, once a second has passed, how long the rest takes at the pace
+// so far: ", about 12 s left" or, from a minute on, ", about 3 min left".
+std::string run_progress_text(int done, int target, double elapsed_seconds);
+
 #endif

@@ -17,6 +17,26 @@ bool Dialogs::ask_yes_no(Gtk::Window* parent, const Glib::ustring& primary, cons
     return run_message(parent, request) == Gtk::RESPONSE_YES;
 }
 
+SaveChoice Dialogs::ask_save_changes(Gtk::Window* parent, const Glib::ustring& name)
+{
+    MessageRequest request;
+    request.type = Gtk::MESSAGE_WARNING;
+    request.buttons = Gtk::BUTTONS_NONE;
+    request.primary = "Save changes to \"" + name + "\" before closing?";
+    request.secondary = "If you close without saving, the changes since the last save are lost.";
+    const OwnButtons buttons = {{"Close _without Saving", Gtk::RESPONSE_REJECT},
+                                {Gtk::Stock::CANCEL.id, Gtk::RESPONSE_CANCEL},
+                                {Gtk::Stock::SAVE.id, Gtk::RESPONSE_ACCEPT}};
+    switch (run_message(parent, request, buttons)) {
+    case Gtk::RESPONSE_REJECT:
+        return SaveChoice::discard;
+    case Gtk::RESPONSE_ACCEPT:
+        return SaveChoice::save;
+    default:
+        return SaveChoice::cancel;
+    }
+}
+
 void Dialogs::inform(Gtk::Window* parent, const Glib::ustring& primary, const Glib::ustring& secondary,
                      Gtk::ButtonsType buttons, bool modal)
 {
@@ -29,7 +49,7 @@ void Dialogs::inform(Gtk::Window* parent, const Glib::ustring& primary, const Gl
     run_message(parent, request);
 }
 
-int GtkDialogs::run_message(Gtk::Window* parent, const MessageRequest& request)
+int GtkDialogs::run_message(Gtk::Window* parent, const MessageRequest& request, const OwnButtons& buttons)
 {
     // Texts are plain, never markup: a message may quote a file name or an
     // error text holding '<' or '&'.
@@ -41,6 +61,20 @@ int GtkDialogs::run_message(Gtk::Window* parent, const MessageRequest& request)
         dialog.reset(new Gtk::MessageDialog(request.primary, false, request.type, request.buttons, request.modal));
     if (!request.secondary.empty())
         dialog->set_secondary_text(request.secondary);
+    for (const auto& button : buttons) {
+        const Gtk::StockID stock(button.first);
+        Gtk::StockItem item;
+        if (Gtk::Stock::lookup(stock, item))
+            dialog->add_button(stock, button.second);
+        else
+            dialog->add_button(button.first, button.second); // with its mnemonic
+    }
+    if (!buttons.empty()) {
+        // The default has the focus too, so that Return never discards.
+        dialog->set_default_response(buttons.back().second);
+        if (GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog->gobj()), buttons.back().second))
+            gtk_widget_grab_focus(button);
+    }
     const int response = dialog->run();
     dialog->hide();
     return response;
@@ -79,9 +113,10 @@ FileChoice GtkDialogs::choose_file(Gtk::Window* parent, const FileRequest& reque
     return choice;
 }
 
-int ScriptedDialogs::run_message(Gtk::Window*, const MessageRequest& request)
+int ScriptedDialogs::run_message(Gtk::Window*, const MessageRequest& request, const OwnButtons& buttons)
 {
     messages.push_back(request);
+    message_buttons.push_back(buttons);
     if (message_answers.empty())
         return Gtk::RESPONSE_DELETE_EVENT;
     const int response = message_answers.front();

@@ -28,6 +28,14 @@ struct MessageRequest
     bool modal = true;
 };
 
+// Buttons of a message box's own, left to right: a label (a stock id such
+// as "gtk-cancel", or a text with an underlined mnemonic) and the response
+// it gives; the last is the default.
+using OwnButtons = std::vector<std::pair<Glib::ustring, int>>;
+
+// The answers to "Save changes to "NAME" before closing?".
+enum class SaveChoice { discard, cancel, save };
+
 // A file type filter of a file chooser, e.g. { "Tavok Files", "*.tvk" }.
 struct FileFilterSpec
 {
@@ -60,14 +68,19 @@ public:
 
     // Shows the message box parented to `parent` (may be null) and waits until
     // it is answered or closed; returns the response id (Gtk::RESPONSE_YES,
-    // Gtk::RESPONSE_CLOSE, Gtk::RESPONSE_DELETE_EVENT, ...).
-    virtual int run_message(Gtk::Window* parent, const MessageRequest& request) = 0;
+    // Gtk::RESPONSE_CLOSE, Gtk::RESPONSE_DELETE_EVENT, ...). `buttons` come
+    // after those of request.buttons.
+    virtual int run_message(Gtk::Window* parent, const MessageRequest& request, const OwnButtons& buttons = {}) = 0;
 
     // Shows the file chooser transient for `parent` and waits for an answer.
     virtual FileChoice choose_file(Gtk::Window* parent, const FileRequest& request) = 0;
 
     // A Yes/No question; true only for Yes.
     bool ask_yes_no(Gtk::Window* parent, const Glib::ustring& primary, const Glib::ustring& secondary);
+    // "Save changes to "NAME" before closing?" with "Close without Saving"
+    // (Gtk::RESPONSE_REJECT), "Cancel" (Gtk::RESPONSE_CANCEL) and "Save"
+    // (Gtk::RESPONSE_ACCEPT, the default); closing the box is Cancel.
+    SaveChoice ask_save_changes(Gtk::Window* parent, const Glib::ustring& name);
     // An information box with one button, waited for until closed.
     void inform(Gtk::Window* parent, const Glib::ustring& primary, const Glib::ustring& secondary,
                 Gtk::ButtonsType buttons = Gtk::BUTTONS_OK, bool modal = true);
@@ -77,7 +90,7 @@ public:
 class GtkDialogs : public Dialogs
 {
 public:
-    int run_message(Gtk::Window* parent, const MessageRequest& request) override;
+    int run_message(Gtk::Window* parent, const MessageRequest& request, const OwnButtons& buttons = {}) override;
     FileChoice choose_file(Gtk::Window* parent, const FileRequest& request) override;
 };
 
@@ -88,7 +101,7 @@ public:
 class ScriptedDialogs : public Dialogs
 {
 public:
-    int run_message(Gtk::Window* parent, const MessageRequest& request) override;
+    int run_message(Gtk::Window* parent, const MessageRequest& request, const OwnButtons& buttons = {}) override;
     FileChoice choose_file(Gtk::Window* parent, const FileRequest& request) override;
 
     // Queue the answer to the next message box / file chooser.
@@ -98,8 +111,9 @@ public:
         file_answers.push_back(FileChoice{response, filename});
     }
 
-    std::vector<MessageRequest> messages;   // every message box shown, in order
-    std::vector<FileRequest> file_requests; // every file chooser shown, in order
+    std::vector<MessageRequest> messages;    // every message box shown, in order
+    std::vector<OwnButtons> message_buttons; // the own buttons of each
+    std::vector<FileRequest> file_requests;  // every file chooser shown, in order
     std::deque<int> message_answers;
     std::deque<FileChoice> file_answers;
 };

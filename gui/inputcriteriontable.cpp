@@ -41,6 +41,22 @@ InputCriterionTable::InputCriterionTable(int no_crit_, int no_alts_, bool only_c
     attach(direction_label, 2, 0);
     attach(scale_min_label, 3, 0);
     attach(scale_max_label, 4, 0);
+    // The terms a newcomer may not know.
+    type_label.set_tooltip_text(
+        "How a measurement is read. UNIF, real: uniform over the mean +- the uncertainty. UNIF, discrete: whole "
+        "values from the minimum up. GAUS: normal, the mean and its standard deviation. Ordinal: ranks only, 1 "
+        "the best.");
+    direction_label.set_tooltip_text("ASC: more is better. DESC: less is better.");
+    thtype_label.set_tooltip_text(
+        "ABS: the threshold in the criterion's own units. PROS: a percentage of the measurement. DET: a fixed "
+        "value. UNCERT: a base +- an uncertainty, drawn in every iteration.");
+    indif_label.set_tooltip_text("Differences up to this threshold are no preference at all.");
+    pref_label.set_tooltip_text(
+        "Differences from this threshold on are a strict preference; between the indifference and the preference "
+        "threshold the preference is weak.");
+    veto_label.set_tooltip_text(
+        "A difference this large against an alternative keeps it from outranking the other, whatever the other "
+        "criteria say.");
     name_label.show();
     type_label.show();
     direction_label.show();

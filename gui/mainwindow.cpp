@@ -1,6 +1,7 @@
 // MainWindow: construction in the order of its steps, the menu, destruction.
 #include "mainwindow.h"
 
+#include <gtkmm/recentfilter.h>
 #include <gtkmm/stock.h>
 
 #include <cstdlib>
@@ -11,7 +12,9 @@ const char* const MainWindow::window_title = "Tavok v1.0";
 const char* const MainWindow::ui_description = "<ui>"
                                                "  <menubar name='MenuBar'>"
                                                "    <menu action='FileMenu'>"
+                                               "      <menuitem action='FileNew'/>"
                                                "      <menuitem action='FileOpen'/>"
+                                               "      <menuitem action='FileOpenRecent'/>"
                                                "      <menuitem action='FileSave'/>"
                                                "      <menuitem action='FileSaveAs'/>"
                                                "      <separator/>"
@@ -30,6 +33,10 @@ const char* const MainWindow::ui_description = "<ui>"
                                                "    </menu>"
                                                "  </menubar>"
                                                "</ui>";
+
+const char* const MainWindow::model_mime_type = "application/x-tavok-model";
+const char* const MainWindow::done_text = "Done";
+const char* const MainWindow::stale_text = "Done - the model has changed since this run";
 
 const char* const MainWindow::welcome_primary = "Welcome to Tavok v1.0";
 const char* const MainWindow::welcome_secondary
@@ -59,7 +66,8 @@ MainWindow::MainWindow(Dialogs& dialogs_)
     // 1. Window settings (the state members start at their initial values).
     set_title(window_title);
     set_border_width(5);
-    set_default_size(600, 400);
+    // Every tab of SMAA-III and SMAA-3 in view, within a 1024 x 768 screen.
+    set_default_size(1000, 700);
     for (Gtk::ScrolledWindow* scroll :
          {&altnames_scroll, &catnames_scroll, &criteria_scroll, &profiles_scroll, &meas_scroll, &uncert_scroll,
           &puncert_scroll, &prefs_scroll, &tri_results_scroll, &iii_results_scroll, &smaa3_results_scroll})
@@ -77,8 +85,8 @@ MainWindow::MainWindow(Dialogs& dialogs_)
 
     // 4. Notebook; the progress bar idles until the first run.
     notebook.set_border_width(5);
-    // SMAA-TRI's eleven tabs are wider than a 1024-pixel screen; scrolling
-    // tabs keep the window within it.
+    // SMAA-TRI's eleven tabs are wider than the default width; scrolling
+    // tabs keep the window within a 1024-pixel screen.
     notebook.set_scrollable(true);
     main_box.pack_start(notebook, Gtk::PACK_EXPAND_WIDGET, 0);
     progress_bar.set_text("Inactive");
@@ -132,16 +140,29 @@ MainWindow::~MainWindow()
 void MainWindow::set_changed()
 {
     changed = true;
+    update_title();
+    mark_stale_results();
 }
 
 Gtk::Widget* MainWindow::build_menu_bar(const Glib::ustring& ui)
 {
     action_group = Gtk::ActionGroup::create();
-    action_group->add(Gtk::Action::create("FileMenu", "File"));
-    action_group->add(Gtk::Action::create("HelpMenu", "Help"));
+    action_group->add(Gtk::Action::create("FileMenu", "_File"));
+    action_group->add(Gtk::Action::create("HelpMenu", "_Help"));
     // Stock items bring their label, icon and accelerator.
+    action_group->add(Gtk::Action::create("FileNew", Gtk::Stock::NEW), sigc::mem_fun(*this, &MainWindow::on_menu_new));
     action_group->add(Gtk::Action::create("FileOpen", Gtk::Stock::OPEN),
                       sigc::mem_fun(*this, &MainWindow::on_menu_open));
+    // The toolkit's recent files, models only; its submenu lists them.
+    recent_action = Gtk::RecentAction::create("FileOpenRecent", "Open _Recent");
+    Gtk::RecentFilter models;
+    models.add_mime_type(model_mime_type);
+    models.add_pattern("*.tvk");
+    recent_action->add_filter(models);
+    recent_action->set_show_not_found(false);
+    recent_action->set_sort_type(Gtk::RECENT_SORT_MRU);
+    recent_action->signal_item_activated().connect(sigc::mem_fun(*this, &MainWindow::on_menu_open_recent));
+    action_group->add(recent_action);
     action_group->add(Gtk::Action::create("FileSave", Gtk::Stock::SAVE),
                       sigc::mem_fun(*this, &MainWindow::on_menu_save));
     // GTK 2's Save As stock item carries no accelerator of its own.

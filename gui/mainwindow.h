@@ -50,6 +50,7 @@
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/progressbar.h>
 #include <gtkmm/radiobutton.h>
+#include <gtkmm/recentaction.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/table.h>
 #include <gtkmm/uimanager.h>
@@ -78,7 +79,13 @@ public:
     int get_no_crit() const { return no_crit; }
     int get_no_cats() const { return no_cats; }
 
-    // Marks the model changed (the title shows it at the next page switch).
+    // Opens the model file `path` (a command-line argument) as File, Open
+    // would after its chooser; a file that cannot be read is reported in
+    // the same message box and the window stays as it was.
+    void open_at_start(const std::string& path);
+
+    // Marks the model changed: the title shows " * " at once, and figures
+    // of a completed run say whether they are still the model's.
     void set_changed();
 
     // Fixed texts.
@@ -86,6 +93,9 @@ public:
     static const char* const ui_description; // the menu bar
     static const char* const welcome_primary;
     static const char* const welcome_secondary;
+    static const char* const model_mime_type; // "application/x-tavok-model"
+    static const char* const done_text;       // "Done"
+    static const char* const stale_text;      // "Done - the model has changed since this run"
 
 protected:
     // ---- construction steps (mainwindow.cpp, mainwindow_pages.cpp)
@@ -120,6 +130,9 @@ protected:
     // The steps the four activations share; the method's own differences
     // come from its page set and the Execute-page contents.
     void activate_method(int new_method);
+    // Before SMAA-TRI replaces the ordinal criteria by "UNIF, real" (their
+    // ranks lost): asks, naming them; true when there are none or on Yes.
+    bool may_drop_ordinal_criteria();
     void show_category_selector(bool shown);
     void place_execute_contents(int for_method);
     Gtk::Widget& page_widget(Page page);
@@ -131,6 +144,9 @@ protected:
     void on_back_button_clicked();
 
     // ---- problem size (mainwindow_flow.cpp)
+    // A changed size selector. Lowering a count past rows that hold names
+    // or values other than a new row's asks first; No sets the selectors
+    // back.
     void update_nos();
     void resize_alternatives(int noa);
     void resize_criteria(int noc);
@@ -161,6 +177,9 @@ protected:
     void on_ipuc_but_clicked(double portion);
 
     // ---- change marks and run-time sensitivity (mainwindow_flow.cpp)
+    // "Tavok v1.0", then the file name once there is one or the model has
+    // changed, then " * " while it has unsaved changes.
+    void update_title();
     // `changed` = false and every model table's change flag cleared; names
     // flags and title untouched. Run by save and open after success.
     void clear_changed_info();
@@ -178,7 +197,22 @@ protected:
     // message, leaving the window, `changed`, `filename` and title as they
     // were.
     void load_model(const std::string& path);
+    // Before the model on screen gives way (Quit, New, Open, Open Recent):
+    // folds the edits of the page shown, and with unsaved changes asks
+    // "Save changes to "NAME" before closing?". True to go on: no changes,
+    // "Close without Saving", or "Save" that saved.
+    bool may_close_model();
+    // File, New: after may_close_model, the method's default model of 3
+    // alternatives, 3 criteria and 3 categories, no file name, on the first
+    // page (before a method is chosen only the file name goes).
+    void on_menu_new();
     void on_menu_open();
+    // File, Open Recent: the model picked in its submenu, as File, Open.
+    void on_menu_open_recent();
+    // Opens `path` after may_close_model; errors as for File, Open.
+    void open_model_file(const std::string& path);
+    // Adds `path` to the toolkit's recent files with the model file type.
+    void remember_recent(const std::string& path);
     void on_menu_save();
     void on_menu_save_as();
     void on_menu_quit();
@@ -262,6 +296,10 @@ protected:
     // model, method or size); the result view drops them. With
     // `zero_tables` every result table is set to 0 as well.
     void drop_results(bool zero_tables);
+    // GUI thread: after a completed run, "Done" while the model is still the
+    // one the run was of, "Done - the model has changed since this run"
+    // once it is not.
+    void mark_stale_results();
 
     Dialogs& dialogs;
 
@@ -274,12 +312,14 @@ protected:
     bool card_prefs_active = false;
     bool ord_prefs_active = false;
     bool ex_prefs_active = false;
+    bool applying_model = false; // apply_model runs: no questions on the way
 
     // ---- shell widgets: menu, notebook, navigation row
     Gtk::Notebook notebook;
     Gtk::VBox main_box; // menu bar, notebook, navigation row
     Glib::RefPtr<Gtk::UIManager> ui_manager;
     Glib::RefPtr<Gtk::ActionGroup> action_group;
+    Glib::RefPtr<Gtk::RecentAction> recent_action;
     sigc::connection switch_page_connection; // cut first on destruction
     Gtk::HBox nav_box;
     Gtk::Button back_button, forw_button;
@@ -352,6 +392,7 @@ protected:
     Gtk::Frame prefs_frame;
     Gtk::Table prefs_table;
     Gtk::Button ip_card_button, ip_ord_button, ip_ex_button;
+    Gtk::Label prefs_note; // that no preferences is a valid choice
     CardinalPreferencesTable card_prefs_table;
     OrdinalPreferencesTable ord_prefs_table;
     ExactPreferencesTable ex_prefs_table;
@@ -403,7 +444,12 @@ protected:
     std::vector<std::string> run_alt_names, run_cat_names, run_crit_names;
     bool run_confidence = false; // the last run has the confidence factors' pass
     bool run_results_current = false;
+    // The model a completed run was of (its figures are on screen while
+    // run_completed holds).
+    Model run_model;
+    bool run_completed = false;
     gint64 last_redraw_us = 0; // monotonic time of the last redraw of the results
+    gint64 run_started_us = 0; // monotonic time the last run started
     sigc::connection redraw_timer;
 
     // ---- model file and problem size

@@ -5,13 +5,14 @@
 #include "modelfile.h"
 
 #include <glibmm/fileutils.h>
+#include <glibmm/convert.h>
 #include <glibmm/miscutils.h>
+#include <gtkmm/recentmanager.h>
 
 namespace {
 
 const char* const save_error_prefix = "Error saving file: ";
 const char* const open_error_prefix = "Error opening model file: ";
-const char* const changed_primary = "Model changed";
 
 const FileFilterSpec tvk_filter{"Tavok Files", "*.tvk"};
 const FileFilterSpec any_filter{"Any files", "*"};
@@ -27,7 +28,8 @@ void MainWindow::save_model(const std::string& path)
     write_model_file(to_model(), path);
     clear_changed_info();
     filename = path;
-    set_title(Glib::ustring(window_title) + " " + filename);
+    update_title();
+    remember_recent(path);
 }
 
 // The whole file is read and checked before the window is touched, so a
@@ -36,27 +38,95 @@ void MainWindow::load_model(const std::string& path)
 {
     bool spreads_read = false;
     const Model model = read_model_file(path, &spreads_read);
+    // The figures shown are of the model about to be replaced.
+    drop_results(true);
     apply_model(model, spreads_read);
     forget_undo(); // the model undo would give back is another file's
-    // The figures shown were of the model just replaced.
-    drop_results(true);
     clear_changed_info();
     filename = path;
-    set_title(Glib::ustring(window_title) + " " + filename);
+    update_title();
+    remember_recent(path);
+}
+
+void MainWindow::remember_recent(const std::string& path)
+{
+    try {
+        const std::string absolute
+            = Glib::path_is_absolute(path) ? path : Glib::build_filename(Glib::get_current_dir(), path);
+        Gtk::RecentManager::Data data;
+        data.mime_type = model_mime_type;
+        data.app_name = Glib::get_application_name();
+        data.app_exec = "tavok %f";
+        Gtk::RecentManager::get_default()->add_item(Glib::filename_to_uri(absolute), data);
+    } catch (const Glib::Error&) {
+        // The list of recent files is a convenience; the model is saved.
+    }
 }
 
 // ---- file commands
 
-void MainWindow::on_menu_open()
+bool MainWindow::may_close_model()
 {
-    // Opening replaces the model: unsaved edits, those of the page on
-    // screen included, are given up only when the user says so.
+    // The edits of the page on screen count as if it were left. (Before the
+    // window is first shown the notebook has no current page yet.)
     const int current = notebook.get_current_page();
     on_switch_page(nullptr, static_cast<guint>(current < 0 ? 0 : current));
-    if (changed
-        && !dialogs.ask_yes_no(this, changed_primary,
-                               "Model has changed since last save. Do you want to open another "
-                               "model anyway?"))
+    if (!changed)
+        return true;
+    const std::string name = filename.empty() ? "Untitled" : Glib::path_get_basename(filename);
+    switch (dialogs.ask_save_changes(this, name)) {
+    case SaveChoice::discard:
+        return true;
+    case SaveChoice::save:
+        on_menu_save(); // Save As without a file name; may be given up
+        return !changed;
+    case SaveChoice::cancel:
+        break;
+    }
+    return false;
+}
+
+void MainWindow::on_menu_new()
+{
+    if (!may_close_model())
+        return;
+    stop_run();
+    drop_results(true);
+    if (notebook.get_n_pages() > 1) {
+        apply_model(make_default_model(method, 3, 3, 3));
+        notebook.set_current_page(0);
+    }
+    clear_changed_info();
+    filename.clear();
+    update_title();
+}
+
+void MainWindow::on_menu_open_recent()
+{
+    const Glib::ustring uri = recent_action->get_current_uri();
+    if (uri.empty())
+        return;
+    try {
+        open_model_file(Glib::filename_from_uri(uri));
+    } catch (const Glib::Error& error) {
+        info_dialog(open_error_prefix + error.what().raw());
+    }
+}
+
+void MainWindow::open_model_file(const std::string& path)
+{
+    if (!may_close_model())
+        return;
+    // The run reads the tables the load is about to replace.
+    stop_run();
+    open_at_start(path);
+}
+
+void MainWindow::on_menu_open()
+{
+    // Opening replaces the model: unsaved edits are given up only when the
+    // user says so.
+    if (!may_close_model())
         return;
 
     FileRequest request;
@@ -72,6 +142,16 @@ void MainWindow::on_menu_open()
     stop_run();
     try {
         load_model(choice.filename);
+        notebook.set_current_page(notebook.get_n_pages() - 1);
+    } catch (const std::string& error) {
+        info_dialog(open_error_prefix + error);
+    }
+}
+
+void MainWindow::open_at_start(const std::string& path)
+{
+    try {
+        load_model(path);
         notebook.set_current_page(notebook.get_n_pages() - 1);
     } catch (const std::string& error) {
         info_dialog(open_error_prefix + error);
@@ -130,17 +210,9 @@ void MainWindow::on_menu_save_as()
 
 void MainWindow::on_menu_quit()
 {
-    // The edits of the page on screen count as if it were left. (Before the
-    // window is first shown the notebook has no current page yet.)
-    const int current = notebook.get_current_page();
-    on_switch_page(nullptr, static_cast<guint>(current < 0 ? 0 : current));
     stop_run();
-    if (!changed) {
+    if (may_close_model())
         hide(); // ends the main loop
-        return;
-    }
-    if (dialogs.ask_yes_no(this, changed_primary, "Model has changed since last save. Do you want to exit anyway?"))
-        hide();
 }
 
 // The window is never destroyed by the toolkit: it closes only when

@@ -7,10 +7,16 @@
 #include <string>
 
 namespace {
-void mark_if_changed(const ChangeTrackable& table, bool& changed)
+// "A", "A and B", "A, B and C".
+std::string name_list(const std::vector<std::string>& names)
 {
-    if (table.has_changed())
-        changed = true;
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
 }
 } // namespace
 
@@ -18,22 +24,26 @@ void mark_if_changed(const ChangeTrackable& table, bool& changed)
 
 void MainWindow::activate_method_smaa2()
 {
-    activate_method(SMAA_2);
+    if (smaa2_button.get_active()) // not the button the group lets go of
+        activate_method(SMAA_2);
 }
 
 void MainWindow::activate_method_smaaTRI()
 {
-    activate_method(SMAA_TRI);
+    if (smaaTRI_button.get_active()) // not the button the group lets go of
+        activate_method(SMAA_TRI);
 }
 
 void MainWindow::activate_method_smaaIII()
 {
-    activate_method(SMAA_III);
+    if (smaaIII_button.get_active()) // not the button the group lets go of
+        activate_method(SMAA_III);
 }
 
 void MainWindow::activate_method_smaa3()
 {
-    activate_method(SMAA_3);
+    if (smaa3_button.get_active()) // not the button the group lets go of
+        activate_method(SMAA_3);
 }
 
 // Rebuilds the page set of `new_method`. No table is cleared or resized and
@@ -41,6 +51,12 @@ void MainWindow::activate_method_smaa3()
 // view lets go of the last run's figures when they are another method's).
 void MainWindow::activate_method(int new_method)
 {
+    if (new_method == SMAA_TRI && method != SMAA_TRI && !may_drop_ordinal_criteria()) {
+        // Back to the method's own button, which activates it again.
+        Gtk::RadioButton* const buttons[] = {&smaa2_button, &smaaTRI_button, &smaaIII_button, &smaa3_button};
+        buttons[method]->set_active(true);
+        return;
+    }
     if (new_method != run_method)
         drop_results(false); // the last run's figures are not this method's
     method = new_method;
@@ -57,15 +73,20 @@ void MainWindow::activate_method(int new_method)
         if (page != Page::select_method)
             notebook.append_page(page_widget(page), page_title(page));
 
+    bool ordinal_dropped = false;
     if (method == SMAA_TRI) {
         // The measurement tables treat an ordinal criterion as "UNIF, real"
         // before the criteria table stops offering "Ordinal".
         for (int i = 0; i < no_crit; ++i)
-            if (criteria_table.get_type(i) == CRIT_ORDINAL)
+            if (criteria_table.get_type(i) == CRIT_ORDINAL) {
+                ordinal_dropped = true;
                 for (MeasurementsTable* table : {&uncert_table, &meas_table, &profiles_table, &puncert_table})
                     table->set_criterion_type(i, CRIT_UNIF_REAL);
+            }
     }
     criteria_table.set_only_cardinal(method == SMAA_TRI);
+    if (ordinal_dropped)
+        set_changed();
 
     // Every method's pages are shown, SMAA-2's included: a model loaded as
     // SMAA-2 before any other method was chosen would otherwise get pages
@@ -78,6 +99,23 @@ void MainWindow::activate_method(int new_method)
     for (int page = 1; page < notebook.get_n_pages(); ++page)
         notebook.set_current_page(page);
     notebook.set_current_page(0);
+}
+
+bool MainWindow::may_drop_ordinal_criteria()
+{
+    if (applying_model)
+        return true;
+    std::vector<std::string> ordinal;
+    for (int i = 0; i < no_crit; ++i)
+        if (criteria_table.get_type(i) == CRIT_ORDINAL)
+            ordinal.push_back(criteria_table.get_name(i));
+    if (ordinal.empty())
+        return true;
+    const bool one = ordinal.size() == 1;
+    return dialogs.ask_yes_no(this,
+                              "SMAA-TRI takes no ordinal criteria: " + name_list(ordinal) + " will"
+                                  + " become UNIF, real and lose " + (one ? "its" : "their") + " ranks.",
+                              "Choose SMAA-TRI anyway? No keeps the method and the criteria as they are.");
 }
 
 // Only SMAA-TRI has categories. Child-invisible, the selector stays hidden
@@ -186,8 +224,11 @@ void MainWindow::on_switch_page(GtkNotebookPage*, guint page_num)
         leave_page(*left);
 
     if (changed && page != previous_page)
-        set_title(Glib::ustring(window_title) + " " + filename + " * ");
+        update_title();
     previous_page = page;
+    // Edits on other pages are folded in by now.
+    if (method != SMAA_2 && page == page_index(method, Page::execute))
+        mark_stale_results();
     queue_draw();
 }
 
@@ -206,21 +247,28 @@ void MainWindow::leave_page(Page page)
         update_criteriainfo();
         break;
     case Page::measurements:
-        mark_if_changed(meas_table, changed);
+        if (meas_table.has_changed())
+            set_changed();
         break;
     case Page::uncertainties:
-        mark_if_changed(uncert_table, changed);
+        if (uncert_table.has_changed())
+            set_changed();
         break;
     case Page::profile_measurements:
-        mark_if_changed(profiles_table, changed);
+        if (profiles_table.has_changed())
+            set_changed();
         break;
     case Page::profile_uncertainties:
-        mark_if_changed(puncert_table, changed);
+        if (puncert_table.has_changed())
+            set_changed();
         break;
     case Page::preferences:
-        mark_if_changed(ord_prefs_table, changed);
-        mark_if_changed(card_prefs_table, changed);
-        mark_if_changed(ex_prefs_table, changed);
+        if (ord_prefs_table.has_changed())
+            set_changed();
+        if (card_prefs_table.has_changed())
+            set_changed();
+        if (ex_prefs_table.has_changed())
+            set_changed();
         break;
     case Page::select_method:
     case Page::select_size:
@@ -251,8 +299,28 @@ void MainWindow::update_nos()
     assert(noc > 0);
     assert(noca > 0);
 
-    // Resizing sets the result tables to 0: they no longer hold a run's figures.
-    if (noa != no_alts || noca != no_cats)
+    if (!applying_model && (noa < no_alts || noc < no_crit || noca < no_cats)) {
+        const ResizeLoss loss = data_lost_by_resize(to_model(), noa, noc, noca);
+        if (!loss.empty()) {
+            std::string lost;
+            const std::pair<const char*, const std::vector<std::string>*> kinds[] = {
+                {"Alternatives", &loss.alternatives}, {"Criteria", &loss.criteria}, {"Categories", &loss.categories}};
+            for (const auto& kind : kinds)
+                if (!kind.second->empty())
+                    lost += std::string(lost.empty() ? "" : "\n") + kind.first + ": " + name_list(*kind.second);
+            if (!dialogs.ask_yes_no(this, "Delete rows that hold data?",
+                                    lost + "\n\nThese hold names or values that the smaller size deletes.")) {
+                // Each set_active runs this again, with nothing to remove.
+                noa_combo.set_active(no_alts - 1);
+                noc_combo.set_active(no_crit - 1);
+                noca_combo.set_active(no_cats - 2);
+                return;
+            }
+        }
+    }
+
+    // The figures shown are of another problem size.
+    if (noa != no_alts || noc != no_crit || noca != no_cats)
         drop_results(false);
     if (noa != no_alts || noca != no_cats)
         cat_accept_table.resize(noa, noca);
@@ -279,7 +347,7 @@ void MainWindow::resize_alternatives(int noa)
     for (ResultsTable* table : {&iii_rank_table, &smaa3_rank_table, &pairwise_table, &incomp_table})
         table->resize(noa, noa);
     criteria_table.set_no_alts(noa);
-    changed = true;
+    set_changed();
 
     if (noa > no_alts) {
         altname_entries.resize(noa);
@@ -302,7 +370,7 @@ void MainWindow::resize_alternatives(int noa)
 
 void MainWindow::resize_criteria(int noc)
 {
-    changed = true;
+    set_changed();
     card_prefs_table.resize(noc);
     ord_prefs_table.resize(noc);
     ex_prefs_table.resize(noc);
@@ -316,7 +384,7 @@ void MainWindow::resize_criteria(int noc)
 // update_nos.
 void MainWindow::resize_categories(int noca)
 {
-    changed = true;
+    set_changed();
     if (noca > no_cats) {
         catname_entries.resize(noca);
         for (int f = no_cats; f < noca; ++f) {
@@ -342,14 +410,14 @@ void MainWindow::resize_categories(int noca)
 
 void MainWindow::on_altname_changed()
 {
-    changed = true;
     altnames_changed = true;
+    set_changed();
 }
 
 void MainWindow::on_catname_changed()
 {
-    changed = true;
     catnames_changed = true;
+    set_changed();
 }
 
 void MainWindow::update_altnames()
@@ -387,7 +455,7 @@ void MainWindow::update_criteriainfo()
     for (int i = 0; i < no_crit; ++i)
         pass_criterion(i);
     criteria_table.clear_changed();
-    changed = true;
+    set_changed();
 }
 
 void MainWindow::pass_criterion(int index)
@@ -442,7 +510,7 @@ void MainWindow::toggle_preferences(Gtk::Widget& table, bool& active, Gtk::Butto
         other2.set_sensitive(false);
         table.show();
     }
-    changed = true;
+    set_changed();
 }
 
 // ---- uncertainty portions
@@ -489,6 +557,16 @@ void MainWindow::clear_changed_info()
     ord_prefs_table.clear_changed();
     card_prefs_table.clear_changed();
     ex_prefs_table.clear_changed();
+}
+
+void MainWindow::update_title()
+{
+    Glib::ustring title = window_title;
+    if (changed || !filename.empty())
+        title += " " + filename;
+    if (changed)
+        title += " * ";
+    set_title(title);
 }
 
 void MainWindow::sensitivize_tabs(bool sensitive)

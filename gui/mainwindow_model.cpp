@@ -89,6 +89,8 @@ void MainWindow::apply_model(const Model& m, bool with_hidden_cells)
 
     // 1. The method's button; clicking an already active radio button still
     //    runs its activation, so the page set is rebuilt either way.
+    //    The window's data gives way to the model's without a question.
+    applying_model = true;
     Gtk::RadioButton* const method_buttons[] = {&smaa2_button, &smaaTRI_button, &smaaIII_button, &smaa3_button};
     method_buttons[m.method]->clicked();
 
@@ -97,6 +99,7 @@ void MainWindow::apply_model(const Model& m, bool with_hidden_cells)
     noc_combo.set_active(m.no_crit() - 1);
     noca_combo.set_active(m.no_cats() - 2);
     update_nos();
+    applying_model = false;
 
     // 3. Names, pushed into the tables that show them.
     for (int i = 0; i < no_alts; ++i)

@@ -135,6 +135,8 @@ void MainWindow::build_model_pages()
     for (int i = 0; i < no_cats - 1; ++i) {
         profiles_table.set_alternative_name(i, default_profile_name(i));
         puncert_table.set_alternative_name(i, default_profile_name(i));
+        profiles_table.set_corner_text("Profile");
+        puncert_table.set_corner_text("Profile");
     }
     build_measurement_pages();
     build_uncertainty_pages();
@@ -173,7 +175,7 @@ void MainWindow::build_altnames_page()
 
 void MainWindow::build_catnames_page()
 {
-    catnames_label.set_text("Input category names in ascending order, e.g. FIRST category is the WORST one.");
+    catnames_label.set_text("Input category names in ascending order, i.e. the FIRST category is the WORST one.");
     catnames_frame.set_border_width(5);
     catname_entries.resize(no_cats);
     catnames_box.pack_start(catnames_label, Gtk::PACK_SHRINK, 5);
@@ -260,6 +262,9 @@ void MainWindow::build_preferences_page()
     prefs_table.attach(ip_ex_button, 0, 1, 0, 1, Gtk::SHRINK, Gtk::SHRINK, 5, 5);
     prefs_table.attach(ip_card_button, 1, 2, 0, 1, Gtk::SHRINK, Gtk::SHRINK, 5, 5);
     prefs_table.attach(ip_ord_button, 2, 3, 0, 1, Gtk::SHRINK, Gtk::SHRINK, 5, 5);
+    prefs_note.set_text("No weight information is a valid choice too: then every weight vector is equally likely.");
+    prefs_note.set_alignment(0.0, 0.5);
+    prefs_table.attach(prefs_note, 0, 3, 2, 3, Gtk::FILL, Gtk::SHRINK, 5, 5);
 }
 
 void MainWindow::build_execute_page()
@@ -292,6 +297,10 @@ void MainWindow::build_execute_page()
     confidence_row.pack_start(confidence_check, Gtk::PACK_SHRINK, 5);
 
     rule_label.set_text("Assignment rule");
+    rule_label.set_tooltip_text(
+        "Pessimistic: from the best profile down, the alternative goes to the category above the first profile it "
+        "outranks. Optimistic: from the worst profile up, it goes to the category below the first profile that is "
+        "preferred to it.");
     rule_combo.append("Pessimistic");
     rule_combo.append("Optimistic");
     rule_combo.set_active(0);
@@ -301,6 +310,10 @@ void MainWindow::build_execute_page()
 
     // The defaults are written before connecting: they are no change.
     lambda_min_label.set_text("Lambda MIN");
+    const char* const lambda_tip = "The cutting level: an alternative outranks a profile when the credibility of "
+                                   "that reaches lambda, drawn between MIN and MAX in every iteration.";
+    lambda_min_label.set_tooltip_text(lambda_tip);
+    lambda_max_label.set_tooltip_text(lambda_tip);
     lambda_max_label.set_text("Lambda MAX");
     lambda_min_entry.set_value(0.5);
     lambda_max_entry.set_value(1.0);

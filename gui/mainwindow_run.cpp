@@ -36,7 +36,7 @@ void MainWindow::on_but_execute_clicked()
     snapshot.confidence = confidence_check.get_active();
 
     sensitivize_tabs(false);
-    progress_bar.set_text("Processing...");
+    progress_bar.set_text(run_progress_text(0, snapshot.iterations_target, 0.0));
     but_execute.set_label("Cancel");
     set_run_settings_sensitive(false);
     results_view.set_running(true);
@@ -48,6 +48,9 @@ void MainWindow::on_but_execute_clicked()
     run_confidence = snapshot.confidence && method_ranks(method);
     size_measure_tables(model);
     run_results_current = true;
+    run_model = model;
+    run_completed = false;
+    run_started_us = g_get_monotonic_time();
     start_run(std::move(snapshot), run_threads);
 }
 
@@ -61,7 +64,9 @@ void MainWindow::update_runstatus()
         but_execute.set_label("Re-execute");
         but_execute.show();
         progress_bar.set_fraction(1.0);
-        progress_bar.set_text("Done");
+        run_completed = true;
+        progress_bar.set_text(done_text);
+        mark_stale_results(); // edits made during the run
         set_run_settings_sensitive(true);
         results_view.set_running(false);
         break;
@@ -87,6 +92,9 @@ void MainWindow::update_runstatus()
         if (status.in_confidence_pass())
             progress_bar.set_text("Confidence factors: " + std::to_string(static_cast<int>(status.fraction() * 100))
                                   + " %");
+        else
+            progress_bar.set_text(run_progress_text(status.iterations_done, status.iterations_target,
+                                                    (g_get_monotonic_time() - run_started_us) / 1e6));
         break;
     }
     redraw_results(status.kind != RunStatus::progress);
@@ -253,7 +261,14 @@ void MainWindow::drop_results(bool zero_tables)
 {
     assert(!zero_tables || !running); // a worker may be writing into them
     run_results_current = false;
+    run_completed = false;
     results_view.clear_results();
+    if (!running) {
+        // As before the first run: nothing of this model has run yet.
+        progress_bar.set_fraction(0.0);
+        progress_bar.set_text("Inactive");
+        but_execute.set_label("Execute");
+    }
     if (!zero_tables)
         return;
     for (ResultsTable* table : {&cat_accept_table, &iii_rank_table, &smaa3_rank_table, &pairwise_table, &incomp_table})
@@ -265,6 +280,13 @@ void MainWindow::drop_results(bool zero_tables)
         for (int a = 0; a < table->get_no_alts(); ++a)
             for (int k = 0; k < table->get_no_cats(); ++k)
                 table->set_value(a, k, std::nan(""));
+}
+
+void MainWindow::mark_stale_results()
+{
+    if (!run_completed || running)
+        return;
+    progress_bar.set_text(to_model() == run_model ? done_text : stale_text);
 }
 
 bool MainWindow::on_redraw_timeout()

@@ -41,6 +41,9 @@ public:
     int get_no_crit() const;
 
     void set_alternative_name(int index, Glib::ustring name);
+    // The heading of the row names ("Alternative", or "Profile" on the profile pages).
+    void set_corner_text(const Glib::ustring& text) { corner_label.set_text(text); }
+    Glib::ustring get_corner_text() const { return corner_label.get_text(); }
     void set_criterion_name(int index, Glib::ustring name);
     void set_criterion_type(int index, crittype type);
     void resize(int no_crit, int no_alts);
@@ -90,7 +93,7 @@ private:
     int no_alts;
     int no_crit;
     std::map<int, std::vector<NumberEntry*>> n_entries;
-    Gtk::Label corner_label;
+    Gtk::Label corner_label; // "Alternative" unless set_corner_text
 };
 
 // The table's block of a model file (written and read by core/modelfile).

@@ -1,5 +1,7 @@
 #include "numberentry.h"
 
+#include <glibmm/main.h>
+
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
@@ -20,6 +22,11 @@ NumberEntry::NumberEntry(const char* text, bool negative_allowed_) : negative_al
     // Goes through the validation; a refused text leaves the entry empty,
     // because nothing has been accepted yet.
     set_text(text);
+}
+
+NumberEntry::~NumberEntry()
+{
+    flash_timer.disconnect();
 }
 
 double NumberEntry::get_value() const
@@ -125,8 +132,37 @@ void NumberEntry::on_changed()
             set_width_chars(std::max(min_width_chars, static_cast<int>(text.size())));
         } else {
             set_text(last_valid_text);
+            refuse();
         }
         in_change = false;
     }
     Gtk::Entry::on_changed();
+}
+
+void NumberEntry::on_insert_text(const Glib::ustring& text, int* position)
+{
+    if (text.find(',') == Glib::ustring::npos) {
+        Gtk::Entry::on_insert_text(text, position);
+        return;
+    }
+    Glib::ustring pointed = text;
+    for (Glib::ustring::size_type i = pointed.find(','); i != Glib::ustring::npos; i = pointed.find(',', i))
+        pointed.replace(i, 1, ".");
+    Gtk::Entry::on_insert_text(pointed, position);
+}
+
+void NumberEntry::refuse()
+{
+    ++refusals;
+    error_bell(); // sounds only where the desktop lets it (gtk-error-bell)
+    // A light red for a moment, also for those who do not hear the bell.
+    modify_base(Gtk::STATE_NORMAL, Gdk::Color("#f4b6b6"));
+    flash_timer.disconnect();
+    flash_timer = Glib::signal_timeout().connect(sigc::mem_fun(*this, &NumberEntry::end_flash), 250);
+}
+
+bool NumberEntry::end_flash()
+{
+    unset_base(Gtk::STATE_NORMAL);
+    return false; // once
 }

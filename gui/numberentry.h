@@ -2,10 +2,13 @@
 // number (digits, at most one point, optionally one leading minus sign).
 //
 // Every change of the text is validated; a change that is not acceptable is
-// undone by restoring the last accepted text. Listeners connected to
+// undone by restoring the last accepted text, and the entry says so: the
+// display bell sounds and the entry flashes. Listeners connected to
 // signal_changed() by the owner are told of every change, the undoing of a
 // rejected edit included. In discrete mode no decimal point is accepted.
-// Reading and writing always use the classic "C" number format.
+// A comma typed or pasted is taken as the decimal point (it is one in many
+// locales), so "12,5" reads 12.5, never 125. Reading and writing always use
+// the classic "C" number format.
 //
 // GUI thread only: a run reads the numbers from the snapshot the window
 // takes of its tables.
@@ -31,6 +34,7 @@ public:
     explicit NumberEntry(bool negative_allowed);
     // Starts with `text` if it passes validation, otherwise empty.
     NumberEntry(const char* text, bool negative_allowed);
+    ~NumberEntry() override;
 
     // The text read as a decimal number; 0.0 when it holds no number
     // ("", "-", ".", "-.").
@@ -51,21 +55,31 @@ public:
     void set_discrete(bool discrete);
     bool is_discrete() const { return discrete; }
 
+    // Edits refused so far (each sounded the bell and flashed the entry).
+    int get_refusals() const { return refusals; }
+
     // The plain decimal text of `value` with at most `digits` significant
     // digits, independent of the C library's locale.
     static std::string format_plain(double value, int digits = significant_digits);
 
 protected:
     void on_changed() override;
+    // Commas become points before the text goes in.
+    void on_insert_text(const Glib::ustring& text, int* position) override;
 
 private:
     bool is_acceptable(const Glib::ustring& text) const;
+    // Tells the user that an edit was refused: the bell and a short flash.
+    void refuse();
+    bool end_flash();
 
     bool negative_allowed;
     double maximum = HUGE_VAL;
     bool in_change = false;
     Glib::ustring last_valid_text;
     bool discrete = false;
+    int refusals = 0;
+    sigc::connection flash_timer;
 };
 
 #endif

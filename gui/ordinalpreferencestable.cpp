@@ -6,7 +6,8 @@
 #include "modelfile.h"
 
 OrdinalPreferencesTable::OrdinalPreferencesTable(int no_crit)
-    : nc(no_crit), rank_set(no_crit, true, true, true), criterion_header("Criterion"), rank_header("Rank")
+    : nc(no_crit), rank_set(no_crit, true, true, true), criterion_header("Criterion"),
+      rank_header("Rank (1 = most important)")
 {
     for (int i = 0; i < nc; ++i)
         add_row(i, rank_set.get_box(i));

@@ -8,6 +8,9 @@
 #include <gtkmm/clipboard.h>
 #include <gtkmm/window.h>
 
+#include <pango/pangocairo.h>
+
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -17,6 +20,8 @@ const char* const ResultsView::save_chart_title = "Save chart";
 const char* const ResultsView::save_chart_error = "The chart could not be saved";
 
 // ---- ChartArea
+
+const char* const ChartArea::no_results_text = "No results yet";
 
 ChartArea::ChartArea()
 {
@@ -60,11 +65,21 @@ bool ChartArea::on_expose_event(GdkEventExpose* event)
     cairo_t* cr = gdk_cairo_create(window->gobj());
     gdk_cairo_region(cr, event->region);
     cairo_clip(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
     if (table) {
-        draw_acceptability_chart(cr, a.get_width(), a.get_height(), *table);
+        // At the height its data needs, not stretched over a taller window.
+        drawn_height
+            = std::min(a.get_height(), static_cast<int>(std::ceil(acceptability_chart_height(*table, a.get_width()))));
+        draw_acceptability_chart(cr, a.get_width(), drawn_height, *table);
     } else {
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
+        drawn_height = 0;
+        Glib::RefPtr<Pango::Layout> layout = create_pango_layout(no_results_text);
+        int w = 0, h = 0;
+        layout->get_pixel_size(w, h);
+        cairo_set_source_rgb(cr, 0.4, 0.4, 0.4);
+        cairo_move_to(cr, std::max(0, (a.get_width() - w) / 2), 20);
+        pango_cairo_show_layout(cr, layout->gobj());
     }
     cairo_destroy(cr);
     return true;
@@ -91,7 +106,9 @@ ResultsView::ResultsView(Dialogs& d)
     controls.pack_end(export_button, Gtk::PACK_SHRINK, 5);
 
     chart_scroll.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
-    charts_box.pack_start(chart_area, Gtk::PACK_SHRINK, 0);
+    // The acceptability chart fills the view (its "No results yet" too)
+    // unless the central weights' chart follows it.
+    charts_box.pack_start(chart_area, Gtk::PACK_EXPAND_WIDGET, 0);
     charts_box.pack_start(central_chart_area, Gtk::PACK_SHRINK, 0);
     chart_scroll.add(charts_box);
     pages.set_show_tabs(false);
@@ -100,6 +117,7 @@ ResultsView::ResultsView(Dialogs& d)
     pages.append_page(chart_scroll);
 
     precision_label.set_alignment(0.0, 0.5);
+    precision_label.set_tooltip_text("How far each percentage may lie from the value endless iterations would give.");
     pack_start(controls, Gtk::PACK_SHRINK, 0);
     pack_start(pages, Gtk::PACK_EXPAND_WIDGET, 0);
     pack_start(precision_label, Gtk::PACK_SHRINK, 5);
@@ -145,6 +163,8 @@ void ResultsView::show_results(std::vector<LabelledTable> tables, int iterations
                 v = 0.0;
     }
     central_chart_area.set_table(central ? &central_chart_table : nullptr);
+    gtk_box_set_child_packing(GTK_BOX(charts_box.gobj()), GTK_WIDGET(chart_area.gobj()), !central, !central, 0,
+                              GTK_PACK_START);
     std::string precision = results.empty() ? std::string() : precision_line(iterations_done);
     if (!precision.empty() && !run_note.empty())
         precision += "\n" + run_note;
@@ -179,6 +199,14 @@ void ResultsView::update_sensitivity()
 void ResultsView::on_switch_toggled()
 {
     pages.set_current_page(tables_button.get_active() ? tables_page : chart_page);
+    // Figures that arrived while the tables were shown may need another
+    // height; the viewport around the chart lays it out again only when
+    // asked from outside.
+    if (showing_chart()) {
+        chart_area.set_table(chart_area.get_table());
+        if (Gtk::Widget* viewport = chart_area.get_parent())
+            viewport->queue_resize();
+    }
 }
 
 Gtk::Window* ResultsView::parent_window()

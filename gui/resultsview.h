@@ -31,7 +31,7 @@
 
 // The acceptability chart of a LabelledTable, drawn at the area's width and
 // as tall as the chart needs to stay readable (it sits in a scrolled
-// window). Draws only the background while it has no table.
+// window). Says "No results yet" while it has no table.
 class ChartArea : public Gtk::DrawingArea
 {
 public:
@@ -42,8 +42,13 @@ public:
     const LabelledTable* get_table() const { return table; }
     // Expose events handled so far (each draws the chart once).
     int get_draw_count() const { return draw_count; }
+    // The height the chart was last drawn at: what its data needs, however
+    // tall the area is; 0 without a table.
+    int get_drawn_height() const { return drawn_height; }
 
     static constexpr int min_width = 360;
+    // Shown in the area while it has no table: "No results yet".
+    static const char* const no_results_text;
 
 protected:
     bool on_expose_event(GdkEventExpose* event) override;
@@ -55,6 +60,7 @@ private:
     const LabelledTable* table = nullptr;
     int sized_width = -1; // the width the height request was computed for
     int draw_count = 0;
+    int drawn_height = 0;
 };
 
 class ResultsView : public Gtk::VBox

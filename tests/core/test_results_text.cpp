@@ -292,3 +292,25 @@ TEST(PrecisionLine, HalfWidthAtTheWidestCaseToOneDecimal)
     EXPECT_NEAR(0.98, precision_points(10000), 1e-12);
     EXPECT_EQ("", precision_line(0));
 }
+
+TEST(RunProgressText, PercentDoneAndTheTimeLeftAtThePaceSoFar)
+{
+    struct Case
+    {
+        int done, target;
+        double elapsed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 10000, 0.0, "Processing... 0 %"},
+        {4200, 10000, 0.5, "Processing... 42 %"}, // too early to tell
+        {4200, 10000, 8.7, "Processing... 42 %, about 12 s left"},
+        {9999, 10000, 30.0, "Processing... 99 %, about 1 s left"},
+        {1000, 50000, 10.0, "Processing... 2 %, about 8 min left"},
+        {5000, 10000, 59.4, "Processing... 50 %, about 59 s left"},
+        {5000, 10000, 59.6, "Processing... 50 %, about 1 min left"},
+        {10000, 10000, 20.0, "Processing... 100 %"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.text, run_progress_text(c.done, c.target, c.elapsed)) << c.done << " of " << c.target;
+}

@@ -8,8 +8,8 @@
 # keep the figures of the cancelled run and nothing changes any more. The
 # window answers at once: the input pages, greyed during the run, can be
 # edited again. Last, a measurement is edited, a second run started and
-# Ctrl+Q pressed while it goes on: the question about the edit comes; No
-# leaves the window with the run stopped; Ctrl+Q and Yes end it, status 0.
+# Ctrl+Q pressed while it goes on: the question about the edit comes; Cancel
+# leaves the window with the run stopped; Ctrl+Q and "Close without Saving" end it, status 0.
 #   usage: cancel_run.sh TAVOK_BINARY MODEL SCREENSHOT_DIR
 set -euo pipefail
 tavok=$1
@@ -84,14 +84,14 @@ editable=$(pixels_of measurements-idle '#FFFFFF')
 [ "$editable" -gt $((3 * greyed)) ] \
   || fail "the measurements are not greyed during a run, or not editable after Cancel ($greyed white pixels during the run, $editable after Cancel)"
 
-step "Ctrl+Q during the run, answer No"
+step "Ctrl+Q during the run, answer Cancel"
 focus_main
 xdotool key ctrl+q
-question=$(expect_quit_question "Ctrl+Q during a run")
+question=$(expect_quit_question "Ctrl+Q during a run" "$(basename "$model")")
 focus "$question" "the question"
-xdotool key alt+n
-expect_dialog_gone "$question" "after No"
-expect_running "after No to the question"
+xdotool key alt+c
+expect_dialog_gone "$question" "after Cancel"
+expect_running "after Cancel to the question"
 
 step "the run stays stopped"
 open_tab "$tab_execute_x"
@@ -100,17 +100,17 @@ sleep 1.5 # time for a run that was not stopped to show it
 page stopped
 # The button reads "Execute" again (the bar's text may be under its fill by now).
 same_region before stopped "$execute_label" \
-  || fail "the Execute page does not show a stopped run after No to the question"
+  || fail "the Execute page does not show a stopped run after Cancel to the question"
 sleep 2 # time for a change that should not come
 page stopped-later
-same_image "$shots/stopped.png" "$shots/stopped-later.png" || fail "the run goes on after No to the question"
+same_image "$shots/stopped.png" "$shots/stopped-later.png" || fail "the run goes on after Cancel to the question"
 
-step "Ctrl+Q, answer Yes"
+step "Ctrl+Q, answer Close without Saving"
 focus_main
 xdotool key ctrl+q
-question=$(expect_quit_question "Ctrl+Q")
+question=$(expect_quit_question "Ctrl+Q" "$(basename "$model")")
 focus "$question" "the question"
-xdotool key alt+y
-expect_exit 0 "Yes to the question" 60
+xdotool key alt+w
+expect_exit 0 "Close without Saving" 60
 
-echo "PASS: a long run cancelled part-way shows the cancelled state and the window answers; quitting during a run asks about the edit, No leaves the run stopped, Yes ends with status 0"
+echo "PASS: a long run cancelled part-way shows the cancelled state and the window answers; quitting during a run asks about the edit, Cancel leaves the run stopped, Close without Saving ends with status 0"

@@ -390,24 +390,28 @@ expect_dialog_gone() { wait_until 30 "the dialog is still shown $2" is_gone "$1"
 # Prints the primary and the secondary text of a message box just shown, one
 # per line, as a person copies them: its labels are selectable; from the
 # button that has the focus, Shift+Tab selects the secondary text, again the
-# primary; Ctrl+C copies each.
+# primary; Ctrl+C copies each. $2: how many buttons stand left of the one
+# with the focus (0 unless told).
 dialog_texts() {
-  local dialog=$1 secondary primary
+  local dialog=$1 secondary primary back=() i
+  for ((i = 0; i < ${2:-0}; i++)); do back+=(shift+Tab); done
   focus "$dialog" "the dialog"
   settle "$dialog"
-  secondary=$(copied_text shift+Tab ctrl+c)
+  secondary=$(copied_text "${back[@]}" shift+Tab ctrl+c)
   primary=$(copied_text shift+Tab ctrl+c)
   printf '%s\n%s\n' "$primary" "$secondary"
 }
 
 # Waits for the question asked before quitting with unsaved changes and
-# checks its texts; $1 says what was done. Prints the question's id.
+# checks its texts; $1 says what was done, $2 the model's file name
+# ("Untitled" without one). Prints the question's id. Its buttons:
+# alt+w "Close without Saving", alt+c "Cancel", alt+s "Save".
 expect_quit_question() {
   local dialog texts
   dialog=$(wait_for_dialog) || fail "no question after $1"
-  texts=$(dialog_texts "$dialog")
-  [ "$texts" = "Model changed
-Model has changed since last save. Do you want to exit anyway?" ] \
+  texts=$(dialog_texts "$dialog" 2) # the focus on "Save"
+  [ "$texts" = "Save changes to \"${2:-Untitled}\" before closing?
+If you close without saving, the changes since the last save are lost." ] \
     || fail "the question after $1 reads: $texts"
   echo "$dialog"
 }

@@ -2,10 +2,10 @@
 # End-to-end check as a person would do it: quitting with unsaved changes
 # asks first. An example model is opened from a scratch copy and one
 # measurement is typed over without leaving the page; then
-#   Ctrl+Q: "Model changed" is asked; No keeps the program and the edit;
+#   Ctrl+Q: "Save changes to "warehouse.tvk" before closing?" is asked; Cancel keeps the program and the edit;
 #   the window's close button: asked again; closing the question with Escape
 #     keeps the program;
-#   the close button again, Yes: the program ends with status 0 and the file
+#   the close button again, "Close without Saving": the program ends with status 0 and the file
 #     is untouched.
 # A second start edits the same cell, saves with Ctrl+S and quits with
 # Ctrl+Q: no question, status 0, the file holds the new value.
@@ -52,20 +52,20 @@ edit_cell 31
 step "Ctrl+Q with the edit on the page on screen"
 focus_main
 xdotool key ctrl+q
-question=$(expect_quit_question "Ctrl+Q")
+question=$(expect_quit_question "Ctrl+Q" warehouse.tvk)
 shot question root
 
-step "answer No"
+step "answer Cancel"
 focus "$question" "the question"
-xdotool key alt+n
-expect_dialog_gone "$question" "after No"
-expect_running "after No to the question"
-expect_no_dialog "after No to the question"
-[ "$(cell_text)" = 31 ] || fail "the edit is gone after No"
+xdotool key alt+c
+expect_dialog_gone "$question" "after Cancel"
+expect_running "after Cancel to the question"
+expect_no_dialog "after Cancel to the question"
+[ "$(cell_text)" = 31 ] || fail "the edit is gone after Cancel"
 
 step "the window's close button"
 "$close_request" "$main"
-question=$(expect_quit_question "the close button")
+question=$(expect_quit_question "the close button" warehouse.tvk)
 
 step "close the question with Escape"
 focus "$question" "the question"
@@ -75,12 +75,12 @@ expect_running "after closing the question"
 expect_no_dialog "after closing the question"
 shot kept root
 
-step "the close button again, answer Yes"
+step "the close button again, answer Close without Saving"
 "$close_request" "$main"
-question=$(expect_quit_question "the close button")
+question=$(expect_quit_question "the close button" warehouse.tvk)
 focus "$question" "the question"
-xdotool key alt+y
-expect_exit 0 "Yes to the question"
+xdotool key alt+w
+expect_exit 0 "Close without Saving"
 cmp -s "$original" "$model" || fail "the model file changed although nothing was saved"
 
 start_and_open
@@ -99,4 +99,4 @@ changes=$(diff "$original" "$model" | grep '^[<>]' || true)
 [ "$changes" = "< 27
 > 31" ] || fail "saving changed other lines than the edited measurement: $changes"
 
-echo "PASS: quitting with unsaved changes asks (Ctrl+Q and close button); No and Escape keep the edit, Yes quits untouched; after a save no question"
+echo "PASS: quitting with unsaved changes asks (Ctrl+Q and close button); Cancel and Escape keep the edit, Close without Saving quits untouched; after a save no question"

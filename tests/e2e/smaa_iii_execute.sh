@@ -6,7 +6,7 @@
 # uncertainties to 20 %, press "Execute" and wait until the progress bar is
 # full and the window stops changing ("Done"). The last screenshot,
 # execute-done.png, shows the result tables; it must hold coloured result
-# cells. Then quit (answering "Yes" to discard the model) and expect
+# cells. Then quit (answering "Close without Saving") and expect
 # status 0.
 #   usage: smaa_iii_execute.sh TAVOK_BINARY SCREENSHOT_DIR
 set -euo pipefail
@@ -67,11 +67,11 @@ light=$(colour_pixels "$shots/execute-done.png" '#90EE90')
 [ "$green" -gt 500 ] && [ "$light" -gt 500 ] \
   || fail "no coloured result cells after the run (green $green, light green $light pixels)"
 
-step "Ctrl+Q: the model was edited, so the program asks before discarding it; Yes"
+step "Ctrl+Q: the model was edited, so the program asks before discarding it; Close without Saving"
 focus_main
 xdotool key ctrl+q
 question=$(wait_for_dialog) || fail "no question before discarding the edited model"
 focus "$question" "the question"
-xdotool key alt+y
-expect_exit 0 "answering Yes"
+xdotool key alt+w
+expect_exit 0 "answering Close without Saving"
 echo "PASS: SMAA-III model of 5 alternatives executed to Done; screenshots in $shots"

@@ -23,7 +23,6 @@ struct RunProbe : WindowProbe
     using MainWindow::run_threads;
     using MainWindow::running;
     using MainWindow::sim_thread;
-    using MainWindow::to_model;
 
     // Worker thread: at iteration `pause_at` report it and wait until the
     // run is cancelled, so a test acts at a known point of the run.

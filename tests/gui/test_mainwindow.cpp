@@ -81,8 +81,8 @@ TEST_F(MainWindowTest, StartsWithTheMethodPageOnlyAndAnUnchangedModel)
     EXPECT_EQ("Tavok v1.0", window.get_title());
     int width = 0, height = 0;
     window.get_default_size(width, height);
-    EXPECT_EQ(600, width);
-    EXPECT_EQ(400, height);
+    EXPECT_EQ(1000, width);
+    EXPECT_EQ(700, height);
     EXPECT_EQ(5u, window.get_border_width());
 
     ASSERT_EQ(1, window.notebook.get_n_pages());
@@ -140,7 +140,9 @@ TEST_F(MainWindowTest, MenuHoldsTheStockItemsWithTheirAccelerators)
     };
     const auto ctrl = Gdk::CONTROL_MASK;
     const Case cases[] = {
+        {"/MenuBar/FileMenu/FileNew", "FileNew", "_New", GDK_n, ctrl},
         {"/MenuBar/FileMenu/FileOpen", "FileOpen", "_Open", GDK_o, ctrl},
+        {"/MenuBar/FileMenu/FileOpenRecent", "FileOpenRecent", "Open _Recent", 0, Gdk::ModifierType(0)},
         {"/MenuBar/FileMenu/FileSave", "FileSave", "_Save", GDK_s, ctrl},
         {"/MenuBar/FileMenu/FileSaveAs", "FileSaveAs", "Save _As", GDK_s, ctrl | Gdk::SHIFT_MASK},
         {"/MenuBar/FileMenu/FileImport", "FileImport", "Import Performance _Table...", 0, Gdk::ModifierType(0)},
@@ -164,15 +166,16 @@ TEST_F(MainWindowTest, MenuHoldsTheStockItemsWithTheirAccelerators)
             EXPECT_EQ(c.mods, key.get_mod()) << c.action;
         }
     }
-    EXPECT_EQ("File", window.action_group->get_action("FileMenu")->property_label().get_value());
+    // Alt+F, Alt+E and Alt+H open the menus.
+    EXPECT_EQ("_File", window.action_group->get_action("FileMenu")->property_label().get_value());
     EXPECT_EQ("_Edit", window.action_group->get_action("EditMenu")->property_label().get_value());
-    EXPECT_EQ("Help", window.action_group->get_action("HelpMenu")->property_label().get_value());
+    EXPECT_EQ("_Help", window.action_group->get_action("HelpMenu")->property_label().get_value());
     auto* file_item = dynamic_cast<Gtk::MenuItem*>(window.ui_manager->get_widget("/MenuBar/FileMenu"));
     ASSERT_NE(nullptr, file_item);
     int items = 0;
     for (Gtk::Widget* child : file_item->get_submenu()->get_children())
         items += child->is_visible() && !dynamic_cast<Gtk::SeparatorMenuItem*>(child) ? 1 : 0;
-    EXPECT_EQ(6, items);
+    EXPECT_EQ(8, items);
 }
 
 TEST_F(MainWindowTest, SizeSelectorsOfferTheirRangesAndShowThree)
@@ -262,23 +265,25 @@ TEST(MainWindowQuit, EveryQuitPathHidesTheWindowAndAsksOnlyWhenChanged)
         EXPECT_EQ(1u, dialogs.messages.size()); // the welcome box only
         EXPECT_TRUE(GTK_IS_WINDOW(window.gobj()));
 
-        // Changed: "No" (or closing the box) keeps the window and the change.
+        // Changed: "Cancel" (or closing the box) keeps the window and the change.
         window.show();
         drain();
         window.set_changed();
-        dialogs.answer_message(Gtk::RESPONSE_NO);
+        dialogs.answer_message(Gtk::RESPONSE_CANCEL);
         quit(window, how);
         ASSERT_EQ(2u, dialogs.messages.size());
-        EXPECT_EQ(Gtk::MESSAGE_QUESTION, dialogs.messages[1].type);
-        EXPECT_EQ(Gtk::BUTTONS_YES_NO, dialogs.messages[1].buttons);
-        EXPECT_EQ("Model changed", dialogs.messages[1].primary);
-        EXPECT_EQ("Model has changed since last save. Do you want to exit anyway?", dialogs.messages[1].secondary);
+        EXPECT_EQ(Gtk::BUTTONS_NONE, dialogs.messages[1].buttons);
+        EXPECT_EQ("Save changes to \"Untitled\" before closing?", dialogs.messages[1].primary);
+        const OwnButtons three = {{"Close _without Saving", Gtk::RESPONSE_REJECT},
+                                  {"gtk-cancel", Gtk::RESPONSE_CANCEL},
+                                  {"gtk-save", Gtk::RESPONSE_ACCEPT}};
+        EXPECT_EQ(three, dialogs.message_buttons[1]);
         EXPECT_TRUE(window.is_visible());
         EXPECT_TRUE(window.changed);
         quit(window, how); // no queued answer: the box was closed
         EXPECT_TRUE(window.is_visible());
 
-        dialogs.answer_message(Gtk::RESPONSE_YES);
+        dialogs.answer_message(Gtk::RESPONSE_REJECT);
         quit(window, how);
         EXPECT_FALSE(window.is_visible());
     }

@@ -31,6 +31,7 @@ struct FileProbe : WindowProbe
     using MainWindow::but_execute;
     using MainWindow::load_model;
     using MainWindow::on_menu_about;
+    using MainWindow::on_menu_new;
     using MainWindow::on_menu_open;
     using MainWindow::on_menu_save;
     using MainWindow::on_menu_save_as;
@@ -322,13 +323,12 @@ TEST_F(MainWindowFile, FailedOpenLeavesTheWindowAsItWasAndSaysWhy)
         const std::string path = dir + "/" + c.name;
         if (!c.text.empty())
             put_file(path, c.text);
-        const std::string title = window.get_title();
-        dialogs.answer_message(Gtk::RESPONSE_YES); // open anyway
+        dialogs.answer_message(Gtk::RESPONSE_REJECT); // close without saving
         dialogs.answer_file(Gtk::RESPONSE_OK, path);
         const std::size_t shown = dialogs.messages.size();
         window.on_menu_open();
         ASSERT_EQ(shown + 2, dialogs.messages.size());
-        EXPECT_EQ("Model changed", dialogs.messages[shown].primary);
+        EXPECT_EQ("Save changes to \"good.tvk\" before closing?", dialogs.messages[shown].primary);
         const MessageRequest& box = dialogs.messages[shown + 1];
         EXPECT_EQ(Gtk::MESSAGE_INFO, box.type);
         EXPECT_EQ("Message", box.primary);
@@ -340,7 +340,7 @@ TEST_F(MainWindowFile, FailedOpenLeavesTheWindowAsItWasAndSaysWhy)
         EXPECT_EQ(before, text_of(window.to_model()));
         EXPECT_TRUE(window.changed);
         EXPECT_EQ(good, window.filename);
-        EXPECT_EQ(title, window.get_title());
+        EXPECT_EQ("Tavok v1.0 " + good + " * ", window.get_title()); // the edit, folded in
     }
 }
 
@@ -364,31 +364,97 @@ TEST_F(MainWindowFile, OpenAsksBeforeReplacingUnsavedChangesAndLandsOnTheLastPag
     EXPECT_EQ(1u, dialogs.messages.size()); // the welcome box only
     EXPECT_EQ(window.notebook.get_n_pages() - 1, window.notebook.get_current_page());
 
-    // An edit on the page on screen counts; No keeps it and shows no chooser.
+    // An edit on the page on screen counts; Cancel keeps it and shows no chooser.
     window.go_to(Page::measurements);
     window.meas_table.set_measurement(5, 0, 0);
-    dialogs.answer_message(Gtk::RESPONSE_NO);
+    dialogs.answer_message(Gtk::RESPONSE_CANCEL);
     window.on_menu_open();
     ASSERT_EQ(2u, dialogs.messages.size());
-    EXPECT_EQ(Gtk::MESSAGE_QUESTION, dialogs.messages[1].type);
-    EXPECT_EQ("Model changed", dialogs.messages[1].primary);
-    EXPECT_EQ("Model has changed since last save. Do you want to open another model anyway?",
-              dialogs.messages[1].secondary);
+    EXPECT_EQ("Save changes to \"m.tvk\" before closing?", dialogs.messages[1].primary);
     EXPECT_EQ(1u, dialogs.file_requests.size());
     EXPECT_EQ(5, window.meas_table.get_measurement(0, 0));
     EXPECT_TRUE(window.changed);
 
-    // Yes, then Cancel in the chooser: nothing changes either.
-    dialogs.answer_message(Gtk::RESPONSE_YES);
+    // Close without Saving, then Cancel in the chooser: nothing changes either.
+    dialogs.answer_message(Gtk::RESPONSE_REJECT);
     window.on_menu_open();
     EXPECT_EQ(2u, dialogs.file_requests.size());
     EXPECT_EQ(5, window.meas_table.get_measurement(0, 0));
 
-    dialogs.answer_message(Gtk::RESPONSE_YES);
+    dialogs.answer_message(Gtk::RESPONSE_REJECT);
     dialogs.answer_file(Gtk::RESPONSE_OK, path);
     window.on_menu_open();
     EXPECT_DOUBLE_EQ(1234.5678, window.meas_table.get_measurement(0, 0));
     EXPECT_FALSE(window.changed);
+}
+
+// "Save" in the question saves first (Save As without a name) and goes on
+// only when that worked: a cancelled Save As keeps the window as it was.
+TEST_F(MainWindowFile, SaveInTheQuestionSavesAndGoesOnOnlyIfItWorked)
+{
+    const std::string path = dir + "/m.tvk";
+    write_model_file(sample_model(SMAA_3), path);
+    window.choose(SMAA_III);
+    window.go_to(Page::measurements);
+    window.meas_table.set_measurement(5, 0, 0);
+
+    dialogs.answer_message(Gtk::RESPONSE_ACCEPT);
+    dialogs.answer_file(Gtk::RESPONSE_CANCEL); // the Save As chooser
+    window.on_menu_quit();
+    EXPECT_TRUE(window.is_visible());
+    EXPECT_TRUE(window.changed);
+    EXPECT_EQ(1u, dialogs.file_requests.size());
+
+    const std::string saved = dir + "/saved.tvk";
+    dialogs.answer_message(Gtk::RESPONSE_ACCEPT);
+    dialogs.answer_file(Gtk::RESPONSE_OK, saved);
+    dialogs.answer_file(Gtk::RESPONSE_OK, path); // then the Open chooser
+    window.on_menu_open();
+    EXPECT_EQ(5, read_model_file(saved).meas.at(0, 0));
+    EXPECT_EQ(path, window.filename);
+    EXPECT_DOUBLE_EQ(1234.5678, window.meas_table.get_measurement(0, 0));
+
+    // With a file name Save writes it without a chooser; then Quit goes on.
+    window.go_to(Page::measurements);
+    window.meas_table.set_measurement(6, 0, 0);
+    dialogs.answer_message(Gtk::RESPONSE_ACCEPT);
+    window.on_menu_quit();
+    EXPECT_FALSE(window.is_visible());
+    EXPECT_EQ(6, read_model_file(path).meas.at(0, 0));
+    EXPECT_EQ(3u, dialogs.file_requests.size());
+}
+
+// File, New asks over unsaved changes like Open, then starts the method's
+// default model without a file name on the first page; a model given on the
+// command line opens as File, Open would, its errors too.
+TEST_F(MainWindowFile, NewStartsTheDefaultModelAndTheCommandLineOpensAFile)
+{
+    const std::string path = dir + "/m.tvk";
+    write_model_file(sample_model(SMAA_3), path);
+    window.open_at_start(path);
+    EXPECT_EQ(path, window.filename);
+    EXPECT_DOUBLE_EQ(1234.5678, window.meas_table.get_measurement(0, 0));
+    EXPECT_EQ(window.notebook.get_n_pages() - 1, window.notebook.get_current_page());
+    const std::size_t shown = dialogs.messages.size();
+    window.open_at_start(dir + "/missing.tvk");
+    ASSERT_EQ(shown + 1, dialogs.messages.size());
+    EXPECT_EQ(0u, dialogs.messages.back().secondary.find("Error opening model file: "));
+    EXPECT_EQ(path, window.filename);
+
+    window.go_to(Page::measurements);
+    window.meas_table.set_measurement(5, 0, 0);
+    dialogs.answer_message(Gtk::RESPONSE_CANCEL);
+    window.on_menu_new();
+    EXPECT_EQ(5, window.meas_table.get_measurement(0, 0));
+    EXPECT_EQ(path, window.filename);
+
+    dialogs.answer_message(Gtk::RESPONSE_REJECT);
+    window.on_menu_new();
+    EXPECT_EQ(make_default_model(SMAA_3, 3, 3, 3), window.to_model());
+    EXPECT_TRUE(window.filename.empty());
+    EXPECT_FALSE(window.changed);
+    EXPECT_EQ("Tavok v1.0", window.get_title());
+    EXPECT_EQ(0, window.notebook.get_current_page());
 }
 
 // Cancelling the chooser leaves the run going; choosing a file stops and
@@ -403,10 +469,10 @@ TEST_F(MainWindowFile, OpeningDuringARunStopsItOnceAFileIsChosen)
     while (!window.at_150)
         std::this_thread::yield();
 
-    dialogs.answer_message(Gtk::RESPONSE_YES);
+    dialogs.answer_message(Gtk::RESPONSE_REJECT);
     window.on_menu_open(); // chooser cancelled
     EXPECT_TRUE(window.running);
-    dialogs.answer_message(Gtk::RESPONSE_YES);
+    dialogs.answer_message(Gtk::RESPONSE_REJECT);
     dialogs.answer_file(Gtk::RESPONSE_OK, path);
     window.on_menu_open();
     EXPECT_FALSE(window.running);

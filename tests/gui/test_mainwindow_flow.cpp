@@ -153,22 +153,55 @@ TEST_F(MainWindowFlow, SwitchingMethodsKeepsEveryValue)
     EXPECT_EQ(3, window.get_no_cats());
 }
 
-TEST_F(MainWindowFlow, SmaaTriTreatsOrdinalCriteriaAsUniformReal)
+// SMAA-TRI takes no ordinal criteria: it asks, naming them, before they
+// become "UNIF, real"; No keeps the method, the types and the ranks.
+TEST_F(MainWindowFlow, SmaaTriAsksBeforeTurningOrdinalCriteriaIntoUniformReal)
 {
     window.choose(SMAA_III);
     CriteriaBlock block = window.criteria_table.get_block();
     block.criteria[1].type = CRIT_ORDINAL;
+    block.criteria[1].name = "Road access";
     window.criteria_table.set_block(block);
     window.go_to(Page::criteria);
     window.go_to(Page::measurements); // the type reaches the other tables
     for (MeasurementsTable* t : {&window.meas_table, &window.profiles_table})
         ASSERT_EQ(CRIT_ORDINAL, t->get_column_type(1));
+    window.meas_table.set_measurement(3, 0, 1); // rank 3 of 3
+    window.clear_changed_info();
+    const Model before = window.to_model();
+    const std::size_t shown = dialogs.messages.size();
 
+    dialogs.answer_message(Gtk::RESPONSE_NO);
     window.choose(SMAA_TRI);
+    ASSERT_EQ(shown + 1, dialogs.messages.size());
+    EXPECT_EQ("SMAA-TRI takes no ordinal criteria: Road access will become UNIF, real and lose its ranks.",
+              dialogs.messages.back().primary);
+    EXPECT_EQ(SMAA_III, window.method);
+    EXPECT_TRUE(window.smaaIII_button.get_active());
+    EXPECT_FALSE(window.smaaTRI_button.get_active());
+    EXPECT_EQ(before, window.to_model());
+    EXPECT_FALSE(window.changed);
+    EXPECT_EQ(window.page_of(Page::execute) + 1, window.notebook.get_n_pages());
+
+    block = window.criteria_table.get_block();
+    block.criteria[2].type = CRIT_ORDINAL;
+    window.criteria_table.set_block(block);
+    dialogs.answer_message(Gtk::RESPONSE_YES);
+    window.choose(SMAA_TRI);
+    EXPECT_EQ("SMAA-TRI takes no ordinal criteria: Road access and Criterion 3 will become UNIF, real and lose "
+              "their ranks.",
+              dialogs.messages.back().primary);
+    EXPECT_EQ(SMAA_TRI, window.method);
+    EXPECT_TRUE(window.changed);
     EXPECT_EQ(CRIT_UNIF_REAL, window.criteria_table.get_type(1));
     for (MeasurementsTable* t :
          {&window.meas_table, &window.uncert_table, &window.profiles_table, &window.puncert_table})
         EXPECT_EQ(CRIT_UNIF_REAL, t->get_column_type(1));
+
+    // No ordinal criteria: no question.
+    window.choose(SMAA_III);
+    window.choose(SMAA_TRI);
+    EXPECT_EQ(shown + 2, dialogs.messages.size());
 }
 
 // Every table-holding page: an edit counts as a change of the model once the
@@ -221,7 +254,7 @@ TEST_F(MainWindowFlow, LeavingAPageWithAnEditedTableMarksTheModelChanged)
             window.on_menu_quit();
             EXPECT_TRUE(window.changed);
             ASSERT_EQ(shown + 1, dialogs.messages.size());
-            EXPECT_EQ("Model changed", dialogs.messages.back().primary);
+            EXPECT_EQ("Save changes to \"Untitled\" before closing?", dialogs.messages.back().primary);
             EXPECT_TRUE(window.is_visible()); // the box was closed: no quit
         }
     }
@@ -326,6 +359,54 @@ TEST_F(MainWindowFlow, AlternativesResizeEveryTableAndKeepTheNamesThatRemain)
     EXPECT_EQ("Tunnel", window.altname_entries[0]->get_text());
     EXPECT_EQ("Alternative 3", window.altname_entries[2]->get_text());
     EXPECT_EQ(3, window.pairwise_table.get_no_cats());
+}
+
+// 5 -> 3 -> 5 with two named alternatives: the question names what would go;
+// No sets the selector back and keeps everything, Yes deletes. Rows as new
+// ones start ask nothing.
+TEST_F(MainWindowFlow, LoweringASizePastRowsWithDataAsksFirst)
+{
+    window.choose(SMAA_III);
+    window.noa_combo.set_active(5 - 1);
+    window.noc_combo.set_active(4 - 1);
+    window.altname_entries[3]->set_text("Hazel");
+    window.meas_table.set_measurement(7, 4, 0);
+    window.criteria_table.set_no_alts(5);
+    CriteriaBlock block = window.criteria_table.get_block();
+    block.criteria[3].name = "Price";
+    window.criteria_table.set_block(block);
+    const Model before = window.to_model();
+    const std::size_t shown = dialogs.messages.size();
+
+    dialogs.answer_message(Gtk::RESPONSE_NO);
+    window.noa_combo.set_active(3 - 1);
+    ASSERT_EQ(shown + 1, dialogs.messages.size());
+    EXPECT_EQ("Delete rows that hold data?", dialogs.messages.back().primary);
+    EXPECT_EQ(0u, dialogs.messages.back().secondary.find("Alternatives: Hazel and Alternative 5\n"))
+        << dialogs.messages.back().secondary;
+    EXPECT_EQ(5 - 1, window.noa_combo.get_active_row_number());
+    EXPECT_EQ(5, window.get_no_alts());
+    EXPECT_EQ(before, window.to_model());
+
+    dialogs.answer_message(Gtk::RESPONSE_NO);
+    window.noc_combo.set_active(2 - 1);
+    EXPECT_EQ(0u, dialogs.messages.back().secondary.find("Criteria: Price\n")) << dialogs.messages.back().secondary;
+    EXPECT_EQ(4, window.get_no_crit());
+    EXPECT_EQ(before, window.to_model());
+
+    dialogs.answer_message(Gtk::RESPONSE_YES);
+    window.noa_combo.set_active(3 - 1);
+    EXPECT_EQ(3, window.get_no_alts());
+    window.noa_combo.set_active(5 - 1);
+    EXPECT_EQ("Alternative 4", window.altname_entries[3]->get_text());
+    EXPECT_EQ(0, window.meas_table.get_measurement(4, 0));
+
+    // Default rows go without a word.
+    const std::size_t asked = dialogs.messages.size();
+    window.noa_combo.set_active(2 - 1);
+    window.noca_combo.set_active(2 - 2);
+    EXPECT_EQ(asked, dialogs.messages.size());
+    EXPECT_EQ(2, window.get_no_alts());
 }
 
 TEST_F(MainWindowFlow, NewCriteriaReachEveryTable)
@@ -454,14 +535,35 @@ TEST_F(MainWindowFlow, PortionButtonsLeaveOrdinalCriteriaAlone)
     EXPECT_EQ(0, window.uncert_table.get_measurement(0, 0));
 }
 
-TEST_F(MainWindowFlow, TitleShowsTheChangeAtTheNextPageSwitch)
+// A table's edits count when its page is left; a name and every run setting
+// (iterations, seed, lambda, the assignment rule) at once, as Quit counts them.
+TEST_F(MainWindowFlow, TitleShowsTheChangeAsQuitWouldCountIt)
 {
     window.choose(SMAA_III);
-    window.go_to(Page::alternative_names);
-    window.altname_entries[0]->set_text("Dam");
+    window.go_to(Page::measurements);
+    window.meas_table.set_measurement(4, 0, 0);
     EXPECT_EQ("Tavok v1.0", window.get_title());
     window.go_to(Page::criteria);
     EXPECT_EQ("Tavok v1.0  * ", window.get_title());
+
+    window.choose(SMAA_TRI);
+    window.go_to(Page::execute);
+    const std::function<void()> edits[] = {
+        [&] { window.altname_entries[0]->set_text("Dam"); },
+        [&] { window.iterations_combo.set_active(1); },
+        [&] { window.seed_entry.set_text("7"); },
+        [&] { window.lambda_min_entry.set_text("0.6"); },
+        [&] { window.lambda_max_entry.set_text("0.9"); },
+        [&] { window.rule_combo.set_active(1); },
+    };
+    for (std::size_t i = 0; i < std::size(edits); ++i) {
+        SCOPED_TRACE(i);
+        window.clear_changed_info();
+        window.set_title("Tavok v1.0");
+        edits[i]();
+        EXPECT_TRUE(window.changed);
+        EXPECT_EQ("Tavok v1.0  * ", window.get_title());
+    }
 
     // With a file name, and not from the quit path's call with the current page.
     window.filename = "/tmp/model.tvk";
@@ -516,6 +618,18 @@ namespace {
 
 // SMAA-TRI's eleven tabs side by side are wider than a 1024-pixel screen;
 // the window must not be forced wider than that.
+// At the default width of 1000 every tab of SMAA-III and SMAA-3 shows
+// without scrolling the tab row.
+TEST_F(MainWindowFlow, OpensWideEnoughForTheTabsOfTheRankingMethods)
+{
+    for (int m : {SMAA_III, SMAA_3}) {
+        window.choose(m);
+        window.notebook.set_scrollable(false);
+        EXPECT_LE(window.size_request().width, 1000) << m;
+        window.notebook.set_scrollable(true);
+    }
+}
+
 TEST_F(MainWindowFlow, EveryPageSetFitsASmallScreen)
 {
     for (int m : {SMAA_TRI, SMAA_III, SMAA_3}) {

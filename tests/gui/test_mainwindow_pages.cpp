@@ -71,6 +71,7 @@ TEST_F(MainWindowPages, TablesStartWithTheNamesOfTheirRowsAndColumns)
     // that was created with three rows.
     for (MeasurementsTable* t : {&window.profiles_table, &window.puncert_table}) {
         EXPECT_EQ(2, t->get_no_alts());
+        EXPECT_EQ("Profile", t->get_corner_text());
         EXPECT_EQ("Profile 1", t->get_alternative_name(0));
         EXPECT_EQ("Profile 2", t->get_alternative_name(1));
     }
@@ -81,7 +82,14 @@ TEST_F(MainWindowPages, PreferencesPageStartsWithTheThreeButtonsOnly)
     EXPECT_EQ(nullptr, window.card_prefs_table.get_parent());
     EXPECT_EQ(nullptr, window.ord_prefs_table.get_parent());
     EXPECT_EQ(nullptr, window.ex_prefs_table.get_parent());
-    EXPECT_EQ(3u, window.prefs_table.get_children().size());
+    // The three buttons and the note that none of them is needed.
+    std::vector<Gtk::Widget*> children = window.prefs_table.get_children();
+    EXPECT_EQ(4u, children.size());
+    bool noted = false;
+    for (Gtk::Widget* child : children)
+        if (auto* label = dynamic_cast<Gtk::Label*>(child))
+            noted = label->get_text().find("No weight information is a valid choice") == 0;
+    EXPECT_TRUE(noted);
     EXPECT_EQ("Add exact preferences", window.ip_ex_button.get_label());
     EXPECT_EQ("Add cardinal (upper and lower bound) preferences", window.ip_card_button.get_label());
     EXPECT_EQ("Add ordinal (ranking) preferences", window.ip_ord_button.get_label());

@@ -211,6 +211,50 @@ TEST_F(MainWindowRun, TheConfidencePassHasItsProgressAndCanBeCancelledOrSkipped)
         EXPECT_TRUE(std::isnan(window.measures_table.get_value(a, 0))) << "no confidence factors: \"-\"";
 }
 
+// Figures of an older state of the model say so, and come back to "Done"
+// when the edit is undone; a new size or an opened model drops them: an
+// empty bar, "Execute", and the chart says there is nothing yet.
+TEST_F(MainWindowRun, ResultsOfAnOlderModelSayItAndAnotherModelHasNone)
+{
+    const char* const stale = "Done - the model has changed since this run";
+    choose_with_uncertain_model(SMAA_TRI);
+    window.execute_to_the_end();
+    expect_state("Re-execute", "Done");
+
+    window.go_to(Page::measurements);
+    window.meas_table.set_measurement(11, 0, 0);
+    window.go_to(Page::execute);
+    expect_state("Re-execute", stale);
+    window.go_to(Page::measurements);
+    window.meas_table.set_measurement(10, 0, 0);
+    window.go_to(Page::execute);
+    expect_state("Re-execute", "Done");
+    for (const std::function<void()>& edit : std::vector<std::function<void()>>{
+             [&] { window.iterations_combo.set_active(1); }, [&] { window.rule_combo.set_active(1); },
+             [&] { window.lambda_min_entry.set_text("0.7"); }}) {
+        edit();
+        expect_state("Re-execute", stale);
+        window.execute_to_the_end();
+        expect_state("Re-execute", "Done");
+    }
+
+    const ScratchFolder dir;
+    const std::string file = dir.path("m.tvk");
+    write_model_file(window.to_model(), file);
+    for (const std::function<void()>& drop : std::vector<std::function<void()>>{[&] { window.noc_combo.set_active(3); },
+                                                                                [&] { window.noa_combo.set_active(5); },
+                                                                                [&] { window.load_model(file); }}) {
+        window.execute_to_the_end();
+        expect_state("Re-execute", "Done");
+        drop();
+        drain();
+        expect_state("Execute", "Inactive");
+        EXPECT_EQ(0.0, window.progress_bar.get_fraction());
+        EXPECT_TRUE(window.results_view.get_results().empty());
+        EXPECT_EQ(nullptr, window.results_view.get_chart_area().get_table());
+    }
+}
+
 // The worker stops at iteration 250 until the cancel: the notifications of
 // 100 and 200 are handled while it runs, then "Cancel" joins it.
 TEST_F(MainWindowRun, CancelAfter250IterationsLeavesTheFiguresOfIteration200)
@@ -220,7 +264,9 @@ TEST_F(MainWindowRun, CancelAfter250IterationsLeavesTheFiguresOfIteration200)
 
     window.execute_and_pause_at(250);
     drain();
-    expect_state("Cancel", "Processing...");
+    // The time left shows once a second has passed (not always the case here).
+    EXPECT_EQ("Cancel", window.but_execute.get_label());
+    EXPECT_EQ(0u, window.progress_bar.get_text().find("Processing... 2 %")) << window.progress_bar.get_text();
     EXPECT_DOUBLE_EQ(0.02, window.progress_bar.get_fraction());
     expect_editable(false);
 
@@ -408,7 +454,7 @@ TEST_F(MainWindowRun, QuitDuringARunStopsTheWorkerFirst)
 {
     choose_with_uncertain_model(SMAA_III);
     window.execute_and_pause_at(150);
-    dialogs.answer_message(Gtk::RESPONSE_YES); // discard the changed model
+    dialogs.answer_message(Gtk::RESPONSE_REJECT); // close without saving
     window.on_menu_quit();
     EXPECT_FALSE(window.running);
     EXPECT_FALSE(window.sim_thread.joinable());

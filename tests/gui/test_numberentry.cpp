@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,29 +25,21 @@ TEST(NumberEntry, AcceptsOnlyDecimalNumberTexts)
         const char* shown;
     };
     const Case cases[] = {
-        {true, false, "1.2", "1.2.", "1.2"}, // second point
-        {true, false, "1.2", "1..2", "1.2"},
-        {true, false, "", "-", "-"},    // minus into an empty entry
-        {true, false, "5", "-5", "-5"}, // minus placed first
-        {true, false, "5", "5-", "5"},  // minus after a digit
-        {true, false, "-", "--", "-"},  // second minus
-        {false, false, "", "-", ""},    // no negatives
-        {false, false, "5", "-5", "5"},
-        {true, false, "12", "12a", "12"}, // letters anywhere
-        {true, false, "12", "a12", "12"},
-        {true, false, "1", "1e5", "1"}, // no exponent typed
-        {true, false, "1", "1+", "1"},
-        {true, false, "1", "1,5", "1"}, // no decimal comma
-        {true, false, "1", "1 ", "1"},
+        {true, false, "1.2", "1.2.", "1.2"},                                    // second point
+        {true, false, "1.2", "1..2", "1.2"},  {true, false, "", "-", "-"},      // minus into an empty entry
+        {true, false, "5", "-5", "-5"},                                         // minus placed first
+        {true, false, "5", "5-", "5"},                                          // minus after a digit
+        {true, false, "-", "--", "-"},                                          // second minus
+        {false, false, "", "-", ""},                                            // no negatives
+        {false, false, "5", "-5", "5"},       {true, false, "12", "12a", "12"}, // letters anywhere
+        {true, false, "12", "a12", "12"},     {true, false, "1", "1e5", "1"},   // no exponent typed
+        {true, false, "1", "1+", "1"},        {true, false, "1", "1,5", "1.5"}, // a comma is the decimal point
+        {true, false, "1.2", "1.2,", "1.2"},  {true, true, "3", "3,5", "3"},    {true, false, "1", "1 ", "1"},
         {true, false, "1", "1\xd9\xa1", "1"}, // non-ASCII digit
         {true, true, "3", "3.", "3"},         // discrete: no point
-        {true, true, "3", "3.5", "3"},
-        {true, true, "3", "-35", "-35"},
-        {true, false, "12", "", ""}, // empty
+        {true, true, "3", "3.5", "3"},        {true, true, "3", "-35", "-35"},  {true, false, "12", "", ""}, // empty
         {true, false, "", ".", "."}, // incomplete numbers pass
-        {true, false, "-", "-.", "-."},
-        {true, false, "5", "5.", "5."},
-        {true, false, "0", "007.50", "007.50"},
+        {true, false, "-", "-.", "-."},       {true, false, "5", "5.", "5."},   {true, false, "0", "007.50", "007.50"},
     };
     for (const Case& c : cases) {
         NumberEntry e(c.negative_allowed);
@@ -69,6 +62,42 @@ TEST(NumberEntry, KeystrokesAreValidatedLikeWholeTexts)
     position = 0;
     e.insert_text("-", 1, position);
     EXPECT_EQ("-1.2", e.get_text());
+}
+
+// "12,5" typed key by key or pasted reads 12.5, never 125; whatever is
+// refused sounds the bell and flashes the entry (counted here), and the
+// text stays as it was.
+TEST(NumberEntry, DecimalCommaIsThePointAndRefusedKeysAreNeverSilent)
+{
+    struct Case
+    {
+        bool discrete;
+        const char* before;
+        std::vector<const char*> keys; // typed at the end, one by one
+        const char* shown;
+        int refusals;
+    };
+    const Case cases[] = {
+        {false, "", {"1", "2", ",", "5"}, "12.5", 0}, {false, "", {"12,5"}, "12.5", 0}, // pasted
+        {false, "", {"-", ",", "5"}, "-.5", 0},       {false, "1.5", {","}, "1.5", 1},  // a second point
+        {false, "", {"1", "x", "2"}, "12", 1},        {false, "", {"1,234.5"}, "", 1},  // a thousands comma is no point
+        {true, "", {"1", "2", ",", "5"}, "125", 1},   {true, "4", {"."}, "4", 1},
+    };
+    for (const Case& c : cases) {
+        NumberEntry e(true);
+        e.set_discrete(c.discrete);
+        e.set_text(c.before);
+        const int before = e.get_refusals();
+        for (const char* key : c.keys) {
+            int position = e.get_text_length();
+            e.insert_text(key, static_cast<int>(std::string(key).size()), position);
+        }
+        EXPECT_EQ(c.shown, e.get_text()) << "typed after \"" << c.before << "\"";
+        EXPECT_EQ(c.refusals, e.get_refusals() - before) << "typed after \"" << c.before << "\"";
+    }
+    NumberEntry e(true);
+    e.set_text("12,5");
+    EXPECT_DOUBLE_EQ(12.5, e.get_value());
 }
 
 TEST(NumberEntry, SetValueWritesPlainDecimalAndGetValueReadsItBack)

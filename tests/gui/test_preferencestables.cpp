@@ -200,7 +200,7 @@ TEST(OrdinalPreferencesTable, ChoosingAHeldRankSwaps)
 {
     Shown<OrdinalPreferencesTable> s(3);
     EXPECT_EQ("Criterion", at<Gtk::Label>(s.table, 0, 0)->get_text());
-    EXPECT_EQ("Rank", at<Gtk::Label>(s.table, 1, 0)->get_text());
+    EXPECT_EQ("Rank (1 = most important)", at<Gtk::Label>(s.table, 1, 0)->get_text());
     EXPECT_EQ((std::vector<int>{1, 2, 3}), s.table.get_criterion_ranks());
 
     at<Gtk::ComboBoxText>(s.table, 1, 3)->set_active(0);

@@ -371,7 +371,7 @@ TEST_F(ResultsExport, ChartDrawsTheAcceptabilityTableDuringAndAfterARun)
     const Gtk::Allocation area = chart.get_allocation();
     cairo_surface_t* pad = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
     cairo_t* cr = cairo_create(pad);
-    const ChartLayout layout = layout_acceptability_chart(cr, area.get_width(), area.get_height(), table);
+    const ChartLayout layout = layout_acceptability_chart(cr, area.get_width(), chart.get_drawn_height(), table);
     cairo_destroy(cr);
     cairo_surface_destroy(pad);
     ASSERT_EQ(3u, layout.bars.size());
@@ -435,6 +435,48 @@ TEST_F(ResultsExport, ChartOfFiftyAlternativesScrollsAtItsReadableHeight)
     EXPECT_GT(chart.get_allocation().get_height(), 50 * 12);
     Gtk::Widget* scroll = chart.get_parent()->get_parent();
     EXPECT_LT(scroll->get_allocation().get_height(), chart.get_allocation().get_height());
+}
+
+// Figures that arrive while "Tables" is shown size the chart for themselves:
+// 6 alternatives after 50 and 50 after 6 get each their readable height
+// when the chart is shown again.
+TEST_F(ResultsExport, ChartHeightFollowsFiguresThatArriveWhileTablesAreShown)
+{
+    window.resize(1000, 800);
+    window.choose(SMAA_3);
+    window.go_to(Page::execute);
+    const auto ranks = [](int n) {
+        LabelledTable t;
+        t.key = "smaa3_rank";
+        t.title = "Rank acceptability indices";
+        t.corner = "Rank";
+        for (int i = 0; i < n; ++i) {
+            t.rows.push_back("Alternative " + std::to_string(i + 1));
+            t.columns.push_back(std::to_string(i + 1));
+        }
+        t.values.assign(n * n, 100.0 / n);
+        return t;
+    };
+    ChartArea& chart = view().get_chart_area();
+    for (int n : {6, 50, 6}) {
+        SCOPED_TRACE(n);
+        view().get_tables_button().set_active(true);
+        drain();
+        const LabelledTable t = ranks(n);
+        view().show_results({t}, 10000);
+        drain();
+        view().get_chart_button().set_active(true);
+        const auto readable = [&] {
+            return static_cast<int>(std::ceil(acceptability_chart_height(t, chart.get_allocation().get_width())));
+        };
+        EXPECT_TRUE(settle_until([&] { return chart.get_allocation().get_height() >= readable(); }))
+            << chart.get_allocation().get_height() << " against " << readable();
+        // Drawn at that height, not stretched over a taller window.
+        EXPECT_TRUE(settle_until([&] { return chart.get_drawn_height() == readable(); }))
+            << chart.get_drawn_height() << " against " << readable();
+    }
+    view().clear_results();
+    EXPECT_TRUE(settle_until([&] { return chart.get_drawn_height() == 0; }));
 }
 
 // "Save chart..." writes PNG or SVG by the extension (PNG without one); a

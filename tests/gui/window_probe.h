@@ -24,6 +24,7 @@ struct WindowProbe : MainWindow
     using MainWindow::on_menu_quit;
     using MainWindow::on_switch_page;
     using MainWindow::sensitivize_tabs;
+    using MainWindow::to_model;
 
     using MainWindow::altnames_changed;
     using MainWindow::card_prefs_active;

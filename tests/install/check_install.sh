@@ -70,6 +70,8 @@ if [ "$with_window" = 1 ]; then
         [ "$status" -eq 0 ] && [ -z "$remarks" ] || fail "desktop-file-validate (exit $status): $remarks"
         key() { sed -n "s/^$1=//p" "$entry"; }
         [ "$(key Name)" = Tavok ] || fail "desktop entry Name is \"$(key Name)\""
+        [ "$(key Exec)" = "tavok %f" ] || fail "desktop entry Exec is \"$(key Exec)\", not \"tavok %f\""
+        [ "$(key MimeType)" = "application/x-tavok-model;" ] || fail "desktop entry MimeType is \"$(key MimeType)\""
         exec_program=$(key Exec | cut -d' ' -f1)
         [ -x "$prefix/$bindir/$exec_program" ] || fail "desktop entry runs \"$exec_program\", not an installed program"
         [ -f "$share/icons/hicolor/scalable/apps/$(key Icon).svg" ] || fail "desktop entry icon \"$(key Icon)\" is not installed"

@@ -90,7 +90,7 @@ smaa_3_support_hours_uncertainty_x=295      # analysis_smaa_3.sh, "Support hours
 smaa_tri_financial_rating_uncertainty_x=407 # analysis_smaa_tri.sh, "Financial rating"
 
 # ---- SMAA-TRI's "Prof meas" and "Prof uncert": the first cell
-first_profile_measurement="164 202"
+first_profile_measurement="144 202"
 first_profile_uncertainty="163 239"
 
 # ---- "Preferences"

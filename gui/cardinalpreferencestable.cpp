@@ -79,7 +79,7 @@ void CardinalPreferencesTable::add_components(int index)
         row_heights->add_widget(*remove_buttons[b][index]);
     }
 
-    crit_labels[index] = new Gtk::Label;
+    crit_labels[index] = new Gtk::Label("", 0.0f, 0.5f); // left, under "Criterion"
     attach_cell(*crit_labels[index], 0, 1, index + 1);
     crit_labels[index]->show();
 }

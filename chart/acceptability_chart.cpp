@@ -38,6 +38,18 @@ const ChartColour PALETTE[CHART_PALETTE_SIZE] = {
     {0xff / 255.0, 0xfa / 255.0, 0xc8 / 255.0}, // beige
 };
 
+// The rank scale's stops, evenly spaced from the best rank to the worst
+// (the viridis colour map: even steps of lightness, readable with the common
+// colour vision deficiencies and in grey).
+const ChartColour RANK_SCALE[] = {
+    {0x44 / 255.0, 0x01 / 255.0, 0x54 / 255.0}, {0x48 / 255.0, 0x28 / 255.0, 0x78 / 255.0},
+    {0x3e / 255.0, 0x4a / 255.0, 0x89 / 255.0}, {0x31 / 255.0, 0x68 / 255.0, 0x8e / 255.0},
+    {0x26 / 255.0, 0x82 / 255.0, 0x8e / 255.0}, {0x1f / 255.0, 0x9e / 255.0, 0x89 / 255.0},
+    {0x35 / 255.0, 0xb7 / 255.0, 0x79 / 255.0}, {0x6d / 255.0, 0xcd / 255.0, 0x59 / 255.0},
+    {0xb4 / 255.0, 0xde / 255.0, 0x2c / 255.0}, {0xfd / 255.0, 0xe7 / 255.0, 0x25 / 255.0},
+};
+const int RANK_STOPS = sizeof RANK_SCALE / sizeof RANK_SCALE[0];
+
 const double MARGIN = 10;
 const double TITLE_FONT = 14;
 const double MAX_NAME_FONT = 12;
@@ -155,6 +167,25 @@ ChartColour chart_colour(int index)
 {
     const int i = ((index % CHART_PALETTE_SIZE) + CHART_PALETTE_SIZE) % CHART_PALETTE_SIZE;
     return PALETTE[i];
+}
+
+ChartColour chart_rank_colour(int rank, int ranks)
+{
+    if (ranks <= 1)
+        return RANK_SCALE[0];
+    const double t = std::clamp(static_cast<double>(rank) / (ranks - 1), 0.0, 1.0) * (RANK_STOPS - 1);
+    const int i = std::min(static_cast<int>(t), RANK_STOPS - 2);
+    const double f = t - i;
+    const ChartColour& a = RANK_SCALE[i];
+    const ChartColour& b = RANK_SCALE[i + 1];
+    return {a.r + f * (b.r - a.r), a.g + f * (b.g - a.g), a.b + f * (b.b - a.b)};
+}
+
+ChartColour chart_column_colour(const LabelledTable& table, int column)
+{
+    if (table.corner == "Rank")
+        return chart_rank_colour(column, static_cast<int>(table.columns.size()));
+    return chart_colour(column);
 }
 
 std::vector<std::string> chart_legend_labels(const LabelledTable& table)
@@ -287,7 +318,7 @@ void draw_acceptability_chart(cairo_t* cr, double width, double height, const La
             const double x1 = l.plot_left + std::min(sum, 100.0) / 100.0 * plot_w;
             if (x1 <= x0)
                 continue;
-            const ChartColour colour = chart_colour(static_cast<int>(c));
+            const ChartColour colour = chart_column_colour(table, static_cast<int>(c));
             cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
             cairo_rectangle(cr, x0, b.y, x1 - x0, b.h);
             cairo_fill(cr);
@@ -314,7 +345,7 @@ void draw_acceptability_chart(cairo_t* cr, double width, double height, const La
     set_font(cr, l.legend_font);
     for (std::size_t c = 0; c < l.swatches.size(); ++c) {
         const ChartRect& s = l.swatches[c];
-        const ChartColour colour = chart_colour(static_cast<int>(c));
+        const ChartColour colour = chart_column_colour(table, static_cast<int>(c));
         cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
         cairo_rectangle(cr, s.x, s.y, s.w, s.h);
         cairo_fill(cr);

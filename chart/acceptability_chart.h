@@ -1,7 +1,7 @@
 // The acceptability chart: one horizontal stacked bar per alternative, one
 // segment per rank (SMAA-III, SMAA-3) or category (SMAA-TRI) whose length is
-// its percentage, coloured by rank or category from a fixed palette, the
-// alternatives' names on the left and a legend below the bars ("Rank 1", ...
+// its percentage, coloured by rank (a sequential scale, best to worst) or by
+// category (a fixed palette), the alternatives' names on the left and a legend below the bars ("Rank 1", ...
 // or the category names, in column order).
 //
 // Drawn with Cairo alone: onto a caller's cairo_t (the window's drawing area
@@ -18,14 +18,26 @@
 
 #include "results_text.h"
 
-// Colours of the segments: index i (column i of the table) takes palette
-// entry i % CHART_PALETTE_SIZE; the 20 entries are pairwise distinguishable.
-constexpr int CHART_PALETTE_SIZE = 20;
 struct ChartColour
 {
     double r, g, b; // 0..1
 };
+
+// The qualitative palette for columns without an order of their own
+// (categories, criteria): index i takes entry i % CHART_PALETTE_SIZE; the 20
+// entries are pairwise distinguishable.
+constexpr int CHART_PALETTE_SIZE = 20;
 ChartColour chart_colour(int index);
+
+// The sequential scale for ranks: rank index 0 (the best) of `ranks` is dark
+// blue-violet, the last (the worst) yellow, through teal and green; lightness
+// grows with the rank, so neighbouring ranks differ a little and distant ranks
+// a lot, and every rank of up to 50 has its own colour.
+ChartColour chart_rank_colour(int rank, int ranks);
+
+// The colour of column `column`'s segments and legend swatch: the rank scale
+// for a rank acceptability table (corner "Rank"), the palette otherwise.
+ChartColour chart_column_colour(const LabelledTable& table, int column);
 
 // The legend's texts, one per column: "Rank 1", "Rank 2", ... for a rank
 // acceptability table, the column headings (category or criterion names)

@@ -7,6 +7,19 @@
 
 CardinalPreferencesTable::CardinalPreferencesTable(int no_crit) : nc(no_crit)
 {
+    attach_cell(criterion_header, 0, 1, 0);
+    criterion_header.show();
+    for (int b = 0; b < 2; ++b) {
+        const int column = b == LOWER ? 1 : 3;
+        entry_widths[b] = Gtk::SizeGroup::create(Gtk::SIZE_GROUP_HORIZONTAL);
+        remove_widths[b] = Gtk::SizeGroup::create(Gtk::SIZE_GROUP_HORIZONTAL);
+        attach_cell(bound_headers[b], column, column + 1, 0);
+        attach_cell(remove_spacers[b], column + 1, column + 2, 0);
+        bound_headers[b].show();
+        remove_spacers[b].show();
+        entry_widths[b]->add_widget(bound_headers[b]);
+        remove_widths[b]->add_widget(remove_spacers[b]);
+    }
     crit_labels.resize(nc, nullptr);
     for (int b = 0; b < 2; ++b) {
         add_buttons[b].resize(nc, nullptr);
@@ -31,19 +44,19 @@ CardinalPreferencesTable::~CardinalPreferencesTable()
 
 void CardinalPreferencesTable::attach_cell(Gtk::Widget& w, int left, int right, int row)
 {
-    attach(w, left, right, row, row + 1, Gtk::SHRINK, Gtk::SHRINK, 5, 5);
+    attach(w, left, right, row, row + 1, Gtk::FILL, Gtk::SHRINK, 5, 5);
 }
 
 void CardinalPreferencesTable::add_components(int index)
 {
     add_buttons[LOWER][index] = new Gtk::Button("Add lowerbound");
-    attach_cell(*add_buttons[LOWER][index], 1, 3, index);
+    attach_cell(*add_buttons[LOWER][index], 1, 3, index + 1);
     add_buttons[LOWER][index]->show();
     add_buttons[LOWER][index]->signal_clicked().connect(
         sigc::bind(sigc::mem_fun(*this, &CardinalPreferencesTable::lbb_clicked), index));
 
     add_buttons[UPPER][index] = new Gtk::Button("Add upperbound");
-    attach_cell(*add_buttons[UPPER][index], 3, 5, index);
+    attach_cell(*add_buttons[UPPER][index], 3, 5, index + 1);
     add_buttons[UPPER][index]->show();
     add_buttons[UPPER][index]->signal_clicked().connect(
         sigc::bind(sigc::mem_fun(*this, &CardinalPreferencesTable::ubb_clicked), index));
@@ -59,10 +72,15 @@ void CardinalPreferencesTable::add_components(int index)
         bound_entries[b][index] = new NumberEntry(true);
         bound_entries[b][index]->signal_changed().connect(
             sigc::mem_fun(*this, &CardinalPreferencesTable::on_cell_changed));
+        entry_widths[b]->add_widget(*bound_entries[b][index]);
+        remove_widths[b]->add_widget(*remove_buttons[b][index]);
+        row_heights->add_widget(*add_buttons[b][index]);
+        row_heights->add_widget(*bound_entries[b][index]);
+        row_heights->add_widget(*remove_buttons[b][index]);
     }
 
-    crit_labels[index] = new Gtk::Label;
-    attach_cell(*crit_labels[index], 0, 1, index);
+    crit_labels[index] = new Gtk::Label("", 0.0f, 0.5f); // left, under "Criterion"
+    attach_cell(*crit_labels[index], 0, 1, index + 1);
     crit_labels[index]->show();
 }
 
@@ -79,8 +97,8 @@ void CardinalPreferencesTable::add_bound(int bound, int index)
         return;
     const int column = bound == LOWER ? 1 : 3;
     remove(*add_buttons[bound][index]);
-    attach_cell(*bound_entries[bound][index], column, column + 1, index);
-    attach_cell(*remove_buttons[bound][index], column + 1, column + 2, index);
+    attach_cell(*bound_entries[bound][index], column, column + 1, index + 1);
+    attach_cell(*remove_buttons[bound][index], column + 1, column + 2, index + 1);
     bound_entries[bound][index]->show();
     remove_buttons[bound][index]->show();
     set_changed();
@@ -93,7 +111,7 @@ void CardinalPreferencesTable::remove_bound(int bound, int index)
     const int column = bound == LOWER ? 1 : 3;
     remove(*remove_buttons[bound][index]);
     remove(*bound_entries[bound][index]);
-    attach_cell(*add_buttons[bound][index], column, column + 2, index);
+    attach_cell(*add_buttons[bound][index], column, column + 2, index + 1);
     add_buttons[bound][index]->show();
     set_changed();
 }

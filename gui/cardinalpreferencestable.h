@@ -1,7 +1,10 @@
 // CardinalPreferencesTable: optional lower and upper bounds of each
-// criterion's weight, one criterion per row. A bound is present exactly
-// while its entry is in the grid; the entry keeps its value while absent, so
-// removing and adding a bound again shows the old value. Owned by the main
+// criterion's weight, under the headings "Criterion", "Lower bound" and
+// "Upper bound" (grid row 0), criterion i in grid row i + 1. A bound is
+// present exactly while its entry is in the grid; the entry keeps its value
+// while absent, so removing and adding a bound again shows the old value.
+// Columns and rows keep their sizes whichever bounds are present, so adding
+// or removing one moves nothing else. Owned by the main
 // window; owns every widget it makes. GUI thread only: a run reads the
 // bounds from the snapshot the window takes of its tables.
 #ifndef TAVOK_GUI_CARDINALPREFERENCESTABLE_H
@@ -14,6 +17,7 @@
 #include <glibmm/ustring.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/sizegroup.h>
 #include <gtkmm/table.h>
 
 #include <iosfwd>
@@ -61,6 +65,16 @@ private:
     void add_bound(int bound, int index);
     void remove_bound(int bound, int index);
     bool has_bound(int bound, int index) const;
+
+    Gtk::Label criterion_header{"Criterion", 0.0f, 0.5f};
+    Gtk::Label bound_headers[2] = {Gtk::Label("Lower bound", 0.0f, 0.5f), Gtk::Label("Upper bound", 0.0f, 0.5f)};
+    Gtk::Label remove_spacers[2];
+    // Every entry (with its heading) one width, every "Remove" button (with
+    // an empty cell of the heading row) one width, and every row one height,
+    // counting the widgets not in the grid too.
+    Glib::RefPtr<Gtk::SizeGroup> entry_widths[2];
+    Glib::RefPtr<Gtk::SizeGroup> remove_widths[2];
+    Glib::RefPtr<Gtk::SizeGroup> row_heights = Gtk::SizeGroup::create(Gtk::SIZE_GROUP_VERTICAL);
 
     std::vector<Gtk::Label*> crit_labels;
     int nc;

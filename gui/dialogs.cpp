@@ -2,6 +2,7 @@
 
 #include <gtkmm/filechooserdialog.h>
 #include <gtkmm/stock.h>
+#include <gtk/gtk.h>
 #include <glibmm/miscutils.h>
 
 #include <memory>
@@ -113,6 +114,18 @@ FileChoice GtkDialogs::choose_file(Gtk::Window* parent, const FileRequest& reque
     return choice;
 }
 
+bool GtkDialogs::show_uri(Gtk::Window* parent, const std::string& uri, std::string& error)
+{
+    GdkScreen* screen = parent ? gtk_window_get_screen(parent->gobj()) : gdk_screen_get_default();
+    GError* failure = nullptr;
+    if (gtk_show_uri(screen, uri.c_str(), GDK_CURRENT_TIME, &failure))
+        return true;
+    error = failure && failure->message ? failure->message : "the desktop has no viewer for it";
+    if (failure)
+        g_error_free(failure);
+    return false;
+}
+
 int ScriptedDialogs::run_message(Gtk::Window*, const MessageRequest& request, const OwnButtons& buttons)
 {
     messages.push_back(request);
@@ -132,4 +145,14 @@ FileChoice ScriptedDialogs::choose_file(Gtk::Window*, const FileRequest& request
     const FileChoice choice = file_answers.front();
     file_answers.pop_front();
     return choice;
+}
+
+bool ScriptedDialogs::show_uri(Gtk::Window*, const std::string& uri, std::string& error)
+{
+    shown_uris.push_back(uri);
+    if (uri_failures.empty())
+        return true;
+    error = uri_failures.front();
+    uri_failures.pop_front();
+    return error.empty();
 }

@@ -75,6 +75,11 @@ public:
     // Shows the file chooser transient for `parent` and waits for an answer.
     virtual FileChoice choose_file(Gtk::Window* parent, const FileRequest& request) = 0;
 
+    // Opens `uri` (e.g. "file:///...") in the desktop's viewer for its type on
+    // `parent`'s screen, without waiting for the viewer. False, with the
+    // reason in `error`, when there is no viewer or it cannot be started.
+    virtual bool show_uri(Gtk::Window* parent, const std::string& uri, std::string& error) = 0;
+
     // A Yes/No question; true only for Yes.
     bool ask_yes_no(Gtk::Window* parent, const Glib::ustring& primary, const Glib::ustring& secondary);
     // "Save changes to "NAME" before closing?" with "Close without Saving"
@@ -92,17 +97,20 @@ class GtkDialogs : public Dialogs
 public:
     int run_message(Gtk::Window* parent, const MessageRequest& request, const OwnButtons& buttons = {}) override;
     FileChoice choose_file(Gtk::Window* parent, const FileRequest& request) override;
+    bool show_uri(Gtk::Window* parent, const std::string& uri, std::string& error) override;
 };
 
 // Test dialogs: never block. Every request is recorded; answers are taken
 // from the queues in order. With an empty queue a message box answers
 // Gtk::RESPONSE_DELETE_EVENT (as if closed by the window manager) and a file
-// chooser answers Gtk::RESPONSE_CANCEL.
+// chooser answers Gtk::RESPONSE_CANCEL. A URI is recorded and opens unless
+// a failure has been queued.
 class ScriptedDialogs : public Dialogs
 {
 public:
     int run_message(Gtk::Window* parent, const MessageRequest& request, const OwnButtons& buttons = {}) override;
     FileChoice choose_file(Gtk::Window* parent, const FileRequest& request) override;
+    bool show_uri(Gtk::Window* parent, const std::string& uri, std::string& error) override;
 
     // Queue the answer to the next message box / file chooser.
     void answer_message(int response) { message_answers.push_back(response); }
@@ -114,6 +122,9 @@ public:
     std::vector<MessageRequest> messages;    // every message box shown, in order
     std::vector<OwnButtons> message_buttons; // the own buttons of each
     std::vector<FileRequest> file_requests;  // every file chooser shown, in order
+    std::vector<std::string> shown_uris;     // every URI given to show_uri, in order
+    // The errors of the next show_uri calls, in order; an empty text opens.
+    std::deque<std::string> uri_failures;
     std::deque<int> message_answers;
     std::deque<FileChoice> file_answers;
 };

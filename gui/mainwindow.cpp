@@ -29,6 +29,7 @@ const char* const MainWindow::ui_description = "<ui>"
                                                "      <menuitem action='EditCopyTable'/>"
                                                "    </menu>"
                                                "    <menu action='HelpMenu'>"
+                                               "      <menuitem action='HelpGuide'/>"
                                                "      <menuitem action='HelpAbout'/>"
                                                "    </menu>"
                                                "  </menubar>"
@@ -170,6 +171,8 @@ Gtk::Widget* MainWindow::build_menu_bar(const Glib::ustring& ui)
                       sigc::mem_fun(*this, &MainWindow::on_menu_save_as));
     action_group->add(Gtk::Action::create("FileQuit", Gtk::Stock::QUIT),
                       sigc::mem_fun(*this, &MainWindow::on_menu_quit));
+    action_group->add(Gtk::Action::create("HelpGuide", Gtk::Stock::HELP, "_User Guide"), Gtk::AccelKey("F1"),
+                      sigc::mem_fun(*this, &MainWindow::on_menu_guide));
     action_group->add(Gtk::Action::create("HelpAbout", Gtk::Stock::ABOUT),
                       sigc::mem_fun(*this, &MainWindow::on_menu_about));
     add_data_actions();

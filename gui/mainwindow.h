@@ -218,6 +218,15 @@ protected:
     void on_menu_quit();
     bool on_quit_proxy(void* event);
     void on_menu_about();
+    // Help, User Guide: opens the first of guide_places that exists with the
+    // desktop's viewer; a message box says when none exists or it cannot be
+    // opened.
+    void on_menu_guide();
+    // Where the user guide may be, in order: installed under the prefix the
+    // program runs from (BINDIR/../DOCDIR/guide.md), then in the source tree
+    // the program was built from (for a program run from its build folder).
+    static std::vector<std::string> default_guide_places();
+    std::vector<std::string> guide_places = default_guide_places();
     void info_dialog(std::string message);
 
     // ---- the pages as the plain model, and back (mainwindow_model.cpp)

@@ -138,10 +138,10 @@ bool MainWindow::focused_cell(ModelTable& table, int& row, int& column)
         return true;
     case Page::preferences:
         // The bounds: a lower bound's widgets lie in columns 1 and 2, an
-        // upper bound's in 3 and 4.
-        if (card_prefs_active && in(card_prefs_table) && left >= 1) {
+        // upper bound's in 3 and 4, under the headings' row.
+        if (card_prefs_active && in(card_prefs_table) && left >= 1 && top >= 1) {
             table = ModelTable::weight_bounds;
-            row = top;
+            row = top - 1;
             column = left >= 3 ? 1 : 0;
             return true;
         }
@@ -231,7 +231,7 @@ void MainWindow::focus_cell(ModelTable table, int row, int column)
         cell = widget_at(ex_prefs_table, 1, row + 1);
         break;
     case ModelTable::weight_bounds:
-        cell = widget_at(card_prefs_table, column == 0 ? 1 : 3, row);
+        cell = widget_at(card_prefs_table, column == 0 ? 1 : 3, row + 1);
         break;
     case ModelTable::alternative_names:
         cell = altname_entries[row];

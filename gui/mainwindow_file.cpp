@@ -9,6 +9,8 @@
 #include <glibmm/miscutils.h>
 #include <gtkmm/recentmanager.h>
 
+#include <unistd.h>
+
 namespace {
 
 const char* const save_error_prefix = "Error saving file: ";
@@ -231,6 +233,48 @@ void MainWindow::on_menu_about()
                    "This software comes without any warranty. No responsibility is taken for "
                    "losses or damages its use may cause.",
                    Gtk::BUTTONS_CLOSE, true);
+}
+
+std::vector<std::string> MainWindow::default_guide_places()
+{
+    std::vector<std::string> places;
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+        self[n] = '\0';
+        const std::string bindir = Glib::path_get_dirname(self);
+        places.push_back(Glib::build_filename(Glib::path_get_dirname(bindir), TAVOK_INSTALL_DOCDIR, "guide.md"));
+    }
+    places.push_back(Glib::build_filename(TAVOK_SOURCE_DIR, "docs", "guide.md"));
+    return places;
+}
+
+void MainWindow::on_menu_guide()
+{
+    std::string guide;
+    for (const std::string& place : guide_places)
+        if (Glib::file_test(place, Glib::FILE_TEST_IS_REGULAR)) {
+            guide = place;
+            break;
+        }
+    MessageRequest request;
+    request.type = Gtk::MESSAGE_ERROR;
+    if (guide.empty()) {
+        request.primary = "The user guide cannot be found.";
+        request.secondary = "It is not installed. Looked for:";
+        for (const std::string& place : guide_places)
+            request.secondary += "\n" + Glib::filename_display_name(place);
+        dialogs.run_message(this, request);
+        return;
+    }
+    if (!Glib::path_is_absolute(guide))
+        guide = Glib::build_filename(Glib::get_current_dir(), guide);
+    std::string error;
+    if (!dialogs.show_uri(this, Glib::filename_to_uri(guide), error)) {
+        request.primary = "The user guide cannot be opened.";
+        request.secondary = error + "\n\nIt is the file " + Glib::filename_display_name(guide) + ".";
+        dialogs.run_message(this, request);
+    }
 }
 
 void MainWindow::info_dialog(std::string message)

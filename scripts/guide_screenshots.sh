@@ -109,7 +109,7 @@ execute_and_wait
 picture 08-smaa-iii-results 800 1160
 # The result view's "Chart" switch.
 click $results_chart_x $results_row_y
-picture 09-smaa-iii-chart 800 470
+picture 09-smaa-iii-chart 800 520
 stop_program
 
 step "SMAA-3: the software vendor example"

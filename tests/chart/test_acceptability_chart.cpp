@@ -1,6 +1,6 @@
 // The acceptability chart drawn onto image surfaces and into files: segment
 // boundaries read back from the pixels of each bar against the percentages,
-// segment and legend colours against the palette, the layout of a chart with
+// segment and legend colours against the rank scale and the palette, the layout of a chart with
 // 50 alternatives and 20 categories, PNG and SVG files read back, and the
 // errors of unknown file types and unwritable paths.
 #include "acceptability_chart.h"
@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -60,11 +61,11 @@ unsigned rgb(const ChartColour& c)
     return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
 }
 
-// The palette index of a pixel, or -1 for any other colour.
-int palette_index(unsigned pixel)
+// The column of `t` whose colour a pixel has, or -1 for any other colour.
+int column_index(const LabelledTable& t, unsigned pixel)
 {
-    for (int i = 0; i < CHART_PALETTE_SIZE; ++i)
-        if (rgb(chart_colour(i)) == pixel)
+    for (int i = 0; i < static_cast<int>(t.columns.size()); ++i)
+        if (rgb(chart_column_colour(t, i)) == pixel)
             return i;
     return -1;
 }
@@ -130,10 +131,10 @@ TEST(AcceptabilityChart, SegmentsEndAtTheirPercentagesInTheLegendsColours)
                 if (rows[r][c] > 0)
                     segments.push_back({c, l.plot_left + sum / 100 * plot_w});
             }
-            // Walk the pixel row, noting where each palette colour starts and ends.
-            std::vector<int> first(CHART_PALETTE_SIZE, -1), last(CHART_PALETTE_SIZE, -1);
+            // Walk the pixel row, noting where each column's colour starts and ends.
+            std::vector<int> first(4, -1), last(4, -1);
             for (int x = static_cast<int>(l.plot_left); x < static_cast<int>(l.plot_right); ++x) {
-                const int i = palette_index(canvas.pixel(x, y));
+                const int i = column_index(t, canvas.pixel(x, y));
                 if (i < 0)
                     continue;
                 if (first[i] < 0)
@@ -159,7 +160,7 @@ TEST(AcceptabilityChart, SegmentsEndAtTheirPercentagesInTheLegendsColours)
         ASSERT_EQ(4u, l.swatches.size());
         for (int c = 0; c < 4; ++c) {
             const ChartRect& s = l.swatches[c];
-            EXPECT_EQ(c, palette_index(canvas.pixel(int(s.x + s.w / 2), int(s.y + s.h / 2)))) << "swatch " << c;
+            EXPECT_EQ(c, column_index(t, canvas.pixel(int(s.x + s.w / 2), int(s.y + s.h / 2)))) << "swatch " << c;
             EXPECT_GT(s.y, l.bars.back().y + l.bars.back().h) << "legend below the bars";
         }
     }
@@ -186,6 +187,41 @@ TEST(AcceptabilityChart, PaletteColoursAreFarApart)
             EXPECT_GT(d, 0.15) << "colours " << i << " and " << j;
         }
     EXPECT_EQ(rgb(chart_colour(0)), rgb(chart_colour(CHART_PALETTE_SIZE)));
+}
+
+// Ranks run from dark to light, best to worst, each of up to 50 in its own
+// colour; categories and criteria keep the palette.
+TEST(AcceptabilityChart, RanksTakeASequentialScaleFromBestToWorst)
+{
+    auto lightness = [](const ChartColour& c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; };
+    for (int ranks : {2, 3, 7, 20, 21, 50}) {
+        SCOPED_TRACE(std::to_string(ranks) + " ranks");
+        const LabelledTable t = rank_table({"A"}, ranks, std::vector<double>(ranks));
+        std::set<unsigned> seen;
+        for (int i = 0; i < ranks; ++i) {
+            const ChartColour c = chart_column_colour(t, i);
+            EXPECT_TRUE(seen.insert(rgb(c)).second) << "rank " << i + 1 << " repeats a colour";
+            if (i > 0) {
+                EXPECT_GT(lightness(c), lightness(chart_column_colour(t, i - 1))) << "rank " << i + 1;
+            }
+        }
+        // The ends of the scale are the same whatever the number of ranks.
+        EXPECT_EQ(rgb(chart_rank_colour(0, 50)), rgb(chart_column_colour(t, 0)));
+        EXPECT_EQ(rgb(chart_rank_colour(49, 50)), rgb(chart_column_colour(t, ranks - 1)));
+        EXPECT_GT(lightness(chart_column_colour(t, ranks - 1)) - lightness(chart_column_colour(t, 0)), 0.6);
+    }
+    EXPECT_EQ(rgb(chart_rank_colour(0, 1)), rgb(chart_rank_colour(0, 50)));
+
+    LabelledTable cats{"cat_accept", "Category acceptability indices", "", {}, {"A"}, {}};
+    LabelledTable weights{"cw", "Central weights", "", {}, {"A"}, {}};
+    for (int i = 0; i < 5; ++i) {
+        cats.columns.push_back("C" + std::to_string(i));
+        weights.columns.push_back("g" + std::to_string(i));
+    }
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(rgb(chart_colour(i)), rgb(chart_column_colour(cats, i)));
+        EXPECT_EQ(rgb(chart_colour(i)), rgb(chart_column_colour(weights, i)));
+    }
 }
 
 TEST(AcceptabilityChart, FiftyAlternativesAndTwentyCategoriesStayReadable)
@@ -235,7 +271,7 @@ TEST(AcceptabilityChart, FiftyAlternativesAndTwentyCategoriesStayReadable)
             if (i > 0 && s.y == l.swatches[i - 1].y) {
                 EXPECT_GT(s.x, l.swatches[i - 1].x + s.w) << "legend entries overlap at " << i;
             }
-            EXPECT_EQ(int(i), palette_index(canvas.pixel(int(s.x + s.w / 2), int(s.y + s.h / 2))));
+            EXPECT_EQ(int(i), column_index(t, canvas.pixel(int(s.x + s.w / 2), int(s.y + s.h / 2))));
         }
     }
     EXPECT_GT(acceptability_chart_height(t, 800), 50 * 14);

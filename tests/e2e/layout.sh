@@ -104,12 +104,12 @@ rank_row_y=163
 rank_row_step=39
 # analysis_smaa_tri.sh: an upper bound of the second criterion, then a lower
 # bound of the first; their entries and their "Remove" buttons
-add_upper_bound_2="477 171"
-add_lower_bound_1="340 134"
-upper_bound_2="436 172"
-lower_bound_1="215 135"
-remove_upper_bound_2="547 172"
-remove_lower_bound_1="326 135"
+add_upper_bound_2="547 199"
+add_lower_bound_1="278 162"
+upper_bound_2="462 199"
+lower_bound_1="195 162"
+remove_upper_bound_2="598 199"
+remove_lower_bound_1="328 162"
 
 # ---- "Execute"
 iterations="268 92"

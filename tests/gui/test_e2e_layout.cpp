@@ -512,18 +512,19 @@ void check_smaa_tri_analysis(Layout& layout)
 
     s.show(Page::preferences);
     // Cardinal bounds: criterion i's lower bound in columns 1 (entry) and 2
-    // ("Remove"), its upper bound in 3 and 4; "Add" spans both.
+    // ("Remove") of grid row i + 1, its upper bound in 3 and 4; "Add" spans
+    // both.
     CardinalPreferencesTable& bounds = w.card_prefs_table;
-    c.on("lower_bound_1", cell(bounds, 1, 0), "the first criterion's lower bound");
-    c.on("remove_lower_bound_1", cell(bounds, 2, 0), "\"Remove lowerbound\" of the first criterion");
-    c.on("upper_bound_2", cell(bounds, 3, 1), "the second criterion's upper bound");
-    c.on("remove_upper_bound_2", cell(bounds, 4, 1), "\"Remove upperbound\" of the second criterion");
+    c.on("lower_bound_1", cell(bounds, 1, 1), "the first criterion's lower bound");
+    c.on("remove_lower_bound_1", cell(bounds, 2, 1), "\"Remove lowerbound\" of the first criterion");
+    c.on("upper_bound_2", cell(bounds, 3, 2), "the second criterion's upper bound");
+    c.on("remove_upper_bound_2", cell(bounds, 4, 2), "\"Remove upperbound\" of the second criterion");
     bounds.rlb_clicked(0);
     drain();
-    c.on("add_lower_bound_1", cell(bounds, 1, 0), "\"Add lowerbound\" of the first criterion");
+    c.on("add_lower_bound_1", cell(bounds, 1, 1), "\"Add lowerbound\" of the first criterion");
     bounds.rub_clicked(1);
     drain();
-    c.on("add_upper_bound_2", cell(bounds, 3, 1), "\"Add upperbound\" of the second criterion");
+    c.on("add_upper_bound_2", cell(bounds, 3, 2), "\"Add upperbound\" of the second criterion");
     w.ip_card_button.clicked(); // "Remove cardinal preferences"
     drain();
     c.on("add_cardinal_preferences", &w.ip_card_button, "\"Add cardinal (upper and lower bound) preferences\"");

@@ -7,6 +7,7 @@
 #include "mainwindow.h"
 #include "numberentry.h"
 #include "startup.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/accelmap.h>
@@ -34,6 +35,7 @@ struct TestWindow : MainWindow
     using MainWindow::ex_prefs_active;
     using MainWindow::filename;
     using MainWindow::forw_button;
+    using MainWindow::guide_places;
     using MainWindow::main_box;
     using MainWindow::method;
     using MainWindow::method_box;
@@ -152,6 +154,7 @@ TEST_F(MainWindowTest, MenuHoldsTheStockItemsWithTheirAccelerators)
         {"/MenuBar/EditMenu/EditUndo", "EditUndo", "_Undo", GDK_z, ctrl},
         {"/MenuBar/EditMenu/EditPaste", "EditPaste", "_Paste", GDK_v, ctrl},
         {"/MenuBar/EditMenu/EditCopyTable", "EditCopyTable", "Copy _table", 0, Gdk::ModifierType(0)},
+        {"/MenuBar/HelpMenu/HelpGuide", "HelpGuide", "_User Guide", GDK_F1, Gdk::ModifierType(0)},
         {"/MenuBar/HelpMenu/HelpAbout", "HelpAbout", "_About", 0, Gdk::ModifierType(0)},
     };
     for (const Case& c : cases) {
@@ -176,6 +179,43 @@ TEST_F(MainWindowTest, MenuHoldsTheStockItemsWithTheirAccelerators)
     for (Gtk::Widget* child : file_item->get_submenu()->get_children())
         items += child->is_visible() && !dynamic_cast<Gtk::SeparatorMenuItem*>(child) ? 1 : 0;
     EXPECT_EQ(8, items);
+}
+
+// Help, User Guide opens the first place that holds the guide as a file:
+// URI; no guide, or no viewer for it, is an error box naming the files.
+TEST_F(MainWindowTest, UserGuideOpensTheFirstGuideFoundOrSaysWhyNot)
+{
+    // Run from the build folder, the source tree's guide is found.
+    const std::vector<std::string> defaults = window.guide_places;
+    ASSERT_EQ(2u, defaults.size());
+    EXPECT_EQ(std::string(TAVOK_SOURCE_DIR) + "/docs/guide.md", defaults.back());
+    window.action_group->get_action("HelpGuide")->activate();
+    ASSERT_EQ(1u, dialogs.shown_uris.size());
+    EXPECT_EQ(Glib::filename_to_uri(std::string(TAVOK_SOURCE_DIR) + "/docs/guide.md"), dialogs.shown_uris[0]);
+    EXPECT_EQ(1u, dialogs.messages.size()); // the welcome box only
+
+    const ScratchFolder dir;
+    put_file(dir.path("guide #1.md"), "# Guide\n");
+    window.guide_places = {dir.path("missing.md"), dir.path(), dir.path("guide #1.md"), defaults.back()};
+    window.action_group->get_action("HelpGuide")->activate();
+    ASSERT_EQ(2u, dialogs.shown_uris.size());
+    EXPECT_EQ("file://" + dir.path() + "/guide%20%231.md", dialogs.shown_uris[1]);
+
+    dialogs.uri_failures.push_back("No application is registered as handling this file");
+    window.action_group->get_action("HelpGuide")->activate();
+    ASSERT_EQ(2u, dialogs.messages.size());
+    EXPECT_EQ(Gtk::MESSAGE_ERROR, dialogs.messages[1].type);
+    EXPECT_EQ("The user guide cannot be opened.", dialogs.messages[1].primary);
+    EXPECT_EQ("No application is registered as handling this file\n\nIt is the file " + dir.path("guide #1.md") + ".",
+              dialogs.messages[1].secondary);
+
+    window.guide_places = {dir.path("missing.md"), dir.path()};
+    window.action_group->get_action("HelpGuide")->activate();
+    EXPECT_EQ(3u, dialogs.shown_uris.size());
+    ASSERT_EQ(3u, dialogs.messages.size());
+    EXPECT_EQ("The user guide cannot be found.", dialogs.messages[2].primary);
+    EXPECT_EQ("It is not installed. Looked for:\n" + dir.path("missing.md") + "\n" + dir.path(),
+              dialogs.messages[2].secondary);
 }
 
 TEST_F(MainWindowTest, SizeSelectorsOfferTheirRangesAndShowThree)

@@ -232,7 +232,7 @@ TEST_F(MainWindowData, WeightsTakeBlocksFromTheFocusedRow)
     window.ip_card_button.clicked();
     drain();
     // The "add a lower bound" button of the second criterion.
-    Gtk::Widget* add_lower = DataProbe::cell(window.card_prefs_table, 1, 1);
+    Gtk::Widget* add_lower = DataProbe::cell(window.card_prefs_table, 1, 2);
     ASSERT_NE(nullptr, add_lower);
     add_lower->grab_focus();
     ASSERT_TRUE(window.paste_text("0.1\t0.4\n\t0,5\n"));

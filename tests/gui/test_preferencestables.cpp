@@ -55,13 +55,14 @@ template <class W> W* at(Gtk::Table& table, int column, int row)
     return nullptr;
 }
 
-// What a row of the cardinal table shows in its bound columns: the labels of
-// its buttons and the text of its entries, left to right, with their spans.
-std::string bound_cells(Gtk::Table& table, int row)
+// What criterion i's row of the cardinal table (grid row i + 1, under the
+// headings) shows in its bound columns: the labels of its buttons and the
+// text of its entries, left to right, with their spans.
+std::string bound_cells(Gtk::Table& table, int criterion)
 {
     std::ostringstream out;
     for (int column = 1; column <= 4; ++column) {
-        for (const Placed& p : row_of(table, row)) {
+        for (const Placed& p : row_of(table, criterion + 1)) {
             if (p.left != column)
                 continue;
             if (auto* b = dynamic_cast<Gtk::Button*>(p.widget))
@@ -74,9 +75,10 @@ std::string bound_cells(Gtk::Table& table, int row)
     return out.str();
 }
 
-Gtk::Button* button(Gtk::Table& table, int row, const char* label)
+// The button of criterion i's row of the cardinal table with that label.
+Gtk::Button* button(Gtk::Table& table, int criterion, const char* label)
 {
-    for (const Placed& p : row_of(table, row))
+    for (const Placed& p : row_of(table, criterion + 1))
         if (auto* b = dynamic_cast<Gtk::Button*>(p.widget))
             if (b->get_label() == label)
                 return b;
@@ -109,7 +111,7 @@ TEST(CardinalPreferencesTable, FreshRowsShowOnlyTheAddButtons)
         EXPECT_FALSE(s.table.has_upper_bound(i));
     }
     s.table.set_criterion_name(1, "Price");
-    EXPECT_EQ("Price", at<Gtk::Label>(s.table, 0, 1)->get_text());
+    EXPECT_EQ("Price", at<Gtk::Label>(s.table, 0, 2)->get_text());
 }
 
 TEST(CardinalPreferencesTable, RemovedBoundComesBackWithItsValue)
@@ -122,7 +124,7 @@ TEST(CardinalPreferencesTable, RemovedBoundComesBackWithItsValue)
     EXPECT_EQ("(0)1-2 [Remove lowerbound]2-3 [Add upperbound]3-5 ", bound_cells(s.table, 1));
     EXPECT_EQ(absent, bound_cells(s.table, 0));
 
-    at<Gtk::Entry>(s.table, 1, 1)->set_text("0.2");
+    at<Gtk::Entry>(s.table, 1, 2)->set_text("0.2");
     EXPECT_EQ(0.2, s.table.get_lower_bound(1));
 
     s.table.clear_changed();
@@ -139,7 +141,7 @@ TEST(CardinalPreferencesTable, RemovedBoundComesBackWithItsValue)
     s.table.clear_changed();
     button(s.table, 1, "Add upperbound")->clicked();
     EXPECT_TRUE(s.table.has_changed());
-    at<Gtk::Entry>(s.table, 3, 1)->set_text("0.7");
+    at<Gtk::Entry>(s.table, 3, 2)->set_text("0.7");
     EXPECT_EQ("(0.2)1-2 [Remove lowerbound]2-3 (0.7)3-4 [Remove upperbound]4-5 ", bound_cells(s.table, 1));
     EXPECT_EQ(0.7, s.table.get_upper_bound(1));
     s.table.clear_changed();
@@ -163,18 +165,71 @@ TEST(CardinalPreferencesTable, ShrinkingDropsBoundsAndGrowingGivesFreshRows)
     s.table.clear_changed();
 
     s.table.resize(2);
-    EXPECT_TRUE(row_of(s.table, 2).empty());
+    EXPECT_TRUE(row_of(s.table, 3).empty());
     s.table.resize(4);
     drain();
     EXPECT_FALSE(s.table.has_changed());
     EXPECT_EQ(4, s.table.get_no_crit());
     for (int i = 2; i < 4; ++i) {
         EXPECT_EQ(absent, bound_cells(s.table, i)) << "row " << i;
-        EXPECT_EQ("", at<Gtk::Label>(s.table, 0, i)->get_text());
+        EXPECT_EQ("", at<Gtk::Label>(s.table, 0, i + 1)->get_text());
     }
     EXPECT_TRUE(s.table.has_upper_bound(0));
     s.table.lbb_clicked(3);
     EXPECT_EQ("(0)1-2 [Remove lowerbound]2-3 [Add upperbound]3-5 ", bound_cells(s.table, 3));
+}
+
+// Under the headings, adding and removing bounds moves no other widget:
+// every column and row keeps its place and size.
+TEST(CardinalPreferencesTable, HeadingsAndRowsStayInPlaceAsBoundsComeAndGo)
+{
+    Shown<CardinalPreferencesTable> s(3);
+    EXPECT_EQ("Criterion", at<Gtk::Label>(s.table, 0, 0)->get_text());
+    EXPECT_EQ("Lower bound", at<Gtk::Label>(s.table, 1, 0)->get_text());
+    EXPECT_EQ("Upper bound", at<Gtk::Label>(s.table, 3, 0)->get_text());
+    for (int i = 0; i < 3; ++i)
+        s.table.set_criterion_name(i, "Criterion with a name " + std::to_string(i + 1));
+    // The window's new size takes a round trip to the display.
+    auto settle = [] {
+        for (int k = 0; k < 20; ++k) {
+            drain();
+            g_usleep(5000);
+        }
+    };
+    settle();
+
+    // Where each criterion's name, its "Add" buttons and the headings are.
+    auto places = [&] {
+        std::vector<Gtk::Widget*> fixed
+            = {at<Gtk::Widget>(s.table, 0, 0), at<Gtk::Widget>(s.table, 1, 0), at<Gtk::Widget>(s.table, 3, 0)};
+        for (int i = 0; i < 3; ++i) {
+            fixed.push_back(at<Gtk::Widget>(s.table, 0, i + 1));
+            fixed.push_back(button(s.table, i, "Add upperbound"));
+        }
+        std::ostringstream out;
+        for (Gtk::Widget* w : fixed) {
+            const Gtk::Allocation a = w->get_allocation();
+            out << a.get_x() << "," << a.get_y() << " " << a.get_width() << "x" << a.get_height() << "; ";
+        }
+        return out.str();
+    };
+    const std::string before = places();
+    const Gtk::Allocation add_lower = button(s.table, 0, "Add lowerbound")->get_allocation();
+
+    button(s.table, 0, "Add lowerbound")->clicked();
+    settle();
+    EXPECT_EQ(before, places()) << "after adding the first lower bound";
+    // The entry and its "Remove" take the place of "Add", no more.
+    const Gtk::Allocation entry = at<Gtk::Widget>(s.table, 1, 1)->get_allocation();
+    const Gtk::Allocation remove = button(s.table, 0, "Remove lowerbound")->get_allocation();
+    EXPECT_EQ(add_lower.get_x(), entry.get_x());
+    EXPECT_EQ(add_lower.get_x() + add_lower.get_width(), remove.get_x() + remove.get_width());
+    EXPECT_EQ(add_lower.get_y(), entry.get_y());
+
+    button(s.table, 1, "Add lowerbound")->clicked();
+    button(s.table, 0, "Remove lowerbound")->clicked();
+    settle();
+    EXPECT_EQ(before, places()) << "after adding another and removing the first";
 }
 
 TEST(CardinalPreferencesTable, TextDumpMarksAbsentBounds)

@@ -392,7 +392,7 @@ TEST_F(ResultsExport, ChartDrawsTheAcceptabilityTableDuringAndAfterARun)
                 const int py = static_cast<int>(std::ceil(layout.bars[a].y + 0.15 * layout.bars[a].h));
                 const guchar* p = gdk_pixbuf_get_pixels(shot) + py * gdk_pixbuf_get_rowstride(shot)
                     + px * gdk_pixbuf_get_n_channels(shot);
-                const ChartColour c = chart_colour(k);
+                const ChartColour c = chart_column_colour(table, k);
                 EXPECT_NEAR(c.r * 255, p[0], 1) << a << "," << k;
                 EXPECT_NEAR(c.g * 255, p[1], 1) << a << "," << k;
                 EXPECT_NEAR(c.b * 255, p[2], 1) << a << "," << k;

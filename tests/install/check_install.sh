@@ -1,8 +1,8 @@
 #!/bin/sh
 # Installs the build into a temporary prefix and checks the result:
 #   - exactly the expected files: the two programs (executable), the desktop
-#     entry and icons, the file type and the example models, whatever build
-#     type is asked for;
+#     entry and icons, the file type, the example models and the user guide
+#     with its pictures, whatever build type is asked for;
 #   - the desktop entry passes desktop-file-validate without a remark, and its
 #     program and icon are installed;
 #   - the file type is valid shared-mime-info XML, and update-mime-database
@@ -40,6 +40,8 @@ share="$prefix/$datadir"
         echo "$datadir/icons/hicolor/scalable/apps/tavok.svg"
     fi
     for f in "$examples"/*.tvk; do echo "$datadir/tavok/examples/${f##*/}"; done
+    for f in guide batch install performance; do echo "$datadir/doc/tavok/$f.md"; done
+    for f in "$examples"/../docs/images/*.png; do echo "$datadir/doc/tavok/images/${f##*/}"; done
 } | sort >"$work/expected"
 (cd "$prefix" && find . -type f -o -type l) | sed 's|^\./||' | sort >"$work/installed"
 diff "$work/expected" "$work/installed" >"$work/files.diff" ||
@@ -51,6 +53,11 @@ for program in tavok-batch $([ "$with_window" = 1 ] && echo tavok); do
 done
 for f in "$examples"/*.tvk; do
     cmp -s "$f" "$share/tavok/examples/${f##*/}" || fail "installed ${f##*/} differs from its source"
+done
+
+# Every picture the installed guide shows is installed next to it.
+for picture in $(grep -o '](images/[^)]*\.png)' "$share/doc/tavok/guide.md" 2>/dev/null | tr -d '()]' | sort -u); do
+    [ -f "$share/doc/tavok/$picture" ] || fail "the installed guide shows $picture, which is not installed"
 done
 
 # The build type must not change what is installed.

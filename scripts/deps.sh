@@ -20,6 +20,7 @@ test_packages=(
   locales                     # a comma-decimal locale for the locale test
   desktop-file-utils shared-mime-info        # desktop entry and file type validation
   xclip                       # end-to-end checks read what "Copy" put on the clipboard
+  libx11-dev libxext-dev      # the end-to-end checks' helpers read windows (MIT-SHM)
   valgrind                    # memcheck over a whole scripted analysis
   clang-format                # the format check
 )

@@ -187,10 +187,21 @@ window_pixels() {
 }
 
 # settle [WINDOW]: waits until the window (by default the main window) has
-# handled what was sent to it: it stays the same for three looks in a row
-# 0.1 s apart (a look through ImageMagick takes longer).
+# handled what was sent to it: it stays the same for four looks in a row
+# 0.1 s apart (a look through ImageMagick takes longer). The build's helper
+# does the looking in one process.
 settle() {
-  local window=${1:-$main} previous="" current still=0 end=$((SECONDS + 60))
+  local window=${1:-$main}
+  if [ -n "${TAVOK_WINDOW_LOOK:-}" ]; then
+    local status=0
+    "$TAVOK_WINDOW_LOOK" --settle "$window" 60 >/dev/null 2>&1 || status=$?
+    case $status in
+      0 | 1) return 0 ;; # still, or gone (as a look of "gone" twice was)
+      3) fail "the window still changes after 60 s" ;;
+      *) fail "cannot look at window $window (status $status)" ;;
+    esac
+  fi
+  local previous="" current still=0 end=$((SECONDS + 60))
   while :; do
     current=$(window_sum "$window")
     if [ "$current" = "$previous" ]; then

@@ -23,6 +23,8 @@ pointer_away="600 716"          # between the two buttons, on no widget
 # SMAA-3; SMAA-TRI's only from a width of 1280, as the guide has it)
 tab_y=51
 tab_top_y=37                    # the current tab's top edge: above the others
+tab_row="990x28+0+36"           # the row of tabs, the page left out
+tab_select_method_x=66
 tab_select_size_x=158
 tab_alternative_names_x=262
 tab_criteria_x=364
@@ -122,12 +124,14 @@ progress_line="140x1+511+84"
 done_line="140x1+533+84"
 progress_text="60x18+575+83"    # the middle of the bar, where its text is
 assignment_rule="205 130"       # SMAA-TRI only, like the lambda entries
+confidence_check="80 122"       # "Confidence factors", not SMAA-TRI
 lambda_min="143 167"
 lambda_max="301 167"
 # The row of the result view ("Tables", "Chart", ..., "Copy"), lower for
 # SMAA-TRI, and the result tables under it
 results_row_y=146
 results_row_tri_y=199
+results_tables_x=55
 results_chart_x=130
 results_copy_x=844
 results_area="940x540+20+136"

@@ -62,6 +62,7 @@ focus_main() { focus "$main" "the main window"; }
 
 pid=""
 main=""
+program_args=() # given to the program after its name by start_program
 step_count=0
 current_step="starting"
 
@@ -103,7 +104,10 @@ step() {
 start_program() {
   printf 'gtk-cursor-blink = 0\n' >"$work/gtkrc"
   wait_for_display
-  GTK2_RC_FILES="$work/gtkrc" "$1" &
+  # The recently used files that opening and saving add to go to the
+  # scratch folder, not into the list of the user who runs the checks.
+  mkdir -p "$work/data"
+  GTK2_RC_FILES="$work/gtkrc" XDG_DATA_HOME="$work/data" "$1" "${program_args[@]}" &
   pid=$!
   local welcome
   welcome=$(wait_for_window --pid "$pid") || fail "no welcome box appeared"
@@ -113,8 +117,11 @@ start_program() {
   main=$(wait_for_window --all --pid "$pid" --name '^Tavok v1\.0') \
     || fail "no main window after closing the welcome box"
   size_window $window_size
-  # Laid out at that size: "Continue ->" is drawn in its place.
-  wait_until 60 "\"Continue ->\" is not drawn after sizing the window" continue_drawn
+  # Laid out at that size: "Continue ->" is drawn in its place (a model
+  # given on the command line opens on the Execute page, without it).
+  if [ ${#program_args[@]} -eq 0 ]; then
+    wait_until 60 "\"Continue ->\" is not drawn after sizing the window" continue_drawn
+  fi
 }
 
 # size_window WIDTH HEIGHT: sizes the main window and waits until it has

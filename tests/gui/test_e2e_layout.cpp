@@ -282,6 +282,8 @@ struct ScriptWindow
     LayoutProbe window;
 };
 
+void check_tab(Checks& c, LayoutProbe& w, const std::string& x_name, const std::string& title);
+
 // The navigation row and the pages every script goes through at first.
 void check_first_pages(Layout& layout)
 {
@@ -301,6 +303,11 @@ void check_first_pages(Layout& layout)
     EXPECT_TRUE(contains(area, on_window(page))) << "page_area should hold the page, " << describe(page);
     EXPECT_GE(area.get_y(), on_window(tab).get_y() + on_window(tab).get_height())
         << "page_area should leave out the tabs, " << describe(tab);
+    const Gdk::Rectangle tabs = layout.area("tab_row");
+    EXPECT_TRUE(contains(tabs, on_window(tab)) && tabs.get_y() + tabs.get_height() <= on_window(page).get_y())
+        << "tab_row should hold the tabs and leave out the page, " << describe(tab) << ", " << describe(page);
+    w.choose(SMAA_III);
+    check_tab(c, w, "tab_select_method_x", "Select method");
     const int top = layout.number("tab_top_y");
     EXPECT_TRUE(top > on_window(w.notebook).get_y() && top < on_window(tab).get_y())
         << "tab_top_y (" << top << ") should lie in the tab row above the tabs' titles, " << describe(tab) << ", in "
@@ -363,8 +370,12 @@ void check_execute_page(Checks& c, LayoutProbe& w, bool tri)
          &w.results_view.get_chart_button(), "\"Chart\"");
     c.on("results_copy_x, " + row, {c.layout.number("results_copy_x"), c.layout.number(row)},
          &w.results_view.get_copy_button(), "\"Copy\"");
-    if (!tri)
+    if (!tri) {
         c.inside("results_area", w.results_view, "the result view");
+        c.on("results_tables_x, " + row, {c.layout.number("results_tables_x"), c.layout.number(row)},
+             &w.results_view.get_tables_button(), "\"Tables\"");
+        c.on("confidence_check", &w.confidence_check, "\"Confidence factors\"");
+    }
     c.on("pointer_away", &w.nav_box, "the navigation row (Continue hidden)");
 }
 
@@ -537,7 +548,7 @@ void check_smaa_tri_analysis(Layout& layout)
 }
 
 // The models the other scripts open: cancel_run.sh, quit_unsaved.sh,
-// chart_screenshot.sh.
+// chart_screenshot.sh, window_session.sh.
 void check_opened_models(Layout& layout)
 {
     Checks c(layout);

@@ -22,6 +22,7 @@ test_packages=(
   xclip                       # end-to-end checks read what "Copy" put on the clipboard
   libx11-dev libxext-dev      # the end-to-end checks' helpers read windows (MIT-SHM)
   valgrind                    # memcheck over a whole scripted analysis
+  lld                         # the test builds link with it (several times faster)
   clang-format                # the format check
 )
 case "${1:-test}" in

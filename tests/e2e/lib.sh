@@ -268,12 +268,12 @@ tabs() {
 }
 # Chooses in the focused drop-down list the entry `n` rows below (or, for a
 # negative n, above) the selected one, through its pop-up list, as a
-# person does: one change of the selection.
+# person does: one change of the selection. The keys wait until the list
+# is seen over the window (a busy program opens it late).
 choose() {
   local n=$1 key=Down i
   [ "$n" -lt 0 ] && { key=Up; n=$((-n)); }
-  xdotool key space
-  settle
+  act xdotool key space # the list pops up over the window
   for ((i = 0; i < n; i++)); do xdotool key "$key"; done
   xdotool key Return
   settle
@@ -282,8 +282,7 @@ choose() {
 choose_at() {
   local n=$3 key=Down i
   [ "$n" -lt 0 ] && { key=Up; n=$((-n)); }
-  click "$1" "$2"
-  settle
+  act click "$1" "$2"
   for ((i = 0; i < n; i++)); do xdotool key "$key"; done
   xdotool key Return
   settle

@@ -116,6 +116,8 @@ changes=$(diff "$examples/smaa-iii-warehouse-site.tvk" "$small" | grep '^[<>]' |
 step "run the 50 x 20 model at 10000 iterations while the tables are shown"
 open_tab "$tab_execute_x"
 choose_at $iterations -2 # "10000" from the model's 50000
+wait_for_window --all --pid "$pid" --name "^Tavok v1\.0 $large \* \$" >/dev/null \
+  || fail "the title does not mark the change of the iterations"
 act click $confidence_check
 click $execute_button
 wait_for_done 600

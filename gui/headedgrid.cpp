@@ -222,17 +222,18 @@ void HeadedGrid::on_size_allocate(Gtk::Allocation& allocation)
 }
 
 // As a scrolled window does: the wheel moves the vertical bar, or the
-// horizontal one where there is no vertical; by the toolkit's step. Events
-// the cells cannot follow go on to the page around the grid.
+// horizontal one where there is no vertical; by the toolkit's step. At the
+// end the cells can go, the event goes on to the page around the grid, so
+// that the wheel also reaches the tables stacked under this one.
 bool HeadedGrid::on_scroll_event(GdkEventScroll* event)
 {
     const bool up_down = event->direction == GDK_SCROLL_UP || event->direction == GDK_SCROLL_DOWN;
     Gtk::Adjustment& a = up_down && can_scroll(vadjustment) ? vadjustment : hadjustment;
-    if (!can_scroll(a))
+    const double lower = a.get_lower(), upper = a.get_upper() - a.get_page_size();
+    const bool back = event->direction == GDK_SCROLL_UP || event->direction == GDK_SCROLL_LEFT;
+    if (!can_scroll(a) || (back && a.get_value() <= lower) || (!back && a.get_value() >= upper))
         return false;
     const double step = std::pow(a.get_page_size(), 2.0 / 3.0);
-    const bool back = event->direction == GDK_SCROLL_UP || event->direction == GDK_SCROLL_LEFT;
-    const double value = a.get_value() + (back ? -step : step);
-    a.set_value(std::max(a.get_lower(), std::min(value, a.get_upper() - a.get_page_size())));
+    a.set_value(std::max(lower, std::min(a.get_value() + (back ? -step : step), upper)));
     return true;
 }

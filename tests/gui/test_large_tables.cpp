@@ -121,6 +121,39 @@ TEST(LargeTables, HeadingsStayInViewAndInLineWithTheirCells)
     }
 }
 
+// The wheel over a grid moves its cells; where they can go no further, the
+// event is left to the page around the grid.
+TEST(LargeTables, TheWheelScrollsTheCellsUntilTheirEnd)
+{
+    Gtk::Window window;
+    window.set_default_size(400, 300);
+    ResultsTable t(50, 50);
+    t.set_cells_request(100, 100);
+    window.add(t);
+    window.show_all();
+    drain();
+    const auto wheel = [&](GdkScrollDirection direction) {
+        GdkEvent* e = gdk_event_new(GDK_SCROLL);
+        e->scroll.window = GDK_WINDOW(g_object_ref(t.get_cells().get_window()->gobj()));
+        e->scroll.direction = direction;
+        const bool handled = gtk_widget_event(GTK_WIDGET(t.gobj()), e);
+        gdk_event_free(e);
+        return handled;
+    };
+    Gtk::Adjustment& v = t.get_vadjustment();
+    Gtk::Adjustment& h = t.get_hadjustment();
+    EXPECT_FALSE(wheel(GDK_SCROLL_UP)) << "at the top";
+    EXPECT_TRUE(wheel(GDK_SCROLL_DOWN));
+    EXPECT_GT(v.get_value(), v.get_lower());
+    v.set_value(v.get_upper() - v.get_page_size());
+    EXPECT_FALSE(wheel(GDK_SCROLL_DOWN)) << "at the bottom";
+    EXPECT_TRUE(wheel(GDK_SCROLL_UP));
+    EXPECT_LT(v.get_value(), v.get_upper() - v.get_page_size());
+    EXPECT_TRUE(wheel(GDK_SCROLL_RIGHT));
+    EXPECT_GT(h.get_value(), h.get_lower());
+    window.remove();
+}
+
 TEST(LargeTables, MeasurementBoxesHaveOneSize)
 {
     Gtk::Window window;
@@ -133,15 +166,14 @@ TEST(LargeTables, MeasurementBoxesHaveOneSize)
     drain();
     const Gtk::Allocation first = measurement_box(t, 0, 0)->get_allocation();
     int entries = 0, selectors = 0;
-    for (int a = 0; a < t.get_no_alts(); ++a)
-        for (int c = 0; c < t.get_no_crit(); ++c) {
-            Gtk::Widget* box = measurement_box(t, a, c);
-            ASSERT_NE(nullptr, box) << a << ", " << c;
-            entries += dynamic_cast<NumberEntry*>(box) != nullptr;
-            selectors += dynamic_cast<Gtk::ComboBox*>(box) != nullptr;
-            EXPECT_EQ(first.get_width(), box->get_allocation().get_width()) << a << ", " << c;
-            EXPECT_EQ(first.get_height(), box->get_allocation().get_height()) << a << ", " << c;
-        }
+    for (Gtk::Widget* box : t.get_cells().get_children()) {
+        if (dynamic_cast<Gtk::DrawingArea*>(box))
+            continue; // a strut
+        entries += dynamic_cast<NumberEntry*>(box) != nullptr;
+        selectors += dynamic_cast<Gtk::ComboBox*>(box) != nullptr;
+        EXPECT_EQ(first.get_width(), box->get_allocation().get_width()) << G_OBJECT_TYPE_NAME(box->gobj());
+        EXPECT_EQ(first.get_height(), box->get_allocation().get_height()) << G_OBJECT_TYPE_NAME(box->gobj());
+    }
     EXPECT_EQ(750, entries);
     EXPECT_EQ(250, selectors);
 }

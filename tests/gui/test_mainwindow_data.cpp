@@ -45,7 +45,7 @@ struct DataProbe : WindowProbe
     // Focuses the measurement entry of alternative `row`, criterion `column`.
     void focus_measurement(int row, int column)
     {
-        Gtk::Widget* w = cell(meas_table, column + 1, row + 1);
+        Gtk::Widget* w = cell(meas_table.get_cells(), column + 1, row + 1);
         ASSERT_NE(nullptr, w);
         w->grab_focus();
         ASSERT_EQ(w, get_focus());

@@ -14,12 +14,12 @@
 //
 // The cells are a Gtk::Table that the grid owns, made by the owner (who
 // keeps its own pointer to it and may have it draw or hold anything): its
-// cell (column k, row a) lies on the grid square (k + 1, a + 1), shrunk to cell_width x
-// cell_height and padded by `padding`. Row 0 and column 0 of that table hold
-// the grid's struts, invisible and windowless: the strut of column k is as
-// wide as a cell and shares a horizontal Gtk::SizeGroup with heading k, the
-// strut of row a is as tall as a cell and shares a vertical one with row
-// heading a. A heading and its column (row) so take the wider (taller) of
+// cell (column k, row a) lies on the grid square (k + 1, a + 1), shrunk to
+// cell_width x cell_height and padded by `padding`. Row 0 and column 0 of
+// that table hold the grid's struts, invisible and windowless: the strut of
+// column k is as wide as a cell and shares a horizontal Gtk::SizeGroup with
+// heading k, the strut of row a is as tall as a cell and shares a vertical
+// one with row heading a. A heading and its column (row) so take the wider (taller) of
 // the two, and line up.
 //
 // The grid asks for room for all its cells unless set_cells_request caps

@@ -9,14 +9,16 @@
 // the snapshot the window takes of its tables.
 //
 // The table is a HeadedGrid: the criteria's names head the columns, the
-// rows' names the rows, and both stay in view while the cells scroll. Every
-// box of the grid, entry or rank selector, has one size, whatever it holds.
+// rows' names the rows, and both stay in view while the cells scroll. The
+// widget of row a, criterion c is on the square (c + 1, a + 1) of
+// get_cells(). Every box, entry or rank selector, has one size, whatever it
+// holds.
 //
 // The cells have a window of their own, which the table hides while it
-// adds, removes or moves cells: GDK recomputes the clip of every sibling window each time
-// one child window is shown, hidden or moved, so at 50 x 20 cells doing that
-// in a visible window costs seconds; in a hidden one it costs nothing, and
-// showing it again computes every clip once.
+// adds, removes or moves cells: GDK recomputes the clip of every sibling
+// window each time one child window is shown, hidden or moved, so at
+// 50 x 20 cells doing that in a visible window costs seconds; in a hidden
+// one it costs nothing, and showing it again computes every clip once.
 #ifndef TAVOK_GUI_MEASUREMENTSTABLE_H
 #define TAVOK_GUI_MEASUREMENTSTABLE_H
 

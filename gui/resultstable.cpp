@@ -203,6 +203,11 @@ void ResultsTable::paint_cells(GdkEventExpose* event)
     }
 }
 
+void ResultsTable::redraw_values()
+{
+    cells->queue_draw();
+}
+
 void ResultsTable::set_decimals(int d)
 {
     decimals = d;

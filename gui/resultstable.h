@@ -14,7 +14,7 @@
 //
 // Threads: the GUI thread owns the widget. During a run the worker thread
 // calls set_value, which then only stores the value (atomically); the GUI
-// thread redraws the table afterwards (queue_draw). The table must not be
+// thread redraws the table afterwards (redraw_values). The table must not be
 // resized or destroyed while a worker writes into it.
 #ifndef TAVOK_GUI_RESULTSTABLE_H
 #define TAVOK_GUI_RESULTSTABLE_H
@@ -61,6 +61,10 @@ public:
     // requests the redraw of that cell.
     void set_value(int row, int column, double value);
     double get_value(int row, int column) const;
+
+    // GUI thread. Draws the values again (after a worker stored them); the
+    // headings are left as they are.
+    void redraw_values();
 
     // GUI thread. Values shown with this many decimals (0 at first: whole
     // percentages).

@@ -45,6 +45,7 @@ public:
     ~WidgetPerCellTable() override { clear(); }
 
     int get_no_alts() const { return n_alts; }
+    void redraw_values() { queue_draw(); }
     void resize(int noa, int noc)
     {
         clear();
@@ -172,7 +173,7 @@ template <class Table> void BM_RedrawAfterPublication(benchmark::State& state)
     for (auto _ : state) {
         view.publish(++round);
         for (Table* t : view.tables)
-            t->queue_draw();
+            t->redraw_values();
         draw_now();
     }
 }

@@ -197,6 +197,9 @@ protected:
     // message, leaving the window, `changed`, `filename` and title as they
     // were.
     void load_model(const std::string& path);
+    // Every table and page of a model just opened or made starts at its top
+    // left.
+    void scroll_to_start();
     // Before the model on screen gives way (Quit, New, Open, Open Recent):
     // folds the edits of the page shown, and with unsaved changes asks
     // "Save changes to "NAME" before closing?". True to go on: no changes,

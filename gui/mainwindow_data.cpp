@@ -99,7 +99,7 @@ bool MainWindow::focused_cell(ModelTable& table, int& row, int& column)
         return child != nullptr;
     };
     const auto in_measurements = [&](MeasurementsTable& t, ModelTable as) {
-        if (!in(t) || left < 1 || top < 1)
+        if (!in(t.get_cells()) || left < 1 || top < 1)
             return false;
         table = as;
         row = top - 1;
@@ -216,16 +216,16 @@ void MainWindow::focus_cell(ModelTable table, int row, int column)
     Gtk::Widget* cell = nullptr;
     switch (table) {
     case ModelTable::measurements:
-        cell = widget_at(meas_table, column + 1, row + 1);
+        cell = widget_at(meas_table.get_cells(), column + 1, row + 1);
         break;
     case ModelTable::uncertainties:
-        cell = widget_at(uncert_table, column + 1, row + 1);
+        cell = widget_at(uncert_table.get_cells(), column + 1, row + 1);
         break;
     case ModelTable::profile_measurements:
-        cell = widget_at(profiles_table, column + 1, row + 1);
+        cell = widget_at(profiles_table.get_cells(), column + 1, row + 1);
         break;
     case ModelTable::profile_uncertainties:
-        cell = widget_at(puncert_table, column + 1, row + 1);
+        cell = widget_at(puncert_table.get_cells(), column + 1, row + 1);
         break;
     case ModelTable::exact_weights:
         cell = widget_at(ex_prefs_table, 1, row + 1);

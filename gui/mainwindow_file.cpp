@@ -43,11 +43,26 @@ void MainWindow::load_model(const std::string& path)
     // The figures shown are of the model about to be replaced.
     drop_results(true);
     apply_model(model, spreads_read);
+    scroll_to_start();
     forget_undo(); // the model undo would give back is another file's
     clear_changed_info();
     filename = path;
     update_title();
     remember_recent(path);
+}
+
+void MainWindow::scroll_to_start()
+{
+    for (HeadedGrid* table : std::initializer_list<HeadedGrid*>{
+             &meas_table, &uncert_table, &profiles_table, &puncert_table, &cat_accept_table, &iii_rank_table,
+             &smaa3_rank_table, &pairwise_table, &incomp_table, &central_table, &measures_table})
+        table->scroll_to_start();
+    for (Gtk::ScrolledWindow* scroll :
+         {&altnames_scroll, &catnames_scroll, &criteria_scroll, &profiles_scroll, &meas_scroll, &uncert_scroll,
+          &puncert_scroll, &prefs_scroll, &tri_results_scroll, &iii_results_scroll, &smaa3_results_scroll}) {
+        for (Gtk::Adjustment* a : {scroll->get_hadjustment(), scroll->get_vadjustment()})
+            a->set_value(a->get_lower());
+    }
 }
 
 void MainWindow::remember_recent(const std::string& path)
@@ -98,6 +113,7 @@ void MainWindow::on_menu_new()
         apply_model(make_default_model(method, 3, 3, 3));
         notebook.set_current_page(0);
     }
+    scroll_to_start();
     clear_changed_info();
     filename.clear();
     update_title();

@@ -112,6 +112,14 @@ const char* const puncert_text = "Input profiles criteria uncertainties.\n"
                                  "For Gaussian distributed: standard deviation around the mean.";
 const char* const portions_text = "Set uncertainties to portions of measurements:";
 
+// The room a table asks for inside a page: its headings and this much of
+// its cells. The page gives it the rest of its room; the table scrolls the
+// cells that do not fit, under headings that stay in view.
+const int table_cells_width = 200;
+const int table_cells_height = 120;
+// A result table stacked with others: all its rows up to this height.
+const int stacked_results_height = 360;
+
 // A page's frame holding `content` in a scrolled window with automatic
 // scroll bars.
 void frame_scrolled(Gtk::Frame& frame, Gtk::ScrolledWindow& scroll, Gtk::Widget& content)
@@ -197,13 +205,17 @@ void MainWindow::build_criteria_page()
 void MainWindow::build_measurement_pages()
 {
     profiles_label.set_text(profiles_text);
+    profiles_label.set_alignment(0.0, 0.5);
+    profiles_table.set_cells_request(table_cells_width, table_cells_height);
     profiles_box.pack_start(profiles_label, Gtk::PACK_SHRINK, 5);
-    profiles_box.pack_start(profiles_table, Gtk::PACK_SHRINK, 5);
+    profiles_box.pack_start(profiles_table, Gtk::PACK_EXPAND_WIDGET, 5);
     frame_scrolled(profiles_frame, profiles_scroll, profiles_box);
 
     meas_label.set_text(meas_text);
+    meas_label.set_alignment(0.0, 0.5);
+    meas_table.set_cells_request(table_cells_width, table_cells_height);
     meas_box.pack_start(meas_label, Gtk::PACK_SHRINK, 5);
-    meas_box.pack_start(meas_table, Gtk::PACK_SHRINK, 5);
+    meas_box.pack_start(meas_table, Gtk::PACK_EXPAND_WIDGET, 5);
     frame_scrolled(meas_frame, meas_scroll, meas_box);
 }
 
@@ -230,6 +242,8 @@ void MainWindow::build_uncertainty_pages()
     };
     for (const PortionRow& p : pages) {
         p.label.set_text(p.text);
+        p.label.set_alignment(0.0, 0.5);
+        p.table.set_cells_request(table_cells_width, table_cells_height);
         p.buttons_label.set_text(portions_text);
         p.buttons_box.pack_start(p.buttons_label, Gtk::PACK_SHRINK, 5);
         const std::pair<Gtk::Button*, double> buttons[]
@@ -243,7 +257,7 @@ void MainWindow::build_uncertainty_pages()
         }
         p.box.pack_start(p.label, Gtk::PACK_SHRINK, 5);
         p.box.pack_start(p.buttons_box, Gtk::PACK_SHRINK, 5);
-        p.box.pack_start(p.table, Gtk::PACK_SHRINK, 5);
+        p.box.pack_start(p.table, Gtk::PACK_EXPAND_WIDGET, 5);
         frame_scrolled(p.frame, p.scroll, p.box);
     }
 }
@@ -338,9 +352,21 @@ void MainWindow::build_result_views()
     iii_rank_table.set_corner_name("Rank");
     smaa3_rank_table.set_corner_name("Rank");
 
+    // Titles at the left edge, over the first column of a table however
+    // wide it is.
+    for (Gtk::Label* title : {&iii_rank_label, &smaa3_rank_label, &cat_accept_label, &pairwise_label, &incomp_label,
+                              &central_label, &measures_label})
+        title->set_alignment(0.0, 0.5);
+    // SMAA-TRI's one table fills the view; the ranking methods' tables are
+    // stacked, each as tall as its rows up to a height.
+    cat_accept_table.set_cells_request(table_cells_width, table_cells_height);
+    for (ResultsTable* t :
+         {&iii_rank_table, &smaa3_rank_table, &pairwise_table, &incomp_table, &central_table, &measures_table})
+        t->set_cells_request(table_cells_width, stacked_results_height);
+
     cat_accept_label.set_text("Category acceptability indices");
     tri_results_box.pack_start(cat_accept_label, Gtk::PACK_SHRINK, 5);
-    tri_results_box.pack_start(cat_accept_table, Gtk::PACK_SHRINK, 5);
+    tri_results_box.pack_start(cat_accept_table, Gtk::PACK_EXPAND_WIDGET, 5);
 
     pairwise_label.set_text("Pair-wise winning indices");
     incomp_label.set_text("Incomparability indices");

@@ -192,22 +192,22 @@ void MainWindow::draw_results_now()
     last_redraw_us = g_get_monotonic_time();
     switch (run_method) {
     case SMAA_III:
-        iii_rank_table.queue_draw();
-        pairwise_table.queue_draw();
-        incomp_table.queue_draw();
+        iii_rank_table.redraw_values();
+        pairwise_table.redraw_values();
+        incomp_table.redraw_values();
         break;
     case SMAA_2:
     case SMAA_3:
-        smaa3_rank_table.queue_draw();
+        smaa3_rank_table.redraw_values();
         break;
     case SMAA_TRI:
-        cat_accept_table.queue_draw();
+        cat_accept_table.redraw_values();
         break;
     default:
         break;
     }
-    central_table.queue_draw();
-    measures_table.queue_draw();
+    central_table.redraw_values();
+    measures_table.redraw_values();
     show_figures();
 }
 

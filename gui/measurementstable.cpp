@@ -57,39 +57,18 @@ private:
 
 } // namespace
 
-MeasurementsTable::MeasurementsTable(int _no_crit, int _no_alts, bool _unique_ranks, bool _no_rank_boxes,
-                                     bool _keep_ranks_consistent)
-    : keep_ranks_consistent(_keep_ranks_consistent), no_rank_boxes(_no_rank_boxes), unique_ranks(_unique_ranks),
-      no_alts(_no_alts), no_crit(_no_crit), corner_label("Alternative")
+// The cells' table, in a window of its own (see WindowHeld).
+class MeasurementsTable::Cells : public Gtk::Table
 {
-    set_has_window(true);
-    // The texts of the preconditions are the table's own.
-    // clang-format off
-    assert(_no_alts >=0);
-    assert(_no_crit >=0);
-    // clang-format on
-    attach(corner_label, 0, 0);
-    corner_label.show();
-    types.assign(_no_crit, -1);
-    rank_sets.assign(_no_crit, nullptr);
-    crit_labels.assign(_no_crit, nullptr);
-    alt_labels.assign(_no_alts, nullptr);
-}
+public:
+    Cells() { set_has_window(true); }
 
-MeasurementsTable::~MeasurementsTable()
-{
-    // Removing the cells from a hidden window spares every sibling's clip.
-    if (get_realized())
-        get_window()->hide();
-    for (int c = 0; c < no_crit; ++c)
-        destroy_column_widgets(c);
-    for (Gtk::Label* l : crit_labels)
-        delete l;
-    for (Gtk::Label* l : alt_labels)
-        delete l;
-}
+protected:
+    void on_realize() override;
+    void on_size_allocate(Gtk::Allocation& allocation) override;
+};
 
-void MeasurementsTable::on_realize()
+void MeasurementsTable::Cells::on_realize()
 {
     GtkWidget* w = GTK_WIDGET(gobj());
     gtk_widget_set_realized(w, TRUE);
@@ -113,7 +92,7 @@ void MeasurementsTable::on_realize()
     gtk_style_set_background(w->style, win, GTK_STATE_NORMAL);
 }
 
-void MeasurementsTable::on_size_allocate(Gtk::Allocation& allocation)
+void MeasurementsTable::Cells::on_size_allocate(Gtk::Allocation& allocation)
 {
     // The cells live in the table's own window, so they are laid out from
     // its origin; the window itself goes where the parent placed the table.
@@ -128,6 +107,66 @@ void MeasurementsTable::on_size_allocate(Gtk::Allocation& allocation)
                                   allocation.get_height());
 }
 
+namespace {
+
+// An entry for about eight characters or a selector of the rank "50",
+// whichever is larger.
+const Gtk::Requisition& box_size()
+{
+    static const Gtk::Requisition size = [] {
+        Gtk::Entry entry;
+        entry.set_width_chars(8);
+        Gtk::ComboBoxText combo;
+        combo.append("50");
+        combo.set_active(0);
+        const Gtk::Requisition e = entry.size_request();
+        const Gtk::Requisition c = combo.size_request();
+        Gtk::Requisition r;
+        r.width = std::max(e.width, c.width);
+        r.height = std::max(e.height, c.height);
+        return r;
+    }();
+    return size;
+}
+
+} // namespace
+
+int MeasurementsTable::box_width()
+{
+    return box_size().width;
+}
+
+int MeasurementsTable::box_height()
+{
+    return box_size().height;
+}
+
+MeasurementsTable::MeasurementsTable(int _no_crit, int _no_alts, bool _unique_ranks, bool _no_rank_boxes,
+                                     bool _keep_ranks_consistent)
+    : HeadedGrid(new Cells(), box_width(), box_height()), keep_ranks_consistent(_keep_ranks_consistent),
+      no_rank_boxes(_no_rank_boxes), unique_ranks(_unique_ranks), no_alts(_no_alts), no_crit(_no_crit),
+      cells(static_cast<Cells*>(&get_cells()))
+{
+    // The texts of the preconditions are the table's own.
+    // clang-format off
+    assert(_no_alts >=0);
+    assert(_no_crit >=0);
+    // clang-format on
+    set_corner_heading("Alternative");
+    resize_headings(_no_alts, _no_crit);
+    types.assign(_no_crit, -1);
+    rank_sets.assign(_no_crit, nullptr);
+}
+
+MeasurementsTable::~MeasurementsTable()
+{
+    // Removing the cells from a hidden window spares every sibling's clip.
+    if (cells->get_realized())
+        cells->get_window()->hide();
+    for (int c = 0; c < no_crit; ++c)
+        destroy_column_widgets(c);
+}
+
 int MeasurementsTable::get_no_alts() const
 {
     return no_alts;
@@ -138,47 +177,39 @@ int MeasurementsTable::get_no_crit() const
     return no_crit;
 }
 
+// A cell widget on the grid square (column, row), at the one box size.
 void MeasurementsTable::attach(Gtk::Widget& w, int column, int row)
 {
-    Gtk::Table::attach(w, column, column + 1, row, row + 1, Gtk::SHRINK, Gtk::SHRINK, 5, 5);
+    w.set_size_request(box_width(), box_height());
+    cells->attach(w, column, column + 1, row, row + 1, Gtk::SHRINK, Gtk::SHRINK, padding, padding);
 }
 
 void MeasurementsTable::set_alternative_name(int index, Glib::ustring name)
 {
     assert(index >= 0);
     assert(index < get_no_alts());
-    if (!alt_labels[index]) {
-        alt_labels[index] = new Gtk::Label;
-        attach(*alt_labels[index], 0, index + 1);
-        alt_labels[index]->show();
-    }
-    alt_labels[index]->set_text(name);
+    set_row_heading(index, name);
 }
 
 void MeasurementsTable::set_criterion_name(int index, Glib::ustring name)
 {
     assert(index >= 0);
     assert(index < get_no_crit());
-    if (!crit_labels[index]) {
-        crit_labels[index] = new Gtk::Label;
-        attach(*crit_labels[index], index + 1, 0);
-        crit_labels[index]->show();
-    }
-    crit_labels[index]->set_text(name);
+    set_column_heading(index, name);
 }
 
 Glib::ustring MeasurementsTable::get_alternative_name(int index) const
 {
     assert(index >= 0);
     assert(index < get_no_alts());
-    return alt_labels[index] ? alt_labels[index]->get_text() : Glib::ustring();
+    return get_row_heading(index);
 }
 
 Glib::ustring MeasurementsTable::get_criterion_name(int index) const
 {
     assert(index >= 0);
     assert(index < get_no_crit());
-    return crit_labels[index] ? crit_labels[index]->get_text() : Glib::ustring();
+    return get_column_heading(index);
 }
 
 int MeasurementsTable::get_column_type(int index) const
@@ -228,14 +259,14 @@ void MeasurementsTable::destroy_column_widgets(int index)
 {
     if (RankComboBoxSet* set = rank_sets[index]) {
         for (int r = 0; r < set->get_num_boxes(); ++r)
-            remove(*set->get_box(r));
+            cells->remove(*set->get_box(r));
         delete set;
         rank_sets[index] = nullptr;
     }
     auto iter = n_entries.find(index);
     if (iter != n_entries.end()) {
         for (NumberEntry* e : iter->second) {
-            remove(*e);
+            cells->remove(*e);
             delete e;
         }
         n_entries.erase(iter);
@@ -268,7 +299,7 @@ void MeasurementsTable::set_criterion_type(int index, crittype type)
     if (is_cardinal(old) && is_cardinal(t))
         return;
 
-    WindowHeld held(*this);
+    WindowHeld held(*cells);
     destroy_column_widgets(index);
     types[index] = t;
     create_column(index, t);
@@ -288,36 +319,30 @@ void MeasurementsTable::resize(int no_crit, int no_alts)
     const int kept_crit = std::min(old_crit, new_crit);
     // Shrinking an ordinal column moves ranks; that is not an edit.
     const bool was_changed = has_changed();
-    WindowHeld held(*this);
+    WindowHeld held(*cells);
     this->no_crit = new_crit;
     this->no_alts = new_alts;
 
     // Rows removed. Columns about to go are dropped whole below.
     for (int r = old_alts - 1; r >= new_alts; --r) {
-        delete alt_labels[r];
-        alt_labels[r] = nullptr;
         for (int c = 0; c < kept_crit; ++c) {
             if (RankComboBoxSet* set = rank_sets[c]) {
-                remove(*set->get_box(set->get_num_boxes() - 1));
+                cells->remove(*set->get_box(set->get_num_boxes() - 1));
                 set->remove_last_box();
             }
             auto iter = n_entries.find(c);
             if (iter != n_entries.end()) {
                 NumberEntry* e = iter->second.back();
                 iter->second.pop_back();
-                remove(*e);
+                cells->remove(*e);
                 delete e;
             }
         }
     }
-    alt_labels.resize(new_alts, nullptr);
-
     // Columns removed.
-    for (int c = old_crit - 1; c >= new_crit; --c) {
-        delete crit_labels[c];
+    for (int c = old_crit - 1; c >= new_crit; --c)
         destroy_column_widgets(c);
-    }
-    crit_labels.resize(new_crit, nullptr);
+    resize_headings(new_alts, new_crit);
     rank_sets.resize(new_crit, nullptr);
     types.resize(new_crit, -1);
 
@@ -397,7 +422,7 @@ void MeasurementsTable::set_flags(bool unique, bool no_boxes, bool keep_consiste
     if (unique == unique_ranks && no_boxes == no_rank_boxes && keep_consistent == keep_ranks_consistent)
         return;
     // The ordinal columns are built for the flags: rebuild them.
-    WindowHeld held(*this);
+    WindowHeld held(*cells);
     for (int c = 0; c < no_crit; ++c)
         if (types[c] == CRIT_ORDINAL)
             destroy_column_widgets(c);
@@ -432,7 +457,7 @@ MeasurementsBlock MeasurementsTable::get_block() const
 
 void MeasurementsTable::set_block(const MeasurementsBlock& b, bool cells_outside_file)
 {
-    WindowHeld held(*this);
+    WindowHeld held(*cells);
     set_flags(b.unique_ranks, b.no_rank_boxes, b.keep_ranks_consistent);
     resize(b.columns(), b.rows());
     for (int c = 0; c < no_crit; ++c)

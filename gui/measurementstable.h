@@ -8,28 +8,33 @@
 // owns every widget it creates. GUI thread only: a run reads the cells from
 // the snapshot the window takes of its tables.
 //
-// The table has a window of its own, which it hides while it adds, removes
-// or moves cells: GDK recomputes the clip of every sibling window each time
-// one child window is shown, hidden or moved, so at 50 x 20 cells doing that
-// in a visible window costs seconds; in a hidden one it costs nothing, and
-// showing it again computes every clip once.
+// The table is a HeadedGrid: the criteria's names head the columns, the
+// rows' names the rows, and both stay in view while the cells scroll. The
+// widget of row a, criterion c is on the square (c + 1, a + 1) of
+// get_cells(). Every box, entry or rank selector, has one size, whatever it
+// holds.
+//
+// The cells have a window of their own, which the table hides while it
+// adds, removes or moves cells: GDK recomputes the clip of every sibling
+// window each time one child window is shown, hidden or moved, so at
+// 50 x 20 cells doing that in a visible window costs seconds; in a hidden
+// one it costs nothing, and showing it again computes every clip once.
 #ifndef TAVOK_GUI_MEASUREMENTSTABLE_H
 #define TAVOK_GUI_MEASUREMENTSTABLE_H
 
 #include "changetrackable.h"
+#include "headedgrid.h"
 #include "model.h"
 #include "numberentry.h"
 #include "rankcomboboxset.h"
 
 #include <glibmm/ustring.h>
-#include <gtkmm/label.h>
-#include <gtkmm/table.h>
 
 #include <iosfwd>
 #include <map>
 #include <vector>
 
-class MeasurementsTable : public Gtk::Table, public ChangeTrackable
+class MeasurementsTable : public HeadedGrid, public ChangeTrackable
 {
 public:
     MeasurementsTable(int _no_crit, int _no_alts, bool unique_ranks, bool no_rank_boxes, bool keep_ranks_consistent);
@@ -42,8 +47,8 @@ public:
 
     void set_alternative_name(int index, Glib::ustring name);
     // The heading of the row names ("Alternative", or "Profile" on the profile pages).
-    void set_corner_text(const Glib::ustring& text) { corner_label.set_text(text); }
-    Glib::ustring get_corner_text() const { return corner_label.get_text(); }
+    void set_corner_text(const Glib::ustring& text) { set_corner_heading(text); }
+    Glib::ustring get_corner_text() const { return get_corner_heading(); }
     void set_criterion_name(int index, Glib::ustring name);
     void set_criterion_type(int index, crittype type);
     void resize(int no_crit, int no_alts);
@@ -71,11 +76,13 @@ public:
     // Diagnostic text dump.
     friend std::ostream& operator<<(std::ostream& out, const MeasurementsTable& table);
 
-protected:
-    void on_realize() override;
-    void on_size_allocate(Gtk::Allocation& allocation) override;
+    // The size of every entry and rank selector.
+    static int box_width();
+    static int box_height();
 
 private:
+    class Cells;
+
     void on_cell_changed();
     void attach(Gtk::Widget& w, int column, int row);
     NumberEntry* create_entry(int column, int row, bool discrete);
@@ -88,12 +95,10 @@ private:
     bool unique_ranks;
     std::vector<int> types;
     std::vector<RankComboBoxSet*> rank_sets;
-    std::vector<Gtk::Label*> alt_labels;
-    std::vector<Gtk::Label*> crit_labels;
     int no_alts;
     int no_crit;
     std::map<int, std::vector<NumberEntry*>> n_entries;
-    Gtk::Label corner_label; // "Alternative" unless set_corner_text
+    Cells* cells; // owned by the grid
 };
 
 // The table's block of a model file (written and read by core/modelfile).

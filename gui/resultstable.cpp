@@ -3,49 +3,40 @@
 #include <cassert>
 
 #include <gdk/gdk.h>
-#include <gtkmm/drawingarea.h>
 
-namespace {
-
-const int padding = 5;
-
-// An invisible, windowless child that only asks for space.
-Gtk::Widget* new_strut(int width, int height)
+// The cells' table: windowless, it paints the values on the window it is
+// given (a viewport's), so it must be told to paint.
+class ResultsTable::Cells : public Gtk::Table
 {
-    Gtk::DrawingArea* strut = new Gtk::DrawingArea();
-    strut->set_has_window(false);
-    strut->set_size_request(width, height);
-    return strut;
-}
+public:
+    explicit Cells(ResultsTable& t) : table(t) { set_app_paintable(true); }
 
-} // namespace
+protected:
+    bool on_expose_event(GdkEventExpose* event) override
+    {
+        // Only struts besides the values: nothing else to draw.
+        if (is_drawable())
+            table.paint_cells(event);
+        return false;
+    }
+    void on_style_changed(const Glib::RefPtr<Gtk::Style>& previous_style) override
+    {
+        table.texts.clear();
+        Gtk::Table::on_style_changed(previous_style);
+    }
+
+private:
+    ResultsTable& table;
+};
 
 ResultsTable::ResultsTable(int noa, int noc)
-    : Gtk::Table(noa + 1, noc + 1, false), no_alts(0), no_cats(0), gui_thread(std::this_thread::get_id())
+    : HeadedGrid(new Cells(*this), ClassificationCell::width, ClassificationCell::height), no_alts(0), no_cats(0),
+      cells(static_cast<Cells*>(&get_cells())), gui_thread(std::this_thread::get_id())
 {
-    // The table draws its cells on its parent's window, like any windowless
-    // container, so it must be told to paint.
-    set_app_paintable(true);
     resize(noa, noc);
 }
 
-ResultsTable::~ResultsTable()
-{
-    // Out of the grid first, so the table never holds a deleted child.
-    auto drop = [this](auto& children) {
-        for (Gtk::Widget* w : children) {
-            remove(*w);
-            delete w;
-        }
-        children.clear();
-    };
-    drop(alt_labels);
-    drop(cat_labels);
-    drop(row_struts);
-    drop(col_struts);
-    if (corner_label.get_parent())
-        remove(corner_label);
-}
+ResultsTable::~ResultsTable() = default;
 
 int ResultsTable::get_no_alts() const
 {
@@ -61,99 +52,52 @@ void ResultsTable::resize(int noa, int noc)
 {
     assert(noa >= 1);
     assert(noc >= 1);
-
-    while (static_cast<int>(alt_labels.size()) > noa) {
-        remove(*alt_labels.back());
-        delete alt_labels.back();
-        alt_labels.pop_back();
-        remove(*row_struts.back());
-        delete row_struts.back();
-        row_struts.pop_back();
-    }
-    while (static_cast<int>(cat_labels.size()) > noc) {
-        remove(*cat_labels.back());
-        delete cat_labels.back();
-        cat_labels.pop_back();
-        remove(*col_struts.back());
-        delete col_struts.back();
-        col_struts.pop_back();
-    }
-    Gtk::Table::resize(noa + 1, noc + 1);
-    while (static_cast<int>(alt_labels.size()) < noa) {
-        const int row = static_cast<int>(alt_labels.size()) + 1;
-        alt_labels.push_back(new Gtk::Label());
-        attach(*alt_labels.back(), 0, row);
-        alt_labels.back()->show();
-        row_struts.push_back(new_strut(1, ClassificationCell::height));
-        attach(*row_struts.back(), 0, row);
-        row_struts.back()->show();
-    }
-    while (static_cast<int>(cat_labels.size()) < noc) {
-        const int column = static_cast<int>(cat_labels.size()) + 1;
-        cat_labels.push_back(new Gtk::Label());
-        attach(*cat_labels.back(), column, 0);
-        cat_labels.back()->show();
-        col_struts.push_back(new_strut(ClassificationCell::width, 1));
-        attach(*col_struts.back(), column, 0);
-        col_struts.back()->show();
-    }
-
+    resize_headings(noa, noc);
     no_alts = noa;
     no_cats = noc;
     const size_t n = static_cast<size_t>(noa) * noc;
     values.reset(new std::atomic<double>[n]);
     for (size_t i = 0; i < n; ++i)
         values[i].store(0.0, std::memory_order_relaxed);
-    queue_draw();
+    cells->queue_draw();
 }
 
 void ResultsTable::set_alternative_name(int index, const Glib::ustring& name)
 {
     assert(index >= 0);
     assert(index < get_no_alts());
-    alt_labels[index]->set_text(name);
-    alt_labels[index]->queue_draw();
+    set_row_heading(index, name);
 }
 
 Glib::ustring ResultsTable::get_alternative_name(int index) const
 {
     assert(index >= 0);
     assert(index < get_no_alts());
-    return alt_labels[index]->get_text();
+    return get_row_heading(index);
 }
 
 void ResultsTable::set_category_name(int index, const Glib::ustring& name)
 {
     assert(index >= 0);
     assert(index < get_no_cats());
-    cat_labels[index]->set_text(name);
-    cat_labels[index]->queue_draw();
+    set_column_heading(index, name);
 }
 
 Glib::ustring ResultsTable::get_category_name(int index) const
 {
     assert(index >= 0);
     assert(index < get_no_cats());
-    return cat_labels[index]->get_text();
+    return get_column_heading(index);
 }
 
 void ResultsTable::set_corner_name(const Glib::ustring& name)
 {
-    corner_label.set_text(name);
-    if (!corner_label.get_parent()) {
-        attach(corner_label, 0, 0);
-        corner_label.show();
-    }
+    set_corner_heading(name);
 }
 
 Glib::ustring ResultsTable::get_corner_name() const
 {
-    return corner_label.get_text();
-}
-
-void ResultsTable::attach(Gtk::Widget& widget, int column, int row)
-{
-    Gtk::Table::attach(widget, column, column + 1, row, row + 1, Gtk::SHRINK, Gtk::SHRINK, padding, padding);
+    return get_corner_heading();
 }
 
 std::atomic<double>& ResultsTable::value_at(int row, int column) const
@@ -168,9 +112,9 @@ void ResultsTable::set_value(int row, int column, double value)
     // values, and that ordering is what makes a whole publication visible.
     value_at(row, column).store(value, std::memory_order_relaxed);
     // Toolkit calls belong to the GUI thread; a worker only stores.
-    if (std::this_thread::get_id() == gui_thread && get_realized()) {
+    if (std::this_thread::get_id() == gui_thread && cells->get_realized()) {
         const Gdk::Rectangle r = get_cell_area(row, column);
-        queue_draw_area(r.get_x(), r.get_y(), r.get_width(), r.get_height());
+        cells->queue_draw_area(r.get_x(), r.get_y(), r.get_width(), r.get_height());
     }
 }
 
@@ -182,10 +126,7 @@ double ResultsTable::get_value(int row, int column) const
 Gdk::Rectangle ResultsTable::get_cell_area(int row, int column) const
 {
     assert(row >= 0 && row < no_alts && column >= 0 && column < no_cats);
-    // A strut has the cell's width (or height) and the cell's padding, so the
-    // table centres it in its column (row) exactly where the cell goes.
-    return Gdk::Rectangle(col_struts[column]->get_allocation().get_x(), row_struts[row]->get_allocation().get_y(),
-                          ClassificationCell::width, ClassificationCell::height);
+    return HeadedGrid::get_cell_area(row, column);
 }
 
 const ResultsTable::Text& ResultsTable::text(const std::string& s)
@@ -196,18 +137,12 @@ const ResultsTable::Text& ResultsTable::text(const std::string& s)
         // without bound.
         if (texts.size() > 512)
             texts.clear();
-        Text t{create_pango_layout(s), 0, 0};
+        Text t{cells->create_pango_layout(s), 0, 0};
         t.layout->set_alignment(Pango::ALIGN_CENTER);
         t.layout->get_pixel_size(t.width, t.height);
         it = texts.emplace(s, t).first;
     }
     return it->second;
-}
-
-void ResultsTable::on_style_changed(const Glib::RefPtr<Gtk::Style>& previous_style)
-{
-    texts.clear();
-    Gtk::Table::on_style_changed(previous_style);
 }
 
 void ResultsTable::paint_cells(GdkEventExpose* event)
@@ -220,22 +155,22 @@ void ResultsTable::paint_cells(GdkEventExpose* event)
     const GdkRectangle& area = event->area;
     std::vector<int> cols;
     for (int k = 0; k < no_cats; ++k) {
-        const int x = col_struts[k]->get_allocation().get_x();
+        const int x = get_cell_area(0, k).get_x();
         if (x < area.x + area.width && x + ClassificationCell::width > area.x)
             cols.push_back(k);
     }
     std::vector<Item> items;
     for (int a = 0; a < no_alts; ++a) {
-        const int y = row_struts[a]->get_allocation().get_y();
+        const int y = get_cell_area(a, 0).get_y();
         if (y >= area.y + area.height || y + ClassificationCell::height <= area.y)
             continue;
         for (int k : cols)
-            items.push_back({col_struts[k]->get_allocation().get_x(), y, get_value(a, k)});
+            items.push_back({get_cell_area(0, k).get_x(), y, get_value(a, k)});
     }
     if (items.empty())
         return;
 
-    Cairo::RefPtr<Cairo::Context> cr = get_window()->create_cairo_context();
+    Cairo::RefPtr<Cairo::Context> cr = cells->get_window()->create_cairo_context();
     gdk_cairo_region(cr->cobj(), event->region);
     cr->clip();
 
@@ -268,23 +203,13 @@ void ResultsTable::paint_cells(GdkEventExpose* event)
     }
 }
 
-bool ResultsTable::on_expose_event(GdkEventExpose* event)
+void ResultsTable::redraw_values()
 {
-    if (!is_drawable())
-        return false;
-    paint_cells(event);
-    // The headings draw themselves; the struts have nothing to draw.
-    for (Gtk::Label* l : alt_labels)
-        propagate_expose(*l, event);
-    for (Gtk::Label* l : cat_labels)
-        propagate_expose(*l, event);
-    if (corner_label.get_parent())
-        propagate_expose(corner_label, event);
-    return false;
+    cells->queue_draw();
 }
 
 void ResultsTable::set_decimals(int d)
 {
     decimals = d;
-    queue_draw();
+    cells->queue_draw();
 }

@@ -2,20 +2,19 @@
 // and one column per rank, alternative or category, with row and column
 // headings and an optional corner heading at the top left.
 //
-// Grid squares (column, row): corner (0, 0), column heading k (k + 1, 0), row
-// heading a (0, a + 1), value (a, k) at (k + 1, a + 1), every child shrunk to
-// its size and padded by 5 pixels. The table owns its heading labels; resize
+// A HeadedGrid: the headings stay in view while the values scroll. resize
 // keeps the headings of kept rows and columns and resets every value to 0.
 //
-// The values are drawn by the table itself, one ClassificationCell box
-// (ClassificationCell::draw's rules) per value, in one pass per expose: the
-// SMAA-III view holds 7500 values, and a widget per value makes resizing and
-// redrawing take seconds. Invisible struts, one per value row and column,
-// give the grid the layout it would have with a 40 x 30 cell on each square.
+// The values are drawn by the table itself on its cells' table, one
+// ClassificationCell box (ClassificationCell::draw's rules) per value, in
+// one pass per expose: the SMAA-III view holds 7500 values, and a widget per
+// value makes resizing and redrawing take seconds. The grid's struts, one
+// per value row and column, give the cells the layout they would have with
+// a 40 x 30 cell on each square.
 //
 // Threads: the GUI thread owns the widget. During a run the worker thread
 // calls set_value, which then only stores the value (atomically); the GUI
-// thread redraws the table afterwards (queue_draw). The table must not be
+// thread redraws the table afterwards (redraw_values). The table must not be
 // resized or destroyed while a worker writes into it.
 #ifndef TAVOK_GUI_RESULTSTABLE_H
 #define TAVOK_GUI_RESULTSTABLE_H
@@ -29,13 +28,12 @@
 
 #include <gdkmm/rectangle.h>
 #include <glibmm/ustring.h>
-#include <gtkmm/label.h>
-#include <gtkmm/table.h>
 #include <pangomm/layout.h>
 
 #include "classificationcell.h"
+#include "headedgrid.h"
 
-class ResultsTable : public Gtk::Table
+class ResultsTable : public HeadedGrid
 {
 public:
     ResultsTable(int no_alts, int no_cats);
@@ -59,28 +57,26 @@ public:
     void set_corner_name(const Glib::ustring& name);
     Glib::ustring get_corner_name() const;
 
-    // GUI thread. Places `widget` on the grid square (column, row), shrinking
-    // only, with 5 pixels of padding on each axis.
-    void attach(Gtk::Widget& widget, int column, int row);
-
     // Any thread. Stores the value of (row, column); on the GUI thread it also
     // requests the redraw of that cell.
     void set_value(int row, int column, double value);
     double get_value(int row, int column) const;
+
+    // GUI thread. Draws the values again (after a worker stored them); the
+    // headings are left as they are.
+    void redraw_values();
 
     // GUI thread. Values shown with this many decimals (0 at first: whole
     // percentages).
     void set_decimals(int decimals);
 
     // GUI thread. Where cell (row, column) is drawn, in the coordinates of
-    // get_window(); meaningful once the table is allocated.
+    // get_cells().get_window(); meaningful once the table is allocated.
     Gdk::Rectangle get_cell_area(int row, int column) const;
 
-protected:
-    bool on_expose_event(GdkEventExpose* event) override;
-    void on_style_changed(const Glib::RefPtr<Gtk::Style>& previous_style) override;
-
 private:
+    class Cells;
+
     struct Text
     {
         Glib::RefPtr<Pango::Layout> layout;
@@ -92,18 +88,12 @@ private:
     void paint_cells(GdkEventExpose* event);
     const Text& text(const std::string& s);
 
-    std::vector<Gtk::Label*> alt_labels;
-    std::vector<Gtk::Label*> cat_labels;
     // Cell (a, k) is element a + k * no_alts.
     std::unique_ptr<std::atomic<double>[]> values;
     int no_alts;
     int no_cats;
     int decimals = 0;
-    Gtk::Label corner_label;
-    // A 1 x 30 strut beside each row heading and a 40 x 1 strut under each
-    // column heading; their allocations place the cells.
-    std::vector<Gtk::Widget*> row_struts;
-    std::vector<Gtk::Widget*> col_struts;
+    Cells* cells; // owned by the grid
     // Laid-out texts ("0" to "100") shared by all cells; dropped when the
     // font may have changed.
     std::map<std::string, Text> texts;

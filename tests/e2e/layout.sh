@@ -84,11 +84,11 @@ warehouse_travel_time_old_mill="467 377"
 uncertainty_5="385 171"
 uncertainty_10="431 171"
 uncertainty_20="481 171"
-uncertainty_row_y=239
-uncertainty_row_step=35
+uncertainty_row_y=241
+uncertainty_row_step=39
 smaa_iii_staff_uncertainty_x=254            # analysis_smaa_iii.sh, "Staff"
-smaa_iii_travel_time_uncertainty_x=326      # and "Travel time"
-smaa_3_support_hours_uncertainty_x=295      # analysis_smaa_3.sh, "Support hours"
+smaa_iii_travel_time_uncertainty_x=375      # and "Travel time"
+smaa_3_support_hours_uncertainty_x=360      # analysis_smaa_3.sh, "Support hours"
 smaa_tri_financial_rating_uncertainty_x=407 # analysis_smaa_tri.sh, "Financial rating"
 
 # ---- SMAA-TRI's "Prof meas" and "Prof uncert": the first cell

@@ -399,7 +399,7 @@ void check_new_model(Layout& layout)
                  child_of_type<Gtk::Entry>(cell(w.criteria_table, 4, i + 1)), row + "preference threshold");
     }
     s.show(Page::measurements);
-    c.on("execute_first_measurement", cell(w.meas_table, 1, 1), "the first measurement");
+    c.on("execute_first_measurement", cell(w.meas_table.get_cells(), 1, 1), "the first measurement");
     s.show(Page::uncertainties);
     c.on("uncertainty_20", &w.iuc_20_button, "\"20%\"");
     s.show(Page::execute);
@@ -429,14 +429,14 @@ void check_smaa_iii_analysis(Layout& layout)
              "the second criterion's veto button \"Enable\"");
 
     s.show(Page::measurements);
-    c.on("smaa_iii_first_measurement", cell(w.meas_table, 1, 1), "the first measurement");
+    c.on("smaa_iii_first_measurement", cell(w.meas_table.get_cells(), 1, 1), "the first measurement");
     s.show(Page::uncertainties);
     c.on("uncertainty_20", &w.iuc_20_button, "\"20%\"");
     for (int i = 0; i < 4; ++i)
         c.on_row("smaa_iii_staff_uncertainty_x", "uncertainty_row_y", "uncertainty_row_step", i,
-                 cell(w.uncert_table, 2, i + 1), "the uncertainty of \"Staff\"");
+                 cell(w.uncert_table.get_cells(), 2, i + 1), "the uncertainty of \"Staff\"");
     c.on_row("smaa_iii_travel_time_uncertainty_x", "uncertainty_row_y", "uncertainty_row_step", 2,
-             cell(w.uncert_table, 3, 3), "the uncertainty of \"Travel time\"");
+             cell(w.uncert_table.get_cells(), 3, 3), "the uncertainty of \"Travel time\"");
 
     s.show(Page::preferences);
     for (int i = 0; i < 3; ++i)
@@ -461,12 +461,12 @@ void check_smaa_3_analysis(Layout& layout)
         c.on_row("criteria_name_x", "criteria_row_y", "criteria_row_step", i, cell(w.criteria_table, 0, i + 1),
                  "criterion " + std::to_string(i + 1) + "'s name");
     s.show(Page::measurements);
-    c.on("smaa_3_first_measurement", cell(w.meas_table, 1, 1), "the first measurement");
+    c.on("smaa_3_first_measurement", cell(w.meas_table.get_cells(), 1, 1), "the first measurement");
     s.show(Page::uncertainties);
     c.on("uncertainty_10", &w.iuc_10_button, "\"10%\"");
     for (int i = 0; i < 5; ++i)
         c.on_row("smaa_3_support_hours_uncertainty_x", "uncertainty_row_y", "uncertainty_row_step", i,
-                 cell(w.uncert_table, 3, i + 1), "the uncertainty of \"Support hours\"");
+                 cell(w.uncert_table.get_cells(), 3, i + 1), "the uncertainty of \"Support hours\"");
     s.show(Page::preferences);
     c.on("first_exact_weight", cell(w.ex_prefs_table, 1, 1), "the first criterion's weight");
     w.ip_ex_button.clicked(); // "Remove exact preferences"
@@ -488,7 +488,7 @@ void check_smaa_2_analysis(Layout& layout)
         c.on_row("criteria_name_x", "criteria_row_y", "criteria_row_step", i, cell(w.criteria_table, 0, i + 1),
                  "criterion " + std::to_string(i + 1) + "'s name");
     s.show(Page::measurements);
-    c.on("smaa_2_first_measurement", cell(w.meas_table, 1, 1), "the first measurement");
+    c.on("smaa_2_first_measurement", cell(w.meas_table.get_cells(), 1, 1), "the first measurement");
     s.show(Page::uncertainties);
     c.on("uncertainty_10", &w.iuc_10_button, "\"10%\"");
     s.show(Page::execute);
@@ -510,16 +510,16 @@ void check_smaa_tri_analysis(Layout& layout)
         c.on_row("criteria_name_x", "criteria_row_y", "criteria_row_step", i, cell(w.criteria_table, 0, i + 1),
                  "criterion " + std::to_string(i + 1) + "'s name");
     s.show(Page::measurements);
-    c.on("smaa_tri_first_measurement", cell(w.meas_table, 1, 1), "the first measurement");
+    c.on("smaa_tri_first_measurement", cell(w.meas_table.get_cells(), 1, 1), "the first measurement");
     s.show(Page::uncertainties);
     c.on("uncertainty_5", &w.iuc_5_button, "\"5%\"");
     for (int i = 0; i < 5; ++i)
         c.on_row("smaa_tri_financial_rating_uncertainty_x", "uncertainty_row_y", "uncertainty_row_step", i,
-                 cell(w.uncert_table, 3, i + 1), "the uncertainty of \"Financial rating\"");
+                 cell(w.uncert_table.get_cells(), 3, i + 1), "the uncertainty of \"Financial rating\"");
     s.show(Page::profile_measurements);
-    c.on("first_profile_measurement", cell(w.profiles_table, 1, 1), "the first profile's first cell");
+    c.on("first_profile_measurement", cell(w.profiles_table.get_cells(), 1, 1), "the first profile's first cell");
     s.show(Page::profile_uncertainties);
-    c.on("first_profile_uncertainty", cell(w.puncert_table, 1, 1), "the first profile's first uncertainty");
+    c.on("first_profile_uncertainty", cell(w.puncert_table.get_cells(), 1, 1), "the first profile's first uncertainty");
 
     s.show(Page::preferences);
     // Cardinal bounds: criterion i's lower bound in columns 1 (entry) and 2
@@ -558,7 +558,7 @@ void check_opened_models(Layout& layout)
         s.open(e2e_dir + "models/smaa-iii-50x20-long-run.tvk");
         check_rank_tabs(c, w);
         s.show(Page::measurements);
-        c.on("long_run_first_measurement", cell(w.meas_table, 1, 1), "the first measurement");
+        c.on("long_run_first_measurement", cell(w.meas_table.get_cells(), 1, 1), "the first measurement");
         s.show(Page::execute);
         check_execute_page(c, w, false);
     }
@@ -574,7 +574,7 @@ void check_opened_models(Layout& layout)
         for (int k = 0; k < w.meas_table.get_no_crit(); ++k)
             if (w.meas_table.get_criterion_name(k) == "Travel time to port (min)")
                 crit = k;
-        c.on("warehouse_travel_time_old_mill", cell(w.meas_table, crit + 1, alt + 1),
+        c.on("warehouse_travel_time_old_mill", cell(w.meas_table.get_cells(), crit + 1, alt + 1),
              "the \"Travel time to port (min)\" of \"Old Mill\"");
     }
     {

@@ -45,7 +45,7 @@ struct DataProbe : WindowProbe
     // Focuses the measurement entry of alternative `row`, criterion `column`.
     void focus_measurement(int row, int column)
     {
-        Gtk::Widget* w = cell(meas_table, column + 1, row + 1);
+        Gtk::Widget* w = cell(meas_table.get_cells(), column + 1, row + 1);
         ASSERT_NE(nullptr, w);
         w->grab_focus();
         ASSERT_EQ(w, get_focus());
@@ -112,7 +112,8 @@ TEST_F(MainWindowData, ABlockThatFitsFillsFromTheFocusedCellAndUndoTakesItBack)
     EXPECT_TRUE(window.changed);
     EXPECT_EQ(window.page_of(Page::measurements), window.notebook.get_current_page());
     EXPECT_TRUE(window.undo_action->get_sensitive());
-    EXPECT_EQ(DataProbe::cell(window.meas_table, 4, 7), window.get_focus()) << "the focus stays on the cell";
+    EXPECT_EQ(DataProbe::cell(window.meas_table.get_cells(), 4, 7), window.get_focus())
+        << "the focus stays on the cell";
 
     window.on_menu_undo();
     EXPECT_TRUE(dialogs.messages.empty()) << "nothing changed since the paste: no question";

@@ -25,12 +25,16 @@ void drain()
         Gtk::Main::iteration(false);
 }
 
-// The widgets whose top-left cell is (column, row).
-std::vector<Gtk::Widget*> widgets_at(Gtk::Table& table, int column, int row)
+// The cell widgets whose top-left square of the cells' table is (column,
+// row); the grid's struts are no cells.
+std::vector<Gtk::Widget*> widgets_at(MeasurementsTable& t, int column, int row)
 {
+    Gtk::Table& table = t.get_cells();
     std::vector<Gtk::Widget*> found;
     std::vector<Gtk::Widget*> children = table.get_children();
     for (Gtk::Widget* w : children) {
+        if (dynamic_cast<Gtk::DrawingArea*>(w))
+            continue;
         guint left = 0, top = 0;
         gtk_container_child_get(GTK_CONTAINER(table.gobj()), w->gobj(), "left-attach", &left, "top-attach", &top,
                                 nullptr);
@@ -40,7 +44,7 @@ std::vector<Gtk::Widget*> widgets_at(Gtk::Table& table, int column, int row)
     return found;
 }
 
-template <class W> W* only_at(Gtk::Table& table, int column, int row)
+template <class W> W* only_at(MeasurementsTable& table, int column, int row)
 {
     std::vector<Gtk::Widget*> found = widgets_at(table, column, row);
     if (found.size() != 1)
@@ -94,23 +98,23 @@ struct Shown
 
 } // namespace
 
-TEST(MeasurementsTable, NewTableShowsOnlyTheCornerUntilNamesAreSet)
+TEST(MeasurementsTable, NewTableHasEmptyHeadingsAndNoCellsUntilSet)
 {
     MeasurementsTable t(3, 3, false, false, false);
-    std::vector<Gtk::Widget*> children = t.get_children();
-    ASSERT_EQ(1u, children.size());
-    Gtk::Label* corner = only_at<Gtk::Label>(t, 0, 0);
-    ASSERT_NE(nullptr, corner);
-    EXPECT_EQ("Alternative", corner->get_text());
+    EXPECT_EQ("Alternative", t.get_corner_text());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ("", t.get_alternative_name(i));
+        EXPECT_EQ("", t.get_criterion_name(i));
+        for (int j = 0; j < 3; ++j)
+            EXPECT_TRUE(widgets_at(t, i + 1, j + 1).empty());
+    }
 
     t.set_alternative_name(1, "Second");
     t.set_criterion_name(2, "Cost");
     t.set_criterion_name(2, "Price");
-    ASSERT_NE(nullptr, only_at<Gtk::Label>(t, 0, 2));
-    EXPECT_EQ("Second", only_at<Gtk::Label>(t, 0, 2)->get_text());
-    ASSERT_NE(nullptr, only_at<Gtk::Label>(t, 3, 0));
-    EXPECT_EQ("Price", only_at<Gtk::Label>(t, 3, 0)->get_text());
-    EXPECT_EQ(3u, t.get_children().size());
+    EXPECT_EQ("Second", t.get_row_label(1).get_text());
+    EXPECT_EQ("Price", t.get_column_label(2).get_text());
+    EXPECT_EQ("", t.get_alternative_name(0));
 }
 
 TEST(MeasurementsTable, OrdinalColumnHoldsDefaultRanksOrNothing)
@@ -230,7 +234,7 @@ TEST(MeasurementsTable, GrowingAddsFreshCellsAndKeepsValues)
     EXPECT_EQ(1.5, s.table.get_measurement(2, 0));
     EXPECT_EQ(7.0, s.table.get_measurement(0, 1));
     EXPECT_EQ(1.0, s.table.get_measurement(2, 2));
-    EXPECT_EQ("Rank", only_at<Gtk::Label>(s.table, 3, 0)->get_text());
+    EXPECT_EQ("Rank", s.table.get_column_label(2).get_text());
 
     // The new row: real and integer entries, a selector at the new last rank.
     EXPECT_EQ("0.0", entry(s.table, 3, 0)->get_text());
@@ -250,7 +254,7 @@ TEST(MeasurementsTable, GrowingAddsFreshCellsAndKeepsValues)
         EXPECT_EQ("0.0", entry(s.table, a, 3)->get_text());
         EXPECT_TRUE(entry(s.table, a, 3)->get_visible());
     }
-    EXPECT_TRUE(widgets_at(s.table, 4, 0).empty());
+    EXPECT_EQ("", s.table.get_criterion_name(3));
 
     // New widgets report edits like the old ones.
     entry(s.table, 3, 3)->set_text("9");
@@ -274,6 +278,8 @@ TEST(MeasurementsTable, ShrinkingRemovesRowsAndColumnsWholly)
     EXPECT_EQ(2.0, s.table.get_measurement(1, 1));
     EXPECT_EQ(2, selector(s.table, 0, 1)->get_model()->children().size());
     // Nothing is left in the removed row or column, headings included.
+    EXPECT_EQ(2, s.table.get_heading_rows());
+    EXPECT_EQ(2, s.table.get_heading_columns());
     for (int c = 0; c <= 3; ++c)
         EXPECT_TRUE(widgets_at(s.table, c, 3).empty()) << "column " << c;
     for (int r = 0; r <= 3; ++r)
@@ -285,8 +291,7 @@ TEST(MeasurementsTable, ShrinkingRemovesRowsAndColumnsWholly)
     EXPECT_EQ(0, s.table.get_column_type(2));
     EXPECT_EQ(0.0, s.table.get_measurement(0, 2));
     EXPECT_EQ(3.0, s.table.get_measurement(2, 1));
-    EXPECT_TRUE(widgets_at(s.table, 3, 0).empty());
-    EXPECT_TRUE(widgets_at(s.table, 0, 3).empty());
+    EXPECT_EQ("", s.table.get_criterion_name(2));
     EXPECT_EQ("", s.table.get_alternative_name(2));
 }
 

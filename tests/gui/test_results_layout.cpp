@@ -15,7 +15,9 @@ const char* const long_name = "A rather long alternative name";
 // longest row name.
 void expect_laid_out(ResultsTable& t, const char* name, int name_width)
 {
-    EXPECT_GT(t.get_cell_area(0, 0).get_x(), name_width) << name;
+    const Gdk::Rectangle names = window_rect(t.get_row_label(1));
+    EXPECT_GE(names.get_width(), name_width) << name;
+    EXPECT_GE(window_rect(t, 0, 0).get_x(), names.get_x() + names.get_width()) << name;
     for (int a = 1; a < t.get_no_alts(); ++a)
         EXPECT_GT(t.get_cell_area(a, 0).get_y(), t.get_cell_area(a - 1, 0).get_y()) << name << ": row " << a;
     for (int k = 1; k < t.get_no_cats(); ++k)

@@ -64,7 +64,7 @@ struct ShownTable
     Rgb pixel(int row, int column, int dx, int dy)
     {
         const Gdk::Rectangle area = table.get_cell_area(row, column);
-        Glib::RefPtr<Gdk::Pixbuf> p = Gdk::Pixbuf::create(Glib::RefPtr<Gdk::Drawable>(table.get_window()),
+        Glib::RefPtr<Gdk::Pixbuf> p = Gdk::Pixbuf::create(Glib::RefPtr<Gdk::Drawable>(table.get_cells().get_window()),
                                                           area.get_x() + dx, area.get_y() + dy, 1, 1);
         const guint8* px = p->get_pixels();
         return {px[0], px[1], px[2]};
@@ -163,8 +163,8 @@ TEST(ResultsTable, CellsMatchTheClassificationCellWidget)
     for (int k = 0; k < 3; ++k) {
         const Gdk::Rectangle area = t.table.get_cell_area(0, k);
         Glib::RefPtr<Gdk::Pixbuf> in_table
-            = Gdk::Pixbuf::create(Glib::RefPtr<Gdk::Drawable>(t.table.get_window()), area.get_x(), area.get_y(),
-                                  ClassificationCell::width, ClassificationCell::height);
+            = Gdk::Pixbuf::create(Glib::RefPtr<Gdk::Drawable>(t.table.get_cells().get_window()), area.get_x(),
+                                  area.get_y(), ClassificationCell::width, ClassificationCell::height);
         Glib::RefPtr<Gdk::Pixbuf> alone = Gdk::Pixbuf::create(Glib::RefPtr<Gdk::Drawable>(single[k].get_window()), 0, 0,
                                                               ClassificationCell::width, ClassificationCell::height);
         ASSERT_EQ(in_table->get_rowstride(), alone->get_rowstride());

@@ -141,4 +141,24 @@ inline void drain()
         Gtk::Main::iteration(false);
 }
 
+// `w`'s allocation in the coordinates of its top-level window.
+inline Gdk::Rectangle window_rect(Gtk::Widget& w)
+{
+    int x = 0, y = 0;
+    w.translate_coordinates(*w.get_toplevel(), 0, 0, x, y);
+    const Gtk::Allocation a = w.get_allocation();
+    return Gdk::Rectangle(x, y, a.get_width(), a.get_height());
+}
+
+// Where a result table draws cell (row, column), in the same coordinates.
+inline Gdk::Rectangle window_rect(ResultsTable& t, int row, int column)
+{
+    const Gdk::Rectangle area = t.get_cell_area(row, column);
+    const Gtk::Allocation cells = t.get_cells().get_allocation();
+    int x = 0, y = 0;
+    t.get_cells().translate_coordinates(*t.get_toplevel(), area.get_x() - cells.get_x(), area.get_y() - cells.get_y(),
+                                        x, y);
+    return Gdk::Rectangle(x, y, area.get_width(), area.get_height());
+}
+
 #endif

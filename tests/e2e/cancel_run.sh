@@ -4,7 +4,7 @@
 # opened with File, Open, executed, and cancelled once the progress bar has
 # moved. Then the Execute page must show the cancelled state: the button
 # reads "Execute" again and the bar "Inactive" (both compared with the page
-# before the run), the bar keeps the part it had reached, the result tables
+# before the run; the bar's text where the fill has not reached it), the bar keeps the part it had reached, the result tables
 # keep the figures of the cancelled run and nothing changes any more. The
 # window answers at once: the input pages, greyed during the run, can be
 # edited again. Last, a measurement is edited, a second run started and
@@ -29,7 +29,17 @@ on_bar_line() { pixels_in "$shots/$1.png" "$2" "$progress_line"; } # shot colour
 fill_of() { on_bar_line "$1" "$bar_fill"; }
 pixels_of() { colour_pixels "$shots/$1.png" "$2"; } # shot colour
 bar_moved() { page running; [ "$(fill_of running)" -ge 4 ]; }
-bar_idle() { page cancelled; same_region before cancelled "$progress_text"; }
+# After Cancel the button reads "Execute" again and the bar "Inactive". The
+# bar keeps the part it had reached: when that covers the middle of the bar
+# (a busy machine cancels late), its text is drawn over the fill in another
+# colour, and only the button can be compared with the page before the run.
+area_x() { local xy=${1#*+}; echo "${xy%%+*}"; } # the x of area WxH+X+Y
+text_x=$(($(area_x "$progress_text") - $(area_x "$progress_line"))) # fill that reaches the text
+bar_idle() {
+  page cancelled
+  same_region before cancelled "$execute_label" || return 1
+  [ "$(fill_of cancelled)" -ge "$text_x" ] || same_region before cancelled "$progress_text"
+}
 
 step "open the 50 x 20 model with File, Open"
 start_program "$tavok"

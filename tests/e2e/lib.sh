@@ -330,6 +330,14 @@ copied_text() {
   timeout 5 xclip -o -selection clipboard 2>/dev/null || true
 }
 
+# measurement_text X Y: the text of the measurement cell at (x, y) on the
+# "Measurements" page, copied as a person would.
+measurement_text() {
+  open_tab "$tab_measurements_x"
+  click "$1" "$2"
+  copied_text ctrl+a ctrl+c
+}
+
 # ---- dialogs and file choosers
 
 # choose_file TITLE PATH [NAME]: gives PATH to the file chooser titled

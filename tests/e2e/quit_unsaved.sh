@@ -38,12 +38,7 @@ edit_cell() {
 
 not_same_file() { ! cmp -s "$1" "$2"; }
 
-# The text of the measurement cell, copied as a person would.
-cell_text() {
-  open_tab "$tab_measurements_x"
-  click $warehouse_travel_time_old_mill
-  copied_text ctrl+a ctrl+c
-}
+cell_text() { measurement_text $warehouse_travel_time_old_mill; }
 
 start_and_open
 [ "$(cell_text)" = 27 ] || fail "the cell does not hold the example's 27"

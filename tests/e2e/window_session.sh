@@ -31,11 +31,7 @@ cp "$examples/smaa-iii-warehouse-site.tvk" "$small"
 cp "$models/smaa-iii-50x20-long-run.tvk" "$large"
 
 # The text of the example's "Travel time to port" cell of "Old Mill".
-cell_text() {
-  open_tab "$tab_measurements_x"
-  click $warehouse_travel_time_old_mill
-  copied_text ctrl+a ctrl+c
-}
+cell_text() { measurement_text $warehouse_travel_time_old_mill; }
 
 # The runs of bar colour down the columns of the chart in image $1 (every
 # eighth column): prints how many runs of 10 pixels or more the column with

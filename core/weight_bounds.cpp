@@ -52,14 +52,13 @@ double acceptance_probability(const std::vector<double>& caps_in, double total)
     return std::min(1.0, std::max(0.0, sum));
 }
 
-// Every ceil(k^2 / 2)-th point: with 20000 draws where rejection also works
-// (one try in 20 succeeding), the marginal distributions of the two
-// samplers differ by a Kolmogorov-Smirnov distance of about 0.015 at 5 and
-// at 20 criteria, no more than two samples of rejection differ by; with
-// k^2 / 4 steps at 20 criteria they differ by up to 0.026.
+// Every k^2-th point. Pair moves resample two weights at a time, so k^2
+// moves touch every free weight about 2k times; the chain then forgets where
+// it was even on bounds whose widths differ by many orders of magnitude
+// (the tests compare it with exact samplers on such bounds).
 int BoundedWeights::thinning(int k)
 {
-    return std::max(1, (k * k + 1) / 2);
+    return std::max(1, k * k);
 }
 int BoundedWeights::burn_in(int k)
 {
@@ -109,8 +108,7 @@ BoundedWeights::BoundedWeights(const std::vector<bool>& has_lower_in, const std:
     point.resize(k);
     for (int i = 0; i < k; ++i)
         point[i] = caps[i] * (left / cap_sum);
-    direction.assign(k, 0.0);
-    block.assign(12 * k + 2, 0);
+    block.assign(RandomGenerator::MAX_BLOCK, 0);
 }
 
 bool BoundedWeights::draw(RandomGenerator& rng, double* weights, const std::atomic<bool>& running)
@@ -166,52 +164,36 @@ bool BoundedWeights::draw_by_rejection(RandomGenerator& rng, double* weights, co
 
 bool BoundedWeights::walk(RandomGenerator& rng, int steps, const std::atomic<bool>& running)
 {
-    for (int s = 0; s < steps; ++s) {
-        if (s % 100 == 0 && !running.load())
+    // The moves' draws come in blocks (four a move), as many calls of
+    // draw() would give them.
+    constexpr int per_block = RandomGenerator::MAX_BLOCK / 4;
+    for (int s = 0; s < steps; s += per_block) {
+        if (!running.load())
             return false;
-        step(rng);
+        const int moves = std::min(per_block, steps - s);
+        rng.draw_block(block.data(), 4 * moves);
+        for (int m = 0; m < moves; ++m)
+            move(block.data() + 4 * m);
     }
     return true;
 }
 
-void BoundedWeights::step(RandomGenerator& rng)
+void BoundedWeights::move(const int* draws)
 {
+    // Two distinct free weights i and j, every pair equally likely up to
+    // the 32768 steps of a draw (any choice of pairs keeps the uniform
+    // distribution: each move does on its own).
     const int k = free_criteria();
-    // The step's draws in one block: twelve per normal variate, two for the
-    // point on the chord.
-    int* draws = block.data();
-    rng.draw_block(draws, 12 * k + 2);
-    // A direction uniform on the hyperplane sum = 0: normal variates (the
-    // sum of twelve uniform draws less 6; integer sums and one
-    // multiplication, the same on every machine) less their mean.
-    constexpr double unit = 1.0 / RandomGenerator::RANGE_MAX;
-    double mean = 0.0;
-    for (int i = 0; i < k; ++i) {
-        const int* d = draws + 12 * i;
-        const int sum
-            = ((d[0] + d[1]) + (d[2] + d[3])) + ((d[4] + d[5]) + (d[6] + d[7])) + ((d[8] + d[9]) + (d[10] + d[11]));
-        direction[i] = sum * unit - 6.0;
-        mean += direction[i];
-    }
-    mean /= k;
-    // The chord through the point: 0 <= point + t * direction <= caps. Each
-    // coordinate bounds t from both sides; a coordinate the direction does
-    // not move bounds nothing.
-    double lo = -std::numeric_limits<double>::infinity(), hi = std::numeric_limits<double>::infinity();
-    for (int i = 0; i < k; ++i) {
-        const double d = direction[i] -= mean;
-        if (d == 0)
-            continue;
-        const double inverse = 1.0 / d;
-        const double a = -point[i] * inverse, b = (caps[i] - point[i]) * inverse;
-        lo = std::max(lo, std::min(a, b));
-        hi = std::min(hi, std::max(a, b));
-    }
-    if (!(lo <= hi) || !std::isfinite(lo) || !std::isfinite(hi))
-        return; // a direction of zeros: stay
-    const double t = lo + fine_unit(draws[12 * k], draws[12 * k + 1]) * (hi - lo);
-    for (int i = 0; i < k; ++i)
-        point[i] = std::min(caps[i], std::max(0.0, point[i] + t * direction[i]));
+    const int i = (draws[0] * k) >> 15;
+    int j = (draws[1] * (k - 1)) >> 15;
+    if (j >= i)
+        ++j;
+    // Their sum stays; the share of i is uniform over what both caps allow.
+    const double sum = point[i] + point[j];
+    const double lo = std::max(0.0, sum - caps[j]);
+    const double hi = std::max(lo, std::min(caps[i], sum));
+    point[i] = lo + fine_unit(draws[2], draws[3]) * (hi - lo);
+    point[j] = std::min(caps[j], std::max(0.0, sum - point[i]));
 }
 
 std::string weight_sampling_note(const BoundedWeights& bounds)

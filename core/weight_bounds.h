@@ -8,10 +8,14 @@
 //   lower bounds, drawn again while one is above its upper bound. Used when
 //   one try succeeds with probability at least REJECTION_MIN_ACCEPTANCE, so
 //   a draw needs about 100 tries at most.
-// - hit-and-run (Smith 1984): a Markov chain inside the polytope of the free
-//   weights. Each step takes a direction on the hyperplane sum = 0 from
-//   normal variates, cuts the line through the current point by the bounds
-//   and moves to a uniform point of that chord. After a burn-in, every
+// - hit-and-run along pairs of weights: a Markov chain inside the polytope
+//   of the free weights. Each move takes two free weights, keeps their sum
+//   and gives the first a uniform share of what both bounds allow (the
+//   chord of the polytope in the direction e_i - e_j). The polytope's faces
+//   are bounds of single weights, so such chords are never cut short by a
+//   bound of a third weight: a weight whose bounds are a hair apart slows
+//   only the moves it takes part in, where a random direction through all
+//   weights would be cut to that hair's width. After a burn-in, every
 //   thinning-th point is a draw. Used when rejection would take too long,
 //   however narrow the bounds.
 // Both take every random number from the run's generator, so a run is
@@ -68,7 +72,7 @@ public:
 private:
     bool draw_by_rejection(RandomGenerator& rng, double* weights, const std::atomic<bool>& running);
     bool walk(RandomGenerator& rng, int steps, const std::atomic<bool>& running);
-    void step(RandomGenerator& rng);
+    void move(const int* draws);
 
     int n;
     std::vector<bool> has_upper;
@@ -80,9 +84,9 @@ private:
     bool hit_and_run = false;
     bool all_at_upper = false; // the free weights have room only at their upper bounds
     // Hit-and-run state, over the free criteria: the point above the lower
-    // bounds, its caps, a direction.
-    std::vector<double> point, caps, direction;
-    std::vector<int> block; // one step's draws
+    // bounds and its caps.
+    std::vector<double> point, caps;
+    std::vector<int> block; // the draws of a block of moves
     bool burnt_in = false;
     std::vector<double> scratch; // rejection: the free share
 };

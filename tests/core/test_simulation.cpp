@@ -890,3 +890,30 @@ TEST(SimulationSnapshot, ResizeKeepsTheSurvivingCells)
     EXPECT_EQ(1u, s.meas_means.size());
     EXPECT_EQ(1u, s.prof_means.size());
 }
+
+TEST(SimulationRun, NearlyPinnedWeightsGiveThePinnedFigures)
+{
+    // A weight bounded to within 0.0001 or to one unit in the last place of
+    // 0.3 is drawn by hit-and-run, pinned at 0.3 it is not drawn at all: the
+    // rank acceptabilities of 10000 iterations agree within Monte Carlo
+    // error (each index's standard error is at most 0.5 points).
+    auto with_upper = [](double upper) {
+        SimulationSnapshot s = varied_model(SMAA_III, 5, 4, 0, cardinal_prefs);
+        s.has_lower.assign(4, false);
+        s.has_upper.assign(4, false);
+        s.has_lower[1] = s.has_upper[1] = true;
+        s.lower_bounds[1] = 0.3;
+        s.upper_bounds[1] = upper;
+        s.iterations_target = 10000;
+        Recorder rec;
+        EXPECT_EQ(SimulationStatus::completed, run(s, rec).status);
+        return rec.publications.back().rank_acceptability;
+    };
+    const std::vector<double> pinned = with_upper(0.3);
+    for (double upper : {0.3001, std::nextafter(0.3, 1.0)}) {
+        const std::vector<double> near = with_upper(upper);
+        ASSERT_EQ(pinned.size(), near.size());
+        for (std::size_t i = 0; i < pinned.size(); ++i)
+            EXPECT_NEAR(pinned[i], near[i], 3.0) << "upper bound " << upper << ", cell " << i;
+    }
+}

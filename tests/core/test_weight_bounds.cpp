@@ -3,7 +3,9 @@
 // ages over (pinned weights, narrow caps), every draw within its bounds and
 // summing to 1, hit-and-run against rejection where both work (marginal
 // distributions compared by the two-sample Kolmogorov-Smirnov distance),
-// the choice between the two samplers and the note that names hit-and-run.
+// hit-and-run against exact samplers on bounds whose widths differ by many
+// orders of magnitude (down to one unit in the last place), the choice
+// between the two samplers and the note that names hit-and-run.
 #include "weight_bounds.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +70,55 @@ double ks_distance(std::vector<double> a, std::vector<double> b)
         d = std::max(d, std::fabs(double(i) / a.size() - double(j) / b.size()));
     }
     return d;
+}
+
+// Column j of a sample of vectors.
+std::vector<double> marginal(const std::vector<std::vector<double>>& sample, int j)
+{
+    std::vector<double> column;
+    for (const auto& v : sample)
+        column.push_back(v[j]);
+    return column;
+}
+
+double mean(const std::vector<double>& x)
+{
+    return std::accumulate(x.begin(), x.end(), 0.0) / x.size();
+}
+
+// Exact samples of the free criteria's weights for the cases below, from
+// their own generator: pinned_share(v, total) splits `total` uniformly;
+// narrow_and_wide draws criteria 0..narrow-1 in [lo, lo + width] and the
+// rest as an unbounded split of what is left, by rejection from the box
+// weighted with the volume of the split that remains.
+std::vector<std::vector<double>> exact_split(int n, std::uint32_t seed, int criteria, double before, double total)
+{
+    RandomGenerator rng(seed);
+    std::vector<std::vector<double>> out(n, std::vector<double>(criteria, before));
+    for (auto& v : out)
+        create_sumto_rand(rng, v.data() + 1, criteria - 1, total);
+    return out;
+}
+std::vector<std::vector<double>> exact_narrow_and_wide(int n, std::uint32_t seed, int narrow, int wide, double lo,
+                                                       double width)
+{
+    RandomGenerator rng(seed);
+    const double left = 1.0 - narrow * lo;
+    std::vector<std::vector<double>> out(n, std::vector<double>(narrow + wide));
+    for (auto& v : out) {
+        for (;;) {
+            double used = 0;
+            for (int j = 0; j < narrow; ++j) {
+                const double share = (rng.draw() * 32768.0 + rng.draw()) / (32768.0 * 32768.0 - 1) * width;
+                v[j] = lo + share;
+                used += share;
+            }
+            if (rng.draw_unit() <= std::pow((left - used) / left, wide - 1))
+                break;
+        }
+        create_sumto_rand(rng, v.data() + narrow, wide, 1.0 - std::accumulate(v.begin(), v.begin() + narrow, 0.0));
+    }
+    return out;
 }
 
 } // namespace
@@ -227,5 +278,86 @@ TEST(WeightBounds, CancelStopsEitherSampler)
                        std::vector<std::pair<double, double>>(5, {-1, 0.5})}) {
         BoundedWeights w = make(bounds(pairs));
         EXPECT_FALSE(w.draw(rng, v, stopped));
+    }
+}
+
+TEST(WeightBounds, HitAndRunIsUniformWhateverTheWidthsOfTheBounds)
+{
+    // Bounds whose widths differ by up to sixteen orders of magnitude, each
+    // against an exact sample of its distribution: every marginal within
+    // the Kolmogorov-Smirnov distance that two exact samples of 20000 differ
+    // by (0.0195 at the 0.1 % level) and means within Monte Carlo error.
+    constexpr int n = 20000;
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<double, double>> b;
+        std::vector<std::vector<double>> exact;
+        int from; // the first criterion compared: not a pinned one of the exact sample
+    };
+    const double ulp_above = std::nextafter(0.3, 1.0);
+    const Case cases[] = {
+        {"one weight within 0.3..0.3001, the same as pinned at 0.3",
+         {{0.3, 0.3001}, {-1, -1}, {-1, -1}, {-1, -1}},
+         exact_split(n, 21, 4, 0.3, 0.7),
+         1},
+        {"one weight within one unit in the last place of 0.3",
+         {{0.3, ulp_above}, {-1, -1}, {-1, -1}, {-1, -1}},
+         exact_split(n, 22, 4, 0.3, 0.7),
+         1},
+        {"three of six weights within 0.05..0.06",
+         {{0.05, 0.06}, {0.05, 0.06}, {0.05, 0.06}, {-1, -1}, {-1, -1}, {-1, -1}},
+         exact_narrow_and_wide(n, 23, 3, 3, 0.05, 0.01),
+         0},
+        {"one of five weights within 0.01..0.01001",
+         {{0.01, 0.01001}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}},
+         exact_narrow_and_wide(n, 24, 1, 4, 0.01, 0.00001),
+         0},
+        {"ten of twenty weights within 0.01..0.010001",
+         [] {
+             std::vector<std::pair<double, double>> b(20, {-1, -1});
+             std::fill(b.begin(), b.begin() + 10, std::make_pair(0.01, 0.010001));
+             return b;
+         }(),
+         exact_narrow_and_wide(n, 25, 10, 10, 0.01, 0.000001), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int k = static_cast<int>(c.b.size());
+        BoundedWeights w = make(bounds(c.b));
+        ASSERT_TRUE(w.uses_hit_and_run());
+        const auto h = draws(w, n, 5, k);
+        for (int j = c.from; j < k; ++j) {
+            const std::vector<double> mine = marginal(h, j), exact = marginal(c.exact, j);
+            EXPECT_LT(ks_distance(mine, exact), 0.0195) << "criterion " << j;
+            const double m = mean(exact);
+            double variance = 0;
+            for (double x : exact)
+                variance += (x - m) * (x - m) / n;
+            EXPECT_NEAR(m, mean(mine), 4 * std::sqrt(2 * variance / n) + 1e-15) << "criterion " << j;
+        }
+    }
+}
+
+TEST(WeightBounds, HitAndRunNearTheUpperBoundsOfUnevenWidths)
+{
+    // Upper bounds that leave 0.0005 above 1: the weights' shortfalls below
+    // their bounds are a uniform split of 0.0005 (no bound is that narrow),
+    // however different the bounds themselves.
+    constexpr int n = 20000;
+    const std::vector<double> upper = {0.6, 0.3, 0.1, 0.0005};
+    const double slack = std::accumulate(upper.begin(), upper.end(), 0.0) - 1.0;
+    BoundedWeights w = make(bounds({{-1, upper[0]}, {-1, upper[1]}, {-1, upper[2]}, {-1, upper[3]}}));
+    ASSERT_TRUE(w.uses_hit_and_run());
+    const auto h = draws(w, n, 9, 4);
+    RandomGenerator rng(31);
+    std::vector<std::vector<double>> exact(n, std::vector<double>(4));
+    for (auto& v : exact)
+        create_sumto_rand(rng, v.data(), 4, slack);
+    for (int j = 0; j < 4; ++j) {
+        std::vector<double> shortfall;
+        for (const auto& v : h)
+            shortfall.push_back(upper[j] - v[j]);
+        EXPECT_LT(ks_distance(shortfall, marginal(exact, j)), 0.0195) << "criterion " << j;
     }
 }

@@ -21,20 +21,11 @@
 #include <gtkmm/window.h>
 
 #include "classificationcell.h"
+#include "main_loop.h"
 #include "resultstable.h"
 #include "startup.h"
 
 namespace {
-
-void draw_now()
-{
-    while (Gtk::Main::events_pending())
-        Gtk::Main::iteration(false);
-    gdk_window_process_all_updates();
-    gdk_display_sync(gdk_display_get_default());
-    while (Gtk::Main::events_pending())
-        Gtk::Main::iteration(false);
-}
 
 // A grid of headings and one ClassificationCell widget per value, laid out
 // like ResultsTable.

@@ -22,21 +22,12 @@
 #include <unistd.h>
 
 #include "mainwindow.h"
+#include "main_loop.h"
 #include "model_snapshot.h"
 #include "modelfile.h"
 #include "startup.h"
 
 namespace {
-
-void draw_now()
-{
-    while (Gtk::Main::events_pending())
-        Gtk::Main::iteration(false);
-    gdk_window_process_all_updates();
-    gdk_display_sync(gdk_display_get_default());
-    while (Gtk::Main::events_pending())
-        Gtk::Main::iteration(false);
-}
 
 struct BenchWindow : MainWindow
 {

@@ -291,3 +291,18 @@ void CardinalPreferencesTable::on_cell_changed()
 {
     set_changed();
 }
+
+// A lower bound's widgets lie in grid columns 1 and 2, an upper bound's in
+// 3 and 4, under the headings' row.
+std::optional<TableCell> CardinalPreferencesTable::cell_of(const Gtk::Widget& widget) const
+{
+    const std::optional<TableCell> square = grid_square_of(*this, widget);
+    if (!square || square->column < 1 || square->row < 1)
+        return std::nullopt;
+    return TableCell{square->row - 1, square->column >= 3 ? 1 : 0};
+}
+
+Gtk::Widget* CardinalPreferencesTable::widget_of(TableCell cell)
+{
+    return grid_child_at(*this, cell.row + 1, cell.column == 0 ? 1 : 3);
+}

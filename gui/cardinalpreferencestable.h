@@ -10,6 +10,7 @@
 #ifndef TAVOK_GUI_CARDINALPREFERENCESTABLE_H
 #define TAVOK_GUI_CARDINALPREFERENCESTABLE_H
 
+#include "celltable.h"
 #include "changetrackable.h"
 #include "model.h"
 #include "numberentry.h"
@@ -23,7 +24,7 @@
 #include <iosfwd>
 #include <vector>
 
-class CardinalPreferencesTable : public Gtk::Table, public ChangeTrackable
+class CardinalPreferencesTable : public Gtk::Table, public ChangeTrackable, public CellTable
 {
 public:
     explicit CardinalPreferencesTable(int nc);
@@ -54,6 +55,11 @@ public:
     // the block is removed; a present one is added with the block's value).
     CardinalPreferencesBlock get_block() const;
     void set_block(const CardinalPreferencesBlock& block);
+
+    // The bounds as cells: row the criterion, column 0 the lower bound and 1
+    // the upper (its entry, or the button that adds it).
+    std::optional<TableCell> cell_of(const Gtk::Widget& widget) const override;
+    Gtk::Widget* widget_of(TableCell cell) override;
 
     friend std::ostream& operator<<(std::ostream& out, const CardinalPreferencesTable& table);
 

@@ -128,3 +128,14 @@ void ExactPreferencesTable::on_cell_changed()
 {
     set_changed();
 }
+
+// The weights' entries are in grid column 1, under the headings' row.
+std::optional<TableCell> ExactPreferencesTable::cell_of(const Gtk::Widget& widget) const
+{
+    return column_cell_of(*this, 1, widget);
+}
+
+Gtk::Widget* ExactPreferencesTable::widget_of(TableCell cell)
+{
+    return column_widget_of(*this, 1, cell);
+}

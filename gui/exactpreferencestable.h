@@ -5,6 +5,7 @@
 #ifndef TAVOK_GUI_EXACTPREFERENCESTABLE_H
 #define TAVOK_GUI_EXACTPREFERENCESTABLE_H
 
+#include "celltable.h"
 #include "changetrackable.h"
 #include "model.h"
 #include "numberentry.h"
@@ -16,7 +17,7 @@
 #include <iosfwd>
 #include <vector>
 
-class ExactPreferencesTable : public Gtk::Table, public ChangeTrackable
+class ExactPreferencesTable : public Gtk::Table, public ChangeTrackable, public CellTable
 {
 public:
     explicit ExactPreferencesTable(int n_c);
@@ -31,6 +32,10 @@ public:
 
     double get_weight(int index) const;
     void set_weight(int index, double x);
+
+    // The weights as cells: row the criterion, column 0.
+    std::optional<TableCell> cell_of(const Gtk::Widget& widget) const override;
+    Gtk::Widget* widget_of(TableCell cell) override;
 
     // The table as a block of the plain model, and back.
     ExactPreferencesBlock get_block() const;

@@ -578,3 +578,14 @@ std::ostream& operator<<(std::ostream& out, const InputCriterionTable& t)
     }
     return out;
 }
+
+// Names are in column 0, under the headings' row.
+std::optional<TableCell> InputCriterionTable::cell_of(const Gtk::Widget& widget) const
+{
+    return column_cell_of(*this, 0, widget);
+}
+
+Gtk::Widget* InputCriterionTable::widget_of(TableCell cell)
+{
+    return column_widget_of(*this, 0, cell);
+}

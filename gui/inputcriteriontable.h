@@ -10,6 +10,7 @@
 #ifndef TAVOK_GUI_INPUTCRITERIONTABLE_H
 #define TAVOK_GUI_INPUTCRITERIONTABLE_H
 
+#include "celltable.h"
 #include "changetrackable.h"
 #include "model.h"
 #include "numberentry.h"
@@ -27,7 +28,7 @@
 // selector (THRESHOLD_ABS_DET .. THRESHOLD_PROS_UNCERT), -1 when none.
 using ThresholdType = int;
 
-class InputCriterionTable : public Gtk::Table, public ChangeTrackable
+class InputCriterionTable : public Gtk::Table, public ChangeTrackable, public CellTable
 {
 public:
     InputCriterionTable(int no_crit, int no_alts, bool only_cardinal);
@@ -46,6 +47,10 @@ public:
     void remove_criterion(); // removes the last criterion; marks changed
     void set_no_alts(int alts);
     int get_no_alts() const;
+
+    // The criteria's names as cells: row the criterion, column 0.
+    std::optional<TableCell> cell_of(const Gtk::Widget& widget) const override;
+    Gtk::Widget* widget_of(TableCell cell) override;
 
     // --- layouts
     void enable_thresholds();

@@ -65,7 +65,7 @@ MainWindow::MainWindow(Dialogs& dialogs_)
       iii_rank_table(3, 3), pairwise_table(3, 3), incomp_table(3, 3), central_table(3, 3), measures_table(3, 2)
 {
     // 1. Window settings (the state members start at their initial values).
-    set_title(window_title);
+    update_title();
     set_border_width(5);
     // Every tab of SMAA-III and SMAA-3 in view, within a 1024 x 768 screen.
     set_default_size(1000, 700);
@@ -107,7 +107,6 @@ MainWindow::MainWindow(Dialogs& dialogs_)
 
     // 9. Show everything but the never-shown "no method" button;
     //    construction itself is no change of the model.
-    set_title(window_title);
     show_all_children();
     no_method_button.set_sensitive(false);
     smaa2_button.set_sensitive(true);
@@ -115,6 +114,7 @@ MainWindow::MainWindow(Dialogs& dialogs_)
     smaaIII_button.set_sensitive(true);
     smaa3_button.set_sensitive(true);
     changed = false;
+    update_title();
 
     // 10. Greeting; returns when it is closed.
     dialogs.inform(this, welcome_primary, welcome_secondary, Gtk::BUTTONS_CLOSE, true);
@@ -175,7 +175,7 @@ Gtk::Widget* MainWindow::build_menu_bar(const Glib::ustring& ui)
                       sigc::mem_fun(*this, &MainWindow::on_menu_guide));
     action_group->add(Gtk::Action::create("HelpAbout", Gtk::Stock::ABOUT),
                       sigc::mem_fun(*this, &MainWindow::on_menu_about));
-    add_data_actions();
+    edit_commands.add_actions(action_group);
 
     ui_manager = Gtk::UIManager::create();
     ui_manager->insert_action_group(action_group, 0);

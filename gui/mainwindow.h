@@ -18,13 +18,15 @@
 // size, names, preference kinds, uncertainty portions, change marks),
 // mainwindow_file.cpp (file commands, quit, message boxes),
 // mainwindow_model.cpp (the pages as the plain model and back), mainwindow_run.cpp
-// (run control), mainwindow_data.cpp (paste, copy table, import, undo).
+// (run control), mainwindow_data.cpp (the host of the edit commands: paste,
+// copy table, import and undo are EditCommands').
 #ifndef TAVOK_GUI_MAINWINDOW_H
 #define TAVOK_GUI_MAINWINDOW_H
 
 #include "cardinalpreferencestable.h"
 #include "changetrackable.h"
 #include "dialogs.h"
+#include "editcommands.h"
 #include "exactpreferencestable.h"
 #include "inputcriteriontable.h"
 #include "measurementstable.h"
@@ -61,7 +63,7 @@
 #include <thread>
 #include <vector>
 
-class MainWindow : public Gtk::Window, protected RunControl
+class MainWindow : public Gtk::Window, protected RunControl, protected EditHost
 {
 public:
     // The program's window: dialogs are real and block until answered.
@@ -235,7 +237,7 @@ protected:
     // ---- the pages as the plain model, and back (mainwindow_model.cpp)
     // What the pages hold now: names, every table, the preference kinds and
     // the run settings. Saving writes it; a run takes its snapshot from it.
-    Model to_model();
+    Model to_model() override;
     // Sets the window from `model` through the same operations a user's
     // choices run: method button, sizes, names, criteria, measurement
     // blocks, preference kinds, run settings. The result does not depend on
@@ -246,36 +248,17 @@ protected:
     // (as read_model_file returns it).
     void apply_model(const Model& model, bool with_hidden_cells = true);
 
-    // ---- data by whole tables (mainwindow_data.cpp): paste, copy table,
-    // import, undo
-    // The Edit menu's actions and the File menu's import items.
-    void add_data_actions();
-    // Edit, Paste (Ctrl+V): a block on the clipboard goes to the focused
-    // cell of a table (paste_text); a single value into the focused entry,
-    // as the entry pastes.
-    void on_menu_paste();
-    // Pastes `text` with its first cell on the focused table cell: refused
-    // with a message (nothing changed), or after the question when the
-    // model must grow, or at once. False when no table cell has the focus.
-    bool paste_text(const std::string& text);
-    // The table and its cell that hold the focus, on the page shown.
-    bool focused_cell(ModelTable& table, int& row, int& column);
-    // Gives the focus to that cell (after a paste, whose cells may be new).
-    void focus_cell(ModelTable table, int row, int column);
-    void on_menu_copy_table();
-    void on_menu_import_performance();
-    void on_menu_import_uncertainties();
-    bool choose_table(const Glib::ustring& title, PerformanceTable& table);
-    // Shows `after` on the page shown, marks the model changed and keeps
-    // `before` for Undo.
-    void replace_model(const Model& before, const Model& after);
-    // Edit, Undo (Ctrl+Z): the model as it was before the last paste or
-    // import; asks first when it has changed since.
-    void on_menu_undo();
-    void forget_undo();
-    Glib::RefPtr<Gtk::Action> undo_action;
-    Model undo_model;   // before the last paste or import
-    Model undone_model; // right after it
+    // ---- the edit commands' host (mainwindow_data.cpp; editcommands.h)
+    std::optional<ModelTable> table_shown() override;
+    CellTable* cells_of(ModelTable table) override;
+    // Folds the edits of the page shown into its tables, as leaving it does.
+    void commit_current_page() override;
+    Model grown_model(int alts, int crit, int cats) override;
+    void show_edited_model(const Model& model) override;
+    void end_run(bool drop_results) override;
+    bool method_chosen() override;
+    bool has_unsaved_changes() override;
+    void show_page(Page page) override;
 
     // ---- run control (mainwindow_run.cpp); the worker, the shared state
     // and the dispatcher are RunControl's (runcontrol.h)
@@ -291,6 +274,18 @@ protected:
     // GUI thread, no worker: the central weight and measure tables sized
     // and named for the run of `model` about to start.
     void size_measure_tables(const Model& model);
+    // The acceptability tables a run of `method` fills (the central weights
+    // and measures come with every method that ranks); null where the
+    // method has none of that kind.
+    struct RunTables
+    {
+        ResultsTable* ranks = nullptr;
+        ResultsTable* pairwise = nullptr;
+        ResultsTable* incomparability = nullptr;
+        ResultsTable* categories = nullptr;
+        std::vector<ResultsTable*> all() const;
+    };
+    RunTables result_tables_of(int method);
     // Worker thread: the percentages into the method's result tables.
     void store_results(const SimulationTables& tables) override;
     // GUI thread: redraws the method's result tables at once, or at most
@@ -358,11 +353,13 @@ protected:
     Gtk::VBox altnames_box;
     Gtk::ScrolledWindow altnames_scroll;
     std::vector<Gtk::Entry*> altname_entries;
+    EntryColumn altname_cells{altname_entries};
     Gtk::Frame catnames_frame;
     Gtk::VBox catnames_box;
     Gtk::Label catnames_label;
     Gtk::ScrolledWindow catnames_scroll;
     std::vector<Gtk::Entry*> catname_entries;
+    EntryColumn catname_cells{catname_entries};
 
     // ---- "Criteria" page
     Gtk::Frame criteria_frame;
@@ -447,6 +444,9 @@ protected:
     Gtk::VBox measures_box;
     Gtk::Label central_label, measures_label;
     ResultsTable central_table, measures_table;
+
+    // ---- Edit menu and imports
+    EditCommands edit_commands{*this, dialogs, *this};
 
     // ---- run control, GUI thread
     int run_threads = 0;       // threads of a run: 0 the core's choice

@@ -25,8 +25,7 @@ const FileFilterSpec any_filter{"Any files", "*"};
 
 void MainWindow::save_model(const std::string& path)
 {
-    const int current = notebook.get_current_page();
-    on_switch_page(nullptr, static_cast<guint>(current < 0 ? 0 : current));
+    commit_current_page();
     write_model_file(to_model(), path);
     clear_changed_info();
     filename = path;
@@ -44,7 +43,7 @@ void MainWindow::load_model(const std::string& path)
     drop_results(true);
     apply_model(model, spreads_read);
     scroll_to_start();
-    forget_undo(); // the model undo would give back is another file's
+    edit_commands.forget_undo(); // the model undo would give back is another file's
     clear_changed_info();
     filename = path;
     update_title();
@@ -84,10 +83,8 @@ void MainWindow::remember_recent(const std::string& path)
 
 bool MainWindow::may_close_model()
 {
-    // The edits of the page on screen count as if it were left. (Before the
-    // window is first shown the notebook has no current page yet.)
-    const int current = notebook.get_current_page();
-    on_switch_page(nullptr, static_cast<guint>(current < 0 ? 0 : current));
+    // The edits of the page on screen count as if it were left.
+    commit_current_page();
     if (!changed)
         return true;
     const std::string name = filename.empty() ? "Untitled" : Glib::path_get_basename(filename);

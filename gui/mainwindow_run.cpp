@@ -133,32 +133,53 @@ void MainWindow::size_measure_tables(const Model& model)
         central_table.set_category_name(c, model.criteria.criteria[c].name);
 }
 
+std::vector<ResultsTable*> MainWindow::RunTables::all() const
+{
+    std::vector<ResultsTable*> tables;
+    for (ResultsTable* t : {ranks, pairwise, incomparability, categories})
+        if (t)
+            tables.push_back(t);
+    return tables;
+}
+
+MainWindow::RunTables MainWindow::result_tables_of(int for_method)
+{
+    RunTables tables;
+    switch (for_method) {
+    case SMAA_III:
+        tables.ranks = &iii_rank_table;
+        tables.pairwise = &pairwise_table;
+        tables.incomparability = &incomp_table;
+        break;
+    case SMAA_2:
+    case SMAA_3:
+        tables.ranks = &smaa3_rank_table;
+        break;
+    case SMAA_TRI:
+        tables.categories = &cat_accept_table;
+        break;
+    default:
+        break;
+    }
+    return tables;
+}
+
 // Worker thread. ResultsTable::set_value only stores there; the redraw is
 // redraw_results' on the GUI thread.
 void MainWindow::store_results(const SimulationTables& t)
 {
-    switch (t.method) {
-    case SMAA_III:
-        for (int a = 0; a < t.no_alts; ++a)
-            for (int k = 0; k < t.no_alts; ++k) {
-                iii_rank_table.set_value(a, k, t.rank(a, k));
-                pairwise_table.set_value(a, k, t.winning(a, k));
-                incomp_table.set_value(a, k, t.incomparable(a, k));
-            }
-        break;
-    case SMAA_2:
-    case SMAA_3:
-        for (int a = 0; a < t.no_alts; ++a)
-            for (int k = 0; k < t.no_alts; ++k)
-                smaa3_rank_table.set_value(a, k, t.rank(a, k));
-        break;
-    case SMAA_TRI:
-        for (int a = 0; a < t.no_alts; ++a)
-            for (int k = 0; k < t.no_cats; ++k)
-                cat_accept_table.set_value(a, k, t.category(a, k));
-        break;
-    default:
-        break;
+    const RunTables tables = result_tables_of(t.method);
+    for (int a = 0; a < t.no_alts; ++a) {
+        for (int k = 0; k < t.no_alts; ++k) {
+            if (tables.ranks)
+                tables.ranks->set_value(a, k, t.rank(a, k));
+            if (tables.pairwise)
+                tables.pairwise->set_value(a, k, t.winning(a, k));
+            if (tables.incomparability)
+                tables.incomparability->set_value(a, k, t.incomparable(a, k));
+        }
+        for (int k = 0; tables.categories && k < t.no_cats; ++k)
+            tables.categories->set_value(a, k, t.category(a, k));
     }
     if (!method_ranks(t.method))
         return;
@@ -190,22 +211,8 @@ void MainWindow::redraw_results(bool at_once)
 void MainWindow::draw_results_now()
 {
     last_redraw_us = g_get_monotonic_time();
-    switch (run_method) {
-    case SMAA_III:
-        iii_rank_table.redraw_values();
-        pairwise_table.redraw_values();
-        incomp_table.redraw_values();
-        break;
-    case SMAA_2:
-    case SMAA_3:
-        smaa3_rank_table.redraw_values();
-        break;
-    case SMAA_TRI:
-        cat_accept_table.redraw_values();
-        break;
-    default:
-        break;
-    }
+    for (ResultsTable* table : result_tables_of(run_method).all())
+        table->redraw_values();
     central_table.redraw_values();
     measures_table.redraw_values();
     show_figures();
@@ -234,23 +241,23 @@ void MainWindow::show_figures()
     t.iterations_target = iterations_target.load();
     t.confidence_done = run_confidence ? confidence_done.load() : 0;
     t.confidence_target = run_confidence ? t.iterations_target : 0;
+    const RunTables tables = result_tables_of(run_method);
     for (int a = 0; a < w; ++a) {
-        if (run_method == SMAA_TRI) {
+        if (tables.categories) {
             for (int k = 0; k < cats; ++k)
-                t.category_acceptability[a * cats + k] = cat_accept_table.get_value(a, k);
+                t.category_acceptability[a * cats + k] = tables.categories->get_value(a, k);
             continue;
         }
-        ResultsTable& ranks = run_method == SMAA_III ? iii_rank_table : smaa3_rank_table;
         for (int c = 0; c < nc; ++c)
             t.central_weights[a * nc + c] = central_table.get_value(a, c);
         if (run_confidence)
             t.confidence[a] = measures_table.get_value(a, 0);
         t.holistic[a] = measures_table.get_value(a, 1);
         for (int k = 0; k < w; ++k) {
-            t.rank_acceptability[a * w + k] = ranks.get_value(a, k);
-            if (run_method == SMAA_III) {
-                t.pairwise_winning[a * w + k] = pairwise_table.get_value(a, k);
-                t.incomparability[a * w + k] = incomp_table.get_value(a, k);
+            t.rank_acceptability[a * w + k] = tables.ranks->get_value(a, k);
+            if (tables.pairwise) {
+                t.pairwise_winning[a * w + k] = tables.pairwise->get_value(a, k);
+                t.incomparability[a * w + k] = tables.incomparability->get_value(a, k);
             }
         }
     }

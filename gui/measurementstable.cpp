@@ -530,3 +530,17 @@ void MeasurementsTable::on_cell_changed()
 {
     set_changed();
 }
+
+// The cell grid has a row and a column of spacers before the cells.
+std::optional<TableCell> MeasurementsTable::cell_of(const Gtk::Widget& widget) const
+{
+    const std::optional<TableCell> square = grid_square_of(get_cells(), widget);
+    if (!square || square->row < 1 || square->column < 1)
+        return std::nullopt;
+    return TableCell{square->row - 1, square->column - 1};
+}
+
+Gtk::Widget* MeasurementsTable::widget_of(TableCell cell)
+{
+    return grid_child_at(get_cells(), cell.row + 1, cell.column + 1);
+}

@@ -22,6 +22,7 @@
 #ifndef TAVOK_GUI_MEASUREMENTSTABLE_H
 #define TAVOK_GUI_MEASUREMENTSTABLE_H
 
+#include "celltable.h"
 #include "changetrackable.h"
 #include "headedgrid.h"
 #include "model.h"
@@ -34,7 +35,7 @@
 #include <map>
 #include <vector>
 
-class MeasurementsTable : public HeadedGrid, public ChangeTrackable
+class MeasurementsTable : public HeadedGrid, public ChangeTrackable, public CellTable
 {
 public:
     MeasurementsTable(int _no_crit, int _no_alts, bool unique_ranks, bool no_rank_boxes, bool keep_ranks_consistent);
@@ -72,6 +73,10 @@ public:
     // columns of a table without rank boxes) as they are.
     MeasurementsBlock get_block() const;
     void set_block(const MeasurementsBlock& block, bool cells_outside_file = true);
+
+    // Row: alternative or profile, column: criterion.
+    std::optional<TableCell> cell_of(const Gtk::Widget& widget) const override;
+    Gtk::Widget* widget_of(TableCell cell) override;
 
     // Diagnostic text dump.
     friend std::ostream& operator<<(std::ostream& out, const MeasurementsTable& table);

@@ -10,6 +10,8 @@
 #include "test_files.h"
 
 #include <gtest/gtest.h>
+
+#include "main_loop.h"
 #include <gtkmm/accelmap.h>
 #include <gtkmm/main.h>
 #include <gtkmm/menuitem.h>
@@ -53,12 +55,6 @@ struct TestWindow : MainWindow
     using MainWindow::smaaTRI_button;
     using MainWindow::ui_manager;
 };
-
-void drain()
-{
-    while (Gtk::Main::events_pending())
-        Gtk::Main::iteration(false);
-}
 
 class MainWindowTest : public ::testing::Test
 {

@@ -20,14 +20,14 @@ namespace {
 struct DataProbe : WindowProbe
 {
     explicit DataProbe(Dialogs& d) : WindowProbe(d) { }
-    using MainWindow::on_menu_copy_table;
-    using MainWindow::on_menu_import_performance;
-    using MainWindow::on_menu_import_uncertainties;
-    using MainWindow::on_menu_paste;
-    using MainWindow::on_menu_undo;
-    using MainWindow::paste_text;
+    using MainWindow::edit_commands;
     using MainWindow::to_model;
-    using MainWindow::undo_action;
+    void on_menu_copy_table() { edit_commands.copy_table(); }
+    void on_menu_import_performance() { edit_commands.import_performance(); }
+    void on_menu_import_uncertainties() { edit_commands.import_uncertainties(); }
+    void on_menu_paste() { edit_commands.paste(); }
+    void on_menu_undo() { edit_commands.undo(); }
+    bool paste_text(const std::string& text) { return edit_commands.paste_text(text); }
 
     // The widget of `table` whose top left cell is (left, top).
     static Gtk::Widget* cell(Gtk::Table& table, int left, int top)
@@ -45,7 +45,7 @@ struct DataProbe : WindowProbe
     // Focuses the measurement entry of alternative `row`, criterion `column`.
     void focus_measurement(int row, int column)
     {
-        Gtk::Widget* w = cell(meas_table.get_cells(), column + 1, row + 1);
+        Gtk::Widget* w = meas_table.widget_of({row, column});
         ASSERT_NE(nullptr, w);
         w->grab_focus();
         ASSERT_EQ(w, get_focus());
@@ -111,14 +111,14 @@ TEST_F(MainWindowData, ABlockThatFitsFillsFromTheFocusedCellAndUndoTakesItBack)
     EXPECT_EQ(expected, window.to_model());
     EXPECT_TRUE(window.changed);
     EXPECT_EQ(window.page_of(Page::measurements), window.notebook.get_current_page());
-    EXPECT_TRUE(window.undo_action->get_sensitive());
+    EXPECT_TRUE(window.edit_commands.undo_action()->get_sensitive());
     EXPECT_EQ(DataProbe::cell(window.meas_table.get_cells(), 4, 7), window.get_focus())
         << "the focus stays on the cell";
 
     window.on_menu_undo();
     EXPECT_TRUE(dialogs.messages.empty()) << "nothing changed since the paste: no question";
     EXPECT_EQ(before, window.to_model());
-    EXPECT_FALSE(window.undo_action->get_sensitive());
+    EXPECT_FALSE(window.edit_commands.undo_action()->get_sensitive());
     EXPECT_EQ(window.page_of(Page::measurements), window.notebook.get_current_page());
 }
 
@@ -181,7 +181,7 @@ TEST_F(MainWindowData, ARefusedBlockChangesNothingAndSaysWhere)
               dialogs.messages[0].secondary);
     EXPECT_EQ(before, window.to_model());
     EXPECT_FALSE(window.changed);
-    EXPECT_FALSE(window.undo_action->get_sensitive());
+    EXPECT_FALSE(window.edit_commands.undo_action()->get_sensitive());
 
     // Beyond the limits: refused, not asked.
     dialogs.messages.clear();
@@ -270,7 +270,7 @@ TEST_F(MainWindowData, CtrlVTakesTheClipboardAndASingleValueGoesIntoTheEntry)
     window.on_menu_paste();
     drain();
     EXPECT_EQ("42", entry->get_text());
-    EXPECT_TRUE(window.undo_action->get_sensitive() == false);
+    EXPECT_TRUE(window.edit_commands.undo_action()->get_sensitive() == false);
 
     clipboard->set_text("Alternative\tCriterion 1\tCriterion 2\nAlternative 1\t3\t4\n");
     window.focus_measurement(0, 0);
@@ -337,5 +337,5 @@ TEST_F(MainWindowData, ImportAsksBeforeReplacingUnsavedChangesAndUndoTakesItBack
     m = window.to_model();
     EXPECT_EQ(2, m.no_alts());
     EXPECT_EQ(0, m.uncert.at(0, 0));
-    EXPECT_FALSE(window.undo_action->get_sensitive());
+    EXPECT_FALSE(window.edit_commands.undo_action()->get_sensitive());
 }

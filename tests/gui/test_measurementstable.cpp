@@ -5,6 +5,8 @@
 // grid position, as a user would see them.
 #include <gtest/gtest.h>
 
+#include "main_loop.h"
+
 #include "test_files.h"
 #include <gtkmm.h>
 
@@ -18,12 +20,6 @@
 #include "modelfile.h"
 
 namespace {
-
-void drain()
-{
-    while (Gtk::Main::events_pending())
-        Gtk::Main::iteration(false);
-}
 
 // The cell widgets whose top-left square of the cells' table is (column,
 // row); the grid's struts are no cells.

@@ -5,6 +5,8 @@
 // dump and the assertions of each entry point.
 #include <gtest/gtest.h>
 
+#include "main_loop.h"
+
 #include "test_files.h"
 #include <gtkmm.h>
 
@@ -19,12 +21,6 @@
 #include "ordinalpreferencestable.h"
 
 namespace {
-
-void drain()
-{
-    while (Gtk::Main::events_pending())
-        Gtk::Main::iteration(false);
-}
 
 struct Placed
 {

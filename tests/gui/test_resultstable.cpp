@@ -14,6 +14,7 @@
 #include <gtkmm/window.h>
 
 #include "classificationcell.h"
+#include "main_loop.h"
 #include "resultstable.h"
 
 namespace {
@@ -38,15 +39,6 @@ Rgb rgb_of(Colour c)
 }
 
 // Shows everything queued and waits until the X server has drawn it.
-void draw_now()
-{
-    while (Gtk::Main::events_pending())
-        Gtk::Main::iteration(false);
-    gdk_window_process_all_updates();
-    gdk_display_sync(gdk_display_get_default());
-    while (Gtk::Main::events_pending())
-        Gtk::Main::iteration(false);
-}
 
 // A table shown in its own window, drawn and ready to be read back.
 struct ShownTable

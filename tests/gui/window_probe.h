@@ -5,6 +5,7 @@
 #define TAVOK_TESTS_GUI_WINDOW_PROBE_H
 
 #include "mainwindow.h"
+#include "main_loop.h"
 
 #include <cassert>
 #include <gtkmm/main.h>
@@ -134,12 +135,6 @@ struct WindowProbe : MainWindow
 
     std::vector<Gtk::Widget*> execute_contents() { return exec_vbox.get_children(); }
 };
-
-inline void drain()
-{
-    while (Gtk::Main::events_pending())
-        Gtk::Main::iteration(false);
-}
 
 // `w`'s allocation in the coordinates of its top-level window.
 inline Gdk::Rectangle window_rect(Gtk::Widget& w)

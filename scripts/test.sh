@@ -25,9 +25,9 @@ phase() {
 
 # run_tiers FOLDER TIER...: ctest of each tier in turn, stopping at a failure;
 # a tier "a|b" runs the labels a and b together. The end-to-end checks spend
-# most of their time waiting for the window (a whole analysis used 37 s of
-# processor time in 154 s), so twice as many as there are cores run at once;
-# each has a display of its own. The fuzzer runs for a fixed time beside them.
+# most of their time waiting for the window, so twice as many as there are
+# cores run at once; each has a display of its own. The fuzzer runs for a
+# fixed time beside them.
 run_tiers() {
     local folder=$1 tier parallel
     shift
@@ -39,9 +39,8 @@ run_tiers() {
     done
 }
 
-# The builds: debugging information of line tables only (-g1: stack
-# traces of the tests and the sanitizers still name files and lines) and
-# lld, which links several times faster than the default linker.
+# Every build links with lld, which links several times faster than the
+# default linker, and treats warnings as errors.
 common=(-DTAVOK_WERROR=ON -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
 
 # build_behind FOLDER [ARGS...]: starts building FOLDER in the background at
@@ -74,16 +73,19 @@ trap 'if [ -n "$background" ]; then kill -- -"$background" 2>/dev/null || true; 
 echo "== format"
 phase format scripts/check_format.sh
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+# Debugging information of line tables only (-g1) in every build: stack
+# traces of the tests and the sanitizers still name files and lines, and
+# the builds write far less.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1" \
     -DTAVOK_TESTS=ON -DTAVOK_BENCH=ON "${common[@]}" >/dev/null
 # -O1 for the sanitized build, as the sanitizers' authors advise (the tests'
-# own code stays at -O0, tests/CMakeLists.txt): the same checks, and the unit
-# tier took 50 s of processor time where it took 85 s at -O0.
+# own code stays at -O0, tests/CMakeLists.txt): the same checks in less time
+# than at -O0.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DTAVOK_SANITIZE=ON \
     -DTAVOK_BENCH=OFF "${common[@]}" >/dev/null
 # The ThreadSanitizer build has two test binaries of a file each: a
 # precompiled header would cost more than it saves.
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1" \
     -DTAVOK_TSAN=ON -DTAVOK_GUI=OFF -DTAVOK_BENCH=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON "${common[@]}" >/dev/null
 
 echo "== normal build"

@@ -300,9 +300,11 @@ protected:
     // the tables still show the previous figures then.
     void show_figures();
     // GUI thread: the figures shown stop belonging to the last run (another
-    // model, method or size); the result view drops them. With
-    // `zero_tables` every result table is set to 0 as well.
-    void drop_results(bool zero_tables);
+    // model, method or size); the result view drops them and, with no run
+    // going on, every result table of every method is left blank.
+    void drop_results();
+    // GUI thread, no run going on: every result table blank.
+    void clear_result_tables();
     // GUI thread: after a completed run, "Done" while the model is still the
     // one the run was of, "Done - the model has changed since this run"
     // once it is not.

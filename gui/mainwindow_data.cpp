@@ -94,7 +94,7 @@ void MainWindow::end_run(bool drop)
 {
     stop_run();
     if (drop)
-        drop_results(true);
+        drop_results();
 }
 
 bool MainWindow::method_chosen()

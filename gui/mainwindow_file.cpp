@@ -40,7 +40,7 @@ void MainWindow::load_model(const std::string& path)
     bool spreads_read = false;
     const Model model = read_model_file(path, &spreads_read);
     // The figures shown are of the model about to be replaced.
-    drop_results(true);
+    drop_results();
     apply_model(model, spreads_read);
     scroll_to_start();
     edit_commands.forget_undo(); // the model undo would give back is another file's
@@ -105,7 +105,7 @@ void MainWindow::on_menu_new()
     if (!may_close_model())
         return;
     stop_run();
-    drop_results(true);
+    drop_results();
     if (notebook.get_n_pages() > 1) {
         apply_model(make_default_model(method, 3, 3, 3));
         notebook.set_current_page(0);

@@ -58,7 +58,7 @@ void MainWindow::activate_method(int new_method)
         return;
     }
     if (new_method != run_method)
-        drop_results(false); // the last run's figures are not this method's
+        drop_results(); // the last run's figures are not this method's
     method = new_method;
     show_category_selector(method == SMAA_TRI);
     if (method == SMAA_2)
@@ -321,7 +321,7 @@ void MainWindow::update_nos()
 
     // The figures shown are of another problem size.
     if (noa != no_alts || noc != no_crit || noca != no_cats)
-        drop_results(false);
+        drop_results();
     if (noa != no_alts || noca != no_cats)
         cat_accept_table.resize(noa, noca);
     if (noc != no_crit || noca != no_cats) {

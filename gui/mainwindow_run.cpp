@@ -118,8 +118,9 @@ void MainWindow::set_run_settings_sensitive(bool sensitive)
 void MainWindow::size_measure_tables(const Model& model)
 {
     assert(!running);
-    // Resizing zeroes the values: the figures of the previous run stay
-    // until this one publishes, as in the other tables.
+    // Resizing leaves the tables blank; otherwise the figures of the
+    // previous run stay until this one publishes, as in the other tables
+    // (a run cancelled before its first publication leaves them).
     const int w = model.no_alts(), nc = model.no_crit();
     if (central_table.get_no_alts() != w || central_table.get_no_cats() != nc)
         central_table.resize(w, nc);
@@ -264,29 +265,28 @@ void MainWindow::show_figures()
     results_view.show_results(make_result_tables(t, run_alt_names, run_cat_names, run_crit_names), done);
 }
 
-void MainWindow::drop_results(bool zero_tables)
+void MainWindow::drop_results()
 {
-    assert(!zero_tables || !running); // a worker may be writing into them
     run_results_current = false;
     run_completed = false;
     results_view.clear_results();
-    if (!running) {
-        // As before the first run: nothing of this model has run yet.
-        progress_bar.set_fraction(0.0);
-        progress_bar.set_text("Inactive");
-        but_execute.set_label("Execute");
-    }
-    if (!zero_tables)
+    // While a worker writes into the tables they stay its; the window drops
+    // results only with no run going on.
+    if (running)
         return;
-    for (ResultsTable* table : {&cat_accept_table, &iii_rank_table, &smaa3_rank_table, &pairwise_table, &incomp_table})
-        for (int a = 0; a < table->get_no_alts(); ++a)
-            for (int k = 0; k < table->get_no_cats(); ++k)
-                table->set_value(a, k, 0.0);
-    // No central weights or confidence factors yet: "-".
-    for (ResultsTable* table : {&central_table, &measures_table})
-        for (int a = 0; a < table->get_no_alts(); ++a)
-            for (int k = 0; k < table->get_no_cats(); ++k)
-                table->set_value(a, k, std::nan(""));
+    // As before the first run: nothing of this model has run yet.
+    progress_bar.set_fraction(0.0);
+    progress_bar.set_text("Inactive");
+    but_execute.set_label("Execute");
+    clear_result_tables();
+}
+
+void MainWindow::clear_result_tables()
+{
+    assert(!running); // a worker may be writing into them
+    for (ResultsTable* table : {&cat_accept_table, &iii_rank_table, &smaa3_rank_table, &pairwise_table, &incomp_table,
+                                &central_table, &measures_table})
+        table->clear();
 }
 
 void MainWindow::mark_stale_results()

@@ -55,10 +55,16 @@ void ResultsTable::resize(int noa, int noc)
     resize_headings(noa, noc);
     no_alts = noa;
     no_cats = noc;
-    const size_t n = static_cast<size_t>(noa) * noc;
-    values.reset(new std::atomic<double>[n]);
+    values.reset(new std::atomic<double>[static_cast<size_t>(noa) * noc]);
+    clear();
+}
+
+void ResultsTable::clear()
+{
+    const size_t n = static_cast<size_t>(no_alts) * no_cats;
     for (size_t i = 0; i < n; ++i)
         values[i].store(0.0, std::memory_order_relaxed);
+    blank.store(true, std::memory_order_relaxed);
     cells->queue_draw();
 }
 
@@ -111,11 +117,18 @@ void ResultsTable::set_value(int row, int column, double value)
     // Relaxed is enough: the worker publishes the run's counter after the
     // values, and that ordering is what makes a whole publication visible.
     value_at(row, column).store(value, std::memory_order_relaxed);
+    const bool was_blank = blank.load(std::memory_order_relaxed);
+    if (was_blank)
+        blank.store(false, std::memory_order_relaxed);
     // Toolkit calls belong to the GUI thread; a worker only stores.
-    if (std::this_thread::get_id() == gui_thread && cells->get_realized()) {
-        const Gdk::Rectangle r = get_cell_area(row, column);
-        cells->queue_draw_area(r.get_x(), r.get_y(), r.get_width(), r.get_height());
+    if (std::this_thread::get_id() != gui_thread || !cells->get_realized())
+        return;
+    if (was_blank) {
+        cells->queue_draw(); // every other cell now shows its value too
+        return;
     }
+    const Gdk::Rectangle r = get_cell_area(row, column);
+    cells->queue_draw_area(r.get_x(), r.get_y(), r.get_width(), r.get_height());
 }
 
 double ResultsTable::get_value(int row, int column) const
@@ -181,10 +194,11 @@ void ResultsTable::paint_cells(GdkEventExpose* event)
     for (const Item& i : items)
         cr->rectangle(i.x, i.y, ClassificationCell::width, ClassificationCell::height);
     cr->fill();
+    const bool no_figures = is_blank();
     for (Colour c : {Colour::white, Colour::green, Colour::light_green, Colour::indian_red}) {
         bool any = false;
         for (const Item& i : items) {
-            if (ClassificationCell::colour_of(i.value) == c) {
+            if ((no_figures ? Colour::white : ClassificationCell::colour_of(i.value)) == c) {
                 cr->rectangle(i.x + 1, i.y + 1, ClassificationCell::width - 2, ClassificationCell::height - 2);
                 any = true;
             }
@@ -195,6 +209,8 @@ void ResultsTable::paint_cells(GdkEventExpose* event)
             cr->fill();
         }
     }
+    if (no_figures)
+        return;
     cr->set_source_rgb(0, 0, 0);
     for (const Item& i : items) {
         const Text& t = text(ClassificationCell::text_of(i.value, decimals));

@@ -3,7 +3,9 @@
 // headings and an optional corner heading at the top left.
 //
 // A HeadedGrid: the headings stay in view while the values scroll. resize
-// keeps the headings of kept rows and columns and resets every value to 0.
+// keeps the headings of kept rows and columns and leaves the table blank.
+// A blank table (a new one, or after clear) draws empty white boxes: it has
+// no figures yet; the first value stored ends that.
 //
 // The values are drawn by the table itself on its cells' table, one
 // ClassificationCell box (ClassificationCell::draw's rules) per value, in
@@ -58,8 +60,11 @@ public:
     Glib::ustring get_corner_name() const;
 
     // Any thread. Stores the value of (row, column); on the GUI thread it also
-    // requests the redraw of that cell.
+    // requests the redraw of that cell (of every cell if the table was blank).
     void set_value(int row, int column, double value);
+    // GUI thread, no worker writing: every value 0 and the table blank.
+    void clear();
+    bool is_blank() const { return blank.load(std::memory_order_relaxed); }
     double get_value(int row, int column) const;
 
     // GUI thread. Draws the values again (after a worker stored them); the
@@ -93,6 +98,7 @@ private:
     int no_alts;
     int no_cats;
     int decimals = 0;
+    std::atomic<bool> blank{true};
     Cells* cells; // owned by the grid
     // Laid-out texts ("0" to "100") shared by all cells; dropped when the
     // font may have changed.

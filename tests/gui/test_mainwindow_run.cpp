@@ -94,6 +94,15 @@ protected:
         }
     }
 
+    // Every result table of every method has no figures (blank cells).
+    void expect_no_tables_shown()
+    {
+        for (ResultsTable* t :
+             {&window.cat_accept_table, &window.iii_rank_table, &window.smaa3_rank_table, &window.pairwise_table,
+              &window.incomp_table, &window.central_table, &window.measures_table})
+            EXPECT_TRUE(t->is_blank()) << t->get_corner_name();
+    }
+
     std::vector<Gtk::Widget*> input_pages()
     {
         std::vector<Gtk::Widget*> pages;
@@ -241,9 +250,10 @@ TEST_F(MainWindowRun, ResultsOfAnOlderModelSayItAndAnotherModelHasNone)
     const ScratchFolder dir;
     const std::string file = dir.path("m.tvk");
     write_model_file(window.to_model(), file);
-    for (const std::function<void()>& drop : std::vector<std::function<void()>>{[&] { window.noc_combo.set_active(3); },
-                                                                                [&] { window.noa_combo.set_active(5); },
-                                                                                [&] { window.load_model(file); }}) {
+    for (const std::function<void()>& drop : std::vector<std::function<void()>>{
+             [&] { window.noc_combo.set_active(3); }, [&] { window.noa_combo.set_active(5); },
+             [&] { window.load_model(file); }, [&] { window.smaa3_button.set_active(true); },
+             [&] { window.smaaIII_button.set_active(true); }}) {
         window.execute_to_the_end();
         expect_state("Re-execute", "Done");
         drop();
@@ -252,7 +262,30 @@ TEST_F(MainWindowRun, ResultsOfAnOlderModelSayItAndAnotherModelHasNone)
         EXPECT_EQ(0.0, window.progress_bar.get_fraction());
         EXPECT_TRUE(window.results_view.get_results().empty());
         EXPECT_EQ(nullptr, window.results_view.get_chart_area().get_table());
+        expect_no_tables_shown();
     }
+}
+
+// Undo that takes the method back with the model: no table of the run of
+// the other method stays on screen.
+TEST_F(MainWindowRun, UndoThatChangesTheMethodLeavesNoTablesOfTheRun)
+{
+    choose_with_uncertain_model(SMAA_III);
+    window.execute_to_the_end();
+    window.go_to(Page::measurements);
+    window.meas_table.widget_of({0, 0})->grab_focus();
+    ASSERT_TRUE(window.edit_commands.paste_text("12\t13\n"));
+    window.smaa2_button.set_active(true);
+    expect_no_tables_shown();
+    window.execute_to_the_end();
+    EXPECT_FALSE(window.smaa3_rank_table.is_blank());
+
+    dialogs.answer_message(Gtk::RESPONSE_YES); // "Undo the last paste or import?"
+    window.edit_commands.undo();
+    drain();
+    EXPECT_EQ(SMAA_III, window.method);
+    expect_state("Execute", "Inactive");
+    expect_no_tables_shown();
 }
 
 // The worker stops at iteration 250 until the cancel: the notifications of

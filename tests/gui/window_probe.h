@@ -22,6 +22,7 @@ struct WindowProbe : MainWindow
     using MainWindow::activate_method_smaaIII;
     using MainWindow::activate_method_smaaTRI;
     using MainWindow::clear_changed_info;
+    using MainWindow::edit_commands;
     using MainWindow::on_menu_quit;
     using MainWindow::on_switch_page;
     using MainWindow::sensitivize_tabs;

@@ -6,6 +6,7 @@
 #include "simulation.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cassert>
 #include <cerrno>
 #include <cmath>
@@ -131,10 +132,7 @@ std::vector<LabelledTable> make_result_tables(const SimulationTables& t, const s
         out.push_back({"central_weights", "Central weights", "", crit_names, alt_names, t.central_weights, 1});
         if (!t.confidence.empty())
             out.push_back({"confidence",
-                           t.confidence_done < t.confidence_target
-                               ? "Confidence factors (of the first " + std::to_string(t.confidence_done) + " of "
-                                   + std::to_string(t.confidence_target) + " iterations)"
-                               : std::string("Confidence factors"),
+                           confidence_title(t.confidence_done, t.confidence_target),
                            "",
                            {"value"},
                            alt_names,
@@ -272,10 +270,13 @@ std::string precision_line(int iterations)
         + " points of its exact value (95 % confidence)";
 }
 
-std::string run_progress_text(int done, int target, double elapsed_seconds)
+namespace {
+
+// "42 %" of the way and, once a second has passed, ", about 12 s left".
+std::string progress_with_time_left(int done, int target, double elapsed_seconds)
 {
     const long percent = target > 0 ? static_cast<long>(std::floor(100.0 * done / target)) : 0;
-    std::string text = "Processing... " + std::to_string(std::clamp(percent, 0L, 100L)) + " %";
+    std::string text = std::to_string(std::clamp(percent, 0L, 100L)) + " %";
     if (done <= 0 || done >= target || elapsed_seconds < 1.0)
         return text;
     const double left = elapsed_seconds * (target - done) / done;
@@ -284,4 +285,37 @@ std::string run_progress_text(int done, int target, double elapsed_seconds)
     else
         text += ", about " + std::to_string(std::lround(left / 60.0)) + " min left";
     return text;
+}
+
+} // namespace
+
+std::string run_progress_text(int done, int target, double elapsed_seconds)
+{
+    return "Processing... " + progress_with_time_left(done, target, elapsed_seconds);
+}
+
+std::string confidence_progress_text(int done, int target, double elapsed_seconds)
+{
+    return "Confidence factors: " + progress_with_time_left(done, target, elapsed_seconds);
+}
+
+std::string run_time_text(double seconds)
+{
+    if (seconds < 9.95) {
+        char buf[16];
+        const auto r = std::to_chars(buf, buf + sizeof buf, std::max(0.0, seconds), std::chars_format::fixed, 1);
+        return std::string(buf, r.ptr) + " s";
+    }
+    const long whole = std::lround(seconds);
+    if (whole < 60)
+        return std::to_string(whole) + " s";
+    return std::to_string(whole / 60) + " min " + std::to_string(whole % 60) + " s";
+}
+
+std::string confidence_title(int done, int target)
+{
+    if (done >= target)
+        return "Confidence factors";
+    return "Confidence factors (of the first " + std::to_string(done) + " of " + std::to_string(target)
+        + " iterations)";
 }

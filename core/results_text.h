@@ -107,5 +107,16 @@ std::string precision_line(int iterations);
 // end) and, once a second has passed, how long the rest takes at the pace
 // so far: ", about 12 s left" or, from a minute on, ", about 3 min left".
 std::string run_progress_text(int done, int target, double elapsed_seconds);
+// The same for the confidence factors' pass, `elapsed_seconds` counted from
+// the pass's start: "Confidence factors: 42 %, about 12 s left".
+std::string confidence_progress_text(int done, int target, double elapsed_seconds);
+
+// How long a run took: "0.4 s" under 10 s, "12 s" under a minute, then
+// "2 min 5 s" (rounded to the shown unit).
+std::string run_time_text(double seconds);
+
+// "Confidence factors", or for a pass stopped before its end "Confidence
+// factors (of the first 6000 of 50000 iterations)".
+std::string confidence_title(int done, int target);
 
 #endif

@@ -309,6 +309,10 @@ protected:
     // one the run was of, "Done - the model has changed since this run"
     // once it is not.
     void mark_stale_results();
+    // The heading of the confidence factors and holistic acceptability:
+    // "Confidence factors (of the first 6000 of 50000 iterations) and
+    // holistic acceptability indices" while the pass is short of its target.
+    static std::string measures_heading(int confidence_done, int confidence_target);
 
     Dialogs& dialogs;
 
@@ -462,8 +466,10 @@ protected:
     // run_completed holds).
     Model run_model;
     bool run_completed = false;
-    gint64 last_redraw_us = 0; // monotonic time of the last redraw of the results
-    gint64 run_started_us = 0; // monotonic time the last run started
+    gint64 last_redraw_us = 0;        // monotonic time of the last redraw of the results
+    gint64 run_started_us = 0;        // monotonic time the last run started
+    gint64 confidence_started_us = 0; // that its confidence factors' pass started; 0 before
+    std::string run_done_text;        // "Done in 3.2 s" after the last completed run
     sigc::connection redraw_timer;
 
     // ---- model file and problem size

@@ -382,7 +382,7 @@ void MainWindow::build_result_views()
 
     // Packed into the ranking method's box by place_execute_contents.
     central_label.set_text("Central weights");
-    measures_label.set_text("Confidence factors and holistic acceptability indices");
+    measures_label.set_text(measures_heading(0, 0));
     central_table.set_decimals(1);
     measures_table.set_decimals(1);
     measures_table.set_category_name(0, "Confidence factor");

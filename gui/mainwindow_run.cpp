@@ -51,6 +51,7 @@ void MainWindow::on_but_execute_clicked()
     run_model = model;
     run_completed = false;
     run_started_us = g_get_monotonic_time();
+    confidence_started_us = 0;
     start_run(std::move(snapshot), run_threads);
 }
 
@@ -65,7 +66,9 @@ void MainWindow::update_runstatus()
         but_execute.show();
         progress_bar.set_fraction(1.0);
         run_completed = true;
-        progress_bar.set_text(done_text);
+        run_done_text
+            = std::string(done_text) + " in " + run_time_text((g_get_monotonic_time() - run_started_us) / 1e6);
+        progress_bar.set_text(run_done_text);
         mark_stale_results(); // edits made during the run
         set_run_settings_sensitive(true);
         results_view.set_running(false);
@@ -89,10 +92,16 @@ void MainWindow::update_runstatus()
         break;
     case RunStatus::progress:
         progress_bar.set_fraction(status.fraction());
-        if (status.in_confidence_pass())
-            progress_bar.set_text("Confidence factors: " + std::to_string(static_cast<int>(status.fraction() * 100))
-                                  + " %");
-        else
+        if (status.in_confidence_pass()) {
+            // The run's own tables are complete: they may be exported,
+            // copied and charted while the pass goes on.
+            if (confidence_started_us == 0) {
+                confidence_started_us = g_get_monotonic_time();
+                results_view.set_running(false);
+            }
+            progress_bar.set_text(confidence_progress_text(status.confidence_done, status.confidence_target,
+                                                           (g_get_monotonic_time() - confidence_started_us) / 1e6));
+        } else
             progress_bar.set_text(run_progress_text(status.iterations_done, status.iterations_target,
                                                     (g_get_monotonic_time() - run_started_us) / 1e6));
         break;
@@ -262,6 +271,10 @@ void MainWindow::show_figures()
             }
         }
     }
+    // The pass begins once the run's own iterations are done.
+    const bool pass_begun = done >= t.iterations_target;
+    measures_label.set_text(
+        measures_heading(pass_begun ? t.confidence_done : t.confidence_target, t.confidence_target));
     results_view.show_results(make_result_tables(t, run_alt_names, run_cat_names, run_crit_names), done);
 }
 
@@ -270,6 +283,7 @@ void MainWindow::drop_results()
     run_results_current = false;
     run_completed = false;
     results_view.clear_results();
+    measures_label.set_text(measures_heading(0, 0));
     // While a worker writes into the tables they stay its; the window drops
     // results only with no run going on.
     if (running)
@@ -289,11 +303,16 @@ void MainWindow::clear_result_tables()
         table->clear();
 }
 
+std::string MainWindow::measures_heading(int confidence_done, int confidence_target)
+{
+    return confidence_title(confidence_done, confidence_target) + " and holistic acceptability indices";
+}
+
 void MainWindow::mark_stale_results()
 {
     if (!run_completed || running)
         return;
-    progress_bar.set_text(to_model() == run_model ? done_text : stale_text);
+    progress_bar.set_text(to_model() == run_model ? run_done_text : stale_text);
 }
 
 bool MainWindow::on_redraw_timeout()

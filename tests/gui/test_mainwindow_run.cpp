@@ -128,7 +128,10 @@ protected:
     void expect_state(const char* button, const char* progress)
     {
         EXPECT_EQ(button, window.but_execute.get_label());
-        EXPECT_EQ(progress, window.progress_bar.get_text());
+        if (std::string(progress) == "Done")
+            EXPECT_PRED1(is_done_text, window.progress_bar.get_text());
+        else
+            EXPECT_EQ(progress, window.progress_bar.get_text());
     }
 
     ScriptedDialogs dialogs;
@@ -197,6 +200,7 @@ TEST_F(MainWindowRun, TheConfidencePassHasItsProgressAndCanBeCancelledOrSkipped)
     drain();
     EXPECT_EQ("Confidence factors: 2 %", window.progress_bar.get_text());
     EXPECT_DOUBLE_EQ(0.02, window.progress_bar.get_fraction());
+    EXPECT_TRUE(window.results_view.get_export_button().is_sensitive()) << "the run's own tables are complete";
 
     window.but_execute.clicked();
     drain();
@@ -204,6 +208,8 @@ TEST_F(MainWindowRun, TheConfidencePassHasItsProgressAndCanBeCancelledOrSkipped)
     const std::vector<LabelledTable>& shown = window.results_view.get_results();
     ASSERT_EQ(4u, shown.size());
     EXPECT_EQ("Confidence factors (of the first 300 of 10000 iterations)", shown[2].title);
+    EXPECT_EQ("Confidence factors (of the first 300 of 10000 iterations) and holistic acceptability indices",
+              window.measures_label.get_text());
     SimulationTables whole = core_tables();
     for (int a = 0; a < 3; ++a)
         for (int k = 0; k < 3; ++k)
@@ -216,6 +222,7 @@ TEST_F(MainWindowRun, TheConfidencePassHasItsProgressAndCanBeCancelledOrSkipped)
     for (const LabelledTable& t : window.results_view.get_results())
         keys.push_back(t.key);
     EXPECT_EQ((std::vector<std::string>{"smaa2_rank", "central_weights", "holistic"}), keys);
+    EXPECT_EQ("Confidence factors and holistic acceptability indices", window.measures_label.get_text());
     for (int a = 0; a < 3; ++a)
         EXPECT_TRUE(std::isnan(window.measures_table.get_value(a, 0))) << "no confidence factors: \"-\"";
 }
@@ -502,7 +509,7 @@ TEST_F(MainWindowRun, ShowsTheFiguresTavokBatchPrintsForTheSameModel)
 {
     choose_with_uncertain_model(SMAA_III);
     window.execute_to_the_end();
-    ASSERT_EQ("Done", window.progress_bar.get_text());
+    ASSERT_PRED1(is_done_text, window.progress_bar.get_text());
 
     const ScratchFolder dir;
     const std::string model = dir.path("model.tvk");

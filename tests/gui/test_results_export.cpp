@@ -113,7 +113,7 @@ TEST_F(ResultsExport, ExportEqualsTavokBatchCsvOfTheSavedModel)
         window.altname_entries[1]->set_text("Site \"B\", north");
         window.go_to(Page::execute);
         window.execute_to_the_end();
-        ASSERT_EQ("Done", window.progress_bar.get_text());
+        ASSERT_PRED1(is_done_text, window.progress_bar.get_text());
 
         const std::string model = path("model.tvk");
         write_model_file(window.to_model(), model);
@@ -182,7 +182,7 @@ TEST_F(ResultsExport, FailedExportShowsWhyAndWritesNothing)
         EXPECT_EQ(0u, m.secondary.find(target + ": error opening file"));
         EXPECT_FALSE(file_exists(target));
         expect_offered(true);
-        EXPECT_EQ("Done", window.progress_bar.get_text());
+        EXPECT_PRED1(is_done_text, window.progress_bar.get_text());
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cassert>
 #include <gtkmm/main.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,7 @@ struct WindowProbe : MainWindow
     using MainWindow::iii_results_scroll;
     using MainWindow::incomp_table;
     using MainWindow::measures_box;
+    using MainWindow::measures_label;
     using MainWindow::measures_table;
     using MainWindow::pairwise_table;
     using MainWindow::redraw_interval_ms;
@@ -136,6 +138,14 @@ struct WindowProbe : MainWindow
 
     std::vector<Gtk::Widget*> execute_contents() { return exec_vbox.get_children(); }
 };
+
+// The bar's text after a completed run: "Done in 0.4 s", "Done in 12 s",
+// "Done in 2 min 5 s".
+inline bool is_done_text(const Glib::ustring& text)
+{
+    static const std::regex done("Done in ([0-9]+\\.[0-9]|[0-9]+|[0-9]+ min [0-9]+) s");
+    return std::regex_match(text.raw(), done);
+}
 
 // `w`'s allocation in the coordinates of its top-level window.
 inline Gdk::Rectangle window_rect(Gtk::Widget& w)

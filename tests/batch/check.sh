@@ -143,6 +143,9 @@ expect 1 "lambda.tvk: Cutting level (lambda): the minimum 0.9 is above the maxim
 sed -e 's/^0\.65$/1.5/' -e 's/^0\.85$/-1/' "$examples/smaa-tri-supplier-risk.tvk" >"$work/lambda.tvk"
 expect 1 "lambda.tvk: Cutting level (lambda): the maximum -1 is outside 0 to 1" "$work/lambda.tvk"
 [ "$(grep -c "lambda.tvk: Cutting level" "$work/err")" -eq 3 ] || fail "not every problem listed: $(cat "$work/err")"
+# A discrete criterion takes whole numbers only; nothing is drawn from 7 for 6.5.
+sed '134s/^6$/6.5/' "$examples/smaa-3-software-vendor.tvk" >"$work/discrete.tvk"
+expect 1 "discrete.tvk: Alternative 'Vendor A', criterion 'Reference customers': the minimum 6.5 is not a whole number (the criterion is discrete)" "$work/discrete.tvk"
 # A read error names the line and the field.
 sed '2s/.*/51/' "$examples/smaa-3-software-vendor.tvk" >"$work/size.tvk"
 expect 1 "size.tvk: read error at line 2, header, number of alternatives: out of range 1-50: 51" "$work/size.tvk"

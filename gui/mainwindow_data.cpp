@@ -355,10 +355,8 @@ bool MainWindow::choose_table(const Glib::ustring& title, PerformanceTable& tabl
     if (choice.response != Gtk::RESPONSE_OK)
         return false;
     try {
-        table = read_performance_table(Glib::file_get_contents(choice.filename));
+        table = read_performance_table(read_table_file(choice.filename));
         return true;
-    } catch (const Glib::FileError& e) {
-        dialogs.inform(this, import_primary, e.what());
     } catch (const std::string& message) {
         dialogs.inform(this, import_primary, message);
     }

@@ -287,18 +287,6 @@ int fail(const std::string& path, const std::string& message)
     return 1;
 }
 
-// The text of a file, or a message why it cannot be read.
-bool read_file(const std::string& path, std::string& text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return !in.bad();
-}
-
 // --import TABLE [--uncertainties TABLE] --save MODEL.
 int import_table(const Options& options)
 {
@@ -307,11 +295,8 @@ int import_table(const Options& options)
     for (int i = 0; i < 2; ++i) {
         if (paths[i]->empty())
             continue;
-        std::string text;
-        if (!read_file(*paths[i], text))
-            return fail(*paths[i], std::string("error opening file for reading: ") + std::strerror(errno));
         try {
-            tables[i] = read_performance_table(text);
+            tables[i] = read_performance_table(read_table_file(*paths[i]));
         } catch (const std::string& e) {
             return fail(*paths[i], e);
         }

@@ -203,6 +203,13 @@ grep -q '^North,' "$work/csv" || fail "imported model: no North: $(cat "$work/cs
 printf 'site,Cost\nNorth,cheap\n' >"$work/bad.csv"
 expect 1 "bad.csv: line 2, column 2: \"cheap\" is not a number" --import "$work/bad.csv" --save "$work/bad.tvk"
 [ -e "$work/bad.tvk" ] && fail "--import of a bad table wrote a model"
+# A folder, a name with a NUL byte, a file without end: each refused by name.
+expect 1 "$work: error opening file for reading: Is a directory" --import "$work" --save "$work/bad.tvk"
+printf 'site,Cost\nNor\000th,1\n' >"$work/nul.csv"
+expect 1 "nul.csv: line 2, column 1: the name holds a control character (0x00)" --import "$work/nul.csv" \
+    --save "$work/bad.tvk"
+expect 1 "/dev/zero: the file is larger than 4 MiB" --import /dev/zero --save "$work/bad.tvk"
+[ -e "$work/bad.tvk" ] && fail "--import of a bad table wrote a model"
 expect 2 "--import and --save go together" --import "$work/table.csv"
 expect 2 "--method takes smaa-iii, smaa-3 or smaa-tri" --import "$work/table.csv" --method smaa-2 --save x.tvk
 expect 2 "--uncertainties and --method go with --import" "$examples/smaa-3-software-vendor.tvk" --method smaa-3

@@ -121,7 +121,7 @@ check_csv "smaa3_rank $measures" <"$work/csv" || fail "quoted name: malformed CS
 # Models that cannot be read or run.
 expect 1 "missing.tvk: error opening file for reading" "$work/missing.tvk"
 printf '4\n3\n3\n3\n' >"$work/method4.tvk"
-expect 1 "method4.tvk: unknown method" "$work/method4.tvk"
+expect 1 "method4.tvk: read error at line 1, header, method: unknown method (0-3): 4" "$work/method4.tvk"
 head -n 40 "$examples/smaa-3-software-vendor.tvk" >"$work/truncated.tvk"
 expect 1 "truncated.tvk: read error" "$work/truncated.tvk"
 : >"$work/empty.tvk"

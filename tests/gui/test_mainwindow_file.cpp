@@ -310,7 +310,7 @@ TEST_F(MainWindowFile, FailedOpenLeavesTheWindowAsItWasAndSaysWhy)
     };
     const Case cases[] = {
         {"missing.tvk", "", "error opening file for reading: No such file or directory"},
-        {"method4.tvk", "4" + whole.substr(1), "unknown method"},
+        {"method4.tvk", "4" + whole.substr(1), "read error at line 1, header, method: unknown method (0-3): 4"},
         {"truncated.tvk", whole.substr(0, whole.size() * 2 / 3), "read error at line "},
         {"badnumber.tvk", whole.substr(0, whole.find("\n1234.5678\n")) + "\n12x4\n", "read error at line "},
     };

@@ -166,6 +166,41 @@ for sig in TERM INT; do
     [ "$status" -eq "$want" ] || fail "SIG$sig: exit $status, expected $want"
 done
 
+# After the run too, while the output waits for a reader or the chart is
+# saved, SIGTERM and SIGINT end the program at once with 143 and 130 (no
+# more ignored until it is done), and no save leaves its new file behind.
+# A model of 50 alternatives prints more than a pipe holds, so the program
+# waits in its output until the signal comes.
+awk 'BEGIN { printf "site"; for (c = 1; c <= 20; c++) printf ",c%d", c; print ""
+             for (a = 1; a <= 50; a++) { printf "a%d", a; for (c = 1; c <= 20; c++) printf ",%d", (a * 37 + c * 53) % 101; print "" } }' \
+    >"$work/fifty.csv"
+"$batch" --import "$work/fifty.csv" --save "$work/fifty.tvk" 2>"$work/err" || fail "fifty: exit $?: $(cat "$work/err")"
+mkfifo "$work/output" && mkdir "$work/charts" || fail "no fifo"
+for sig in TERM INT; do
+    exec 3<>"$work/output"
+    "$batch" "$work/fifty.tvk" --iterations 300 --csv --no-confidence --chart "$work/charts/fifty.png" \
+        >"$work/output" 2>"$work/err" &
+    pid=$!
+    head -c 1 <&3 >/dev/null # the run is over: the output has begun
+    kill -s "$sig" "$pid"
+    tries=0
+    while kill -0 "$pid" 2>/dev/null && [ "$tries" -lt 50 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        fail "SIG$sig after the run: ignored"
+        kill -s KILL "$pid"
+    fi
+    wait "$pid"
+    status=$?
+    exec 3<&-
+    want=143; [ "$sig" = INT ] && want=130
+    [ "$status" -eq "$want" ] || fail "SIG$sig after the run: exit $status, expected $want"
+    grep -qxF "tavok-batch: interrupted" "$work/err" || fail "SIG$sig after the run: $(cat "$work/err")"
+done
+[ -z "$(ls -A "$work/charts")" ] || fail "files left by interrupted chart saves: $(ls -A "$work/charts")"
+
 # Narrow weight bounds: drawn by hit-and-run, and said so under the
 # precision line (on standard error with --csv).
 sed -e '/^Debt service cover$/{n;/^1$/{n;/^0\.15$/{n;/^1$/{n;s/^0\.4$/0.16/}}}}' \
@@ -187,9 +222,24 @@ cmp -s "$work/a.csv" "$work/b.csv" || fail "--seed 666 differs from the default"
 "$batch" "$tri" --iterations 300 --csv --seed=4294967295 >"$work/c.csv" 2>/dev/null
 cmp -s "$work/a.csv" "$work/c.csv" && fail "--seed 4294967295 gives the default's figures"
 check_csv "cat_accept" <"$work/c.csv" || fail "--seed: malformed CSV"
-for bad in -1 4294967296 1.5 x ""; do
+for bad in -1 4294967296 1.5 x "" " 5" +-5 ++5 5+; do
     expect 2 "--seed takes a whole number from 0 to 4294967295" "$tri" --seed "$bad"
 done
+# A sign as the model file's seed section takes it: "+5" is 5.
+"$batch" "$tri" --iterations 300 --csv --seed +5 >"$work/a.csv" 2>/dev/null || fail "--seed +5: exit $?"
+"$batch" "$tri" --iterations 300 --csv --seed 5 >"$work/b.csv" 2>/dev/null
+cmp -s "$work/a.csv" "$work/b.csv" || fail "--seed +5 differs from --seed 5"
+for value in 200 +200; do
+    "$batch" "$tri" --iterations "$value" --threads +1 >/dev/null 2>&1 || fail "--iterations $value --threads +1: exit $?"
+done
+expect 2 "positive multiple of 100" "$tri" --iterations " 100"
+
+# Output that cannot be written says why.
+"$batch" "$tri" --iterations 100 >/dev/full 2>"$work/err"
+status=$?
+[ "$status" -eq 1 ] || fail "/dev/full: exit $status, expected 1"
+grep -qxF "tavok-batch: standard output: write error: No space left on device" "$work/err" ||
+    fail "/dev/full: $(cat "$work/err")"
 
 # A model made of a performance table, run as any other; a bad table says
 # where and writes nothing.

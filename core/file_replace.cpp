@@ -37,6 +37,14 @@ bool write_all(int fd, const std::string& data)
     throw FileReplaceError{stage, error ? error : EIO, std::string(), folder};
 }
 
+// A failure to make or rename the new file in `folder`: the folder's, unless
+// the process ran out of something.
+[[noreturn]] void fail_in_folder(int error, const std::string& folder)
+{
+    const bool process = error == EMFILE || error == ENFILE || error == ENOMEM;
+    fail(FileReplaceError::opening, error, process ? std::string() : folder);
+}
+
 // The new file of the replacement in progress, for a signal handler: the
 // name is written into a fixed buffer before the state says it is there.
 enum WatchState : int { watch_free, watch_filling, watch_set };
@@ -168,7 +176,7 @@ void replace_file(const std::string& path_in, const std::string& data)
     bool watched = false;
     const int fd = make_watched(tmp, watched);
     if (fd < 0)
-        fail(FileReplaceError::opening, errno, folder); // the file may be written, but not its folder
+        fail_in_folder(errno, folder); // the file may be writable, but not its folder
     // Drops the new file, and its watch with it.
     const auto drop = [&] {
         const SignalsHeld held;
@@ -219,6 +227,6 @@ void replace_file(const std::string& path_in, const std::string& data)
         unwatch(watched);
     }
     if (rename_error != 0)
-        fail(FileReplaceError::opening, rename_error, folder);
+        fail_in_folder(rename_error, folder);
     sync_folder(folder);
 }

@@ -267,11 +267,13 @@ std::string chart_path_problem(const std::string& path)
         error = ENOTDIR;
     else if (::access(folder.c_str(), W_OK | X_OK) != 0)
         error = errno;
-    else if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    const bool folder_refuses = error != 0;
+    if (!folder_refuses && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         error = EISDIR;
     if (error == 0)
         return std::string();
-    return std::string("error opening file for writing: ") + std::strerror(error);
+    return std::string("error opening file for writing: ") + std::strerror(error)
+        + (folder_refuses ? " in the folder " + folder : std::string());
 }
 
 // A bar on standard error, redrawn at most ten times a second.

@@ -109,7 +109,8 @@ if command -v xmllint >/dev/null 2>&1; then
 fi
 expect 1 "chart.jpg: unknown chart file type" "$tri" --iterations 100 --chart "$work/chart.jpg"
 [ -e "$work/chart.jpg" ] && fail "--chart jpg: file written"
-expect 1 "nodir/chart.png: error opening file for writing" "$tri" --iterations 100 --chart "$work/nodir/chart.png"
+expect 1 "nodir/chart.png: error opening file for writing: No such file or directory in the folder $work/nodir" \
+    "$tri" --iterations 100 --chart "$work/nodir/chart.png"
 expect 2 "--chart needs a value" "$tri" --chart
 
 # RFC 4180 quoting of a name with a comma and quotes.

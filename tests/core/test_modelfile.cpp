@@ -788,8 +788,10 @@ TEST_F(ModelFileOnDisk, ReportsFilesThatCannotBeOpened)
     {
         std::ofstream(dir + "/plain-file") << "x\n";
     }
-    EXPECT_EQ("Error opening file for writing: Not a directory", save_failure(rich_model(), dir + "/plain-file/m.tvk"));
-    EXPECT_EQ("Error opening file for writing: No such file or directory",
+    // The folder is named: it is the folder that cannot hold the new file.
+    EXPECT_EQ("Error opening file for writing: Not a directory in the folder " + dir + "/plain-file",
+              save_failure(rich_model(), dir + "/plain-file/m.tvk"));
+    EXPECT_EQ("Error opening file for writing: No such file or directory in the folder " + dir + "/none",
               save_failure(rich_model(), dir + "/none/m.tvk"));
     EXPECT_EQ(std::vector<std::string>{"plain-file"}, entries(dir));
 }

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include "test_files.h"
+
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -118,9 +118,8 @@ TEST(DelimitedText, TablesThatCannotBeImportedSayWhere)
 
 TEST(PerformanceImport, TableFilesAreReadUpToALimit)
 {
-    char folder_template[] = "/tmp/tavok-table-XXXXXX";
-    ASSERT_NE(nullptr, ::mkdtemp(folder_template));
-    const std::string folder = folder_template;
+    const ScratchFolder scratch;
+    const std::string folder = scratch.path();
     const auto failure_of = [](const std::string& path) {
         try {
             read_table_file(path);
@@ -136,7 +135,7 @@ TEST(PerformanceImport, TableFilesAreReadUpToALimit)
         std::ofstream out(path);
         out << "x,a\nA,1\n" << std::string(MAX_TABLE_FILE_BYTES - 8, '\n');
     }
-    EXPECT_EQ(MAX_TABLE_FILE_BYTES, read_table_file(path).size());
+    EXPECT_EQ(1, read_performance_table(read_table_file(path)).no_alts()); // the table, then blank lines
     {
         std::ofstream out(path, std::ios::app);
         out << '\n';
@@ -146,8 +145,6 @@ TEST(PerformanceImport, TableFilesAreReadUpToALimit)
     EXPECT_EQ(limit, failure_of("/dev/zero"));
     EXPECT_EQ("error opening file for reading: Is a directory", failure_of(folder));
     EXPECT_EQ("error opening file for reading: No such file or directory", failure_of(folder + "/none.csv"));
-    std::remove(path.c_str());
-    ::rmdir(folder.c_str());
 }
 
 TEST(PerformanceImport, KeepsWhatTheModelHoldsForCriteriaOfTheSameName)

@@ -163,10 +163,10 @@ private:
 
     // SMAA-2 places each draw on its criterion's scale, (x - minimum) /
     // (maximum - minimum), and sums the places times the weights: a scale
-    // so narrow that a draw's place, or the sum of twenty of them, is not
-    // a finite number would rank every alternative by infinities. Draws
-    // are checked at the ends of their range (places grow with the value). A scale
-    // upside down is refused by the weights' check.
+    // so narrow that a draw's place, or the sum of twenty of them, is not a
+    // finite number would rank every alternative by infinities. The places
+    // grow with the draws, so the ends of each alternative's range are
+    // checked. A scale upside down is left to the run's own check.
     void scale(int c)
     {
         const CriterionRecord& k = m.criteria.criteria[c];

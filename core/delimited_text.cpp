@@ -3,13 +3,60 @@
 #include "text_encoding.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
 bool is_blank(char c)
 {
     return c == ' ' || c == '\t';
+}
+
+bool is_control(unsigned char c)
+{
+    return c < 0x20 || c == 0x7F;
+}
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Whether a number that from_chars finds out of range, with its mantissa
+// and exponent in `s` (no sign), is above the largest double rather than
+// below the smallest: the power of ten of its first significant digit.
+bool beyond_largest(const std::string& s)
+{
+    long long power = -1; // of the first significant digit
+    bool seen_point = false, significant = false;
+    long long zeros_after_point = 0;
+    std::size_t i = 0;
+    for (; i < s.size() && (is_digit(s[i]) || s[i] == '.'); ++i) {
+        if (s[i] == '.') {
+            seen_point = true;
+        } else if (!significant && s[i] == '0') {
+            zeros_after_point += seen_point;
+        } else if (!significant) {
+            significant = true;
+            power = seen_point ? -zeros_after_point - 1 : 0;
+        } else if (!seen_point) {
+            ++power;
+        }
+    }
+    long long exponent = 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        const bool negative = i < s.size() && s[i] == '-';
+        if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+            ++i;
+        for (; i < s.size() && is_digit(s[i]); ++i)
+            exponent = std::min(exponent * 10 + (s[i] - '0'), LLONG_MAX / 100);
+        if (negative)
+            exponent = -exponent;
+    }
+    return power + exponent > 0;
 }
 
 } // namespace
@@ -130,16 +177,16 @@ TextTable parse_delimited(const std::string& bytes, char separator, bool keep_em
     return t;
 }
 
-bool parse_number(const std::string& cell, bool decimal_comma, double& value)
+NumberCell read_number_cell(const std::string& cell, bool decimal_comma, double& value)
 {
     std::string s = trimmed_cell(cell);
     if (s.empty())
-        return false;
+        return NumberCell::not_number;
     if (decimal_comma) {
         const auto comma = s.find(',');
         if (comma != std::string::npos) {
             if (s.find('.') != std::string::npos || s.find(',', comma + 1) != std::string::npos)
-                return false;
+                return NumberCell::not_number;
             s[comma] = '.';
         }
     }
@@ -149,8 +196,48 @@ bool parse_number(const std::string& cell, bool decimal_comma, double& value)
     const char* end = s.c_str() + s.size();
     double v = 0.0;
     const auto r = std::from_chars(begin, end, v, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range && r.ptr == end) {
+        const std::size_t digits = s.find_first_not_of("+-");
+        return beyond_largest(s.substr(digits)) ? NumberCell::too_large : NumberCell::too_small;
+    }
     if (r.ec != std::errc() || r.ptr != end || !std::isfinite(v))
-        return false;
+        return NumberCell::not_number;
     value = v;
-    return true;
+    return NumberCell::number;
+}
+
+bool parse_number(const std::string& cell, bool decimal_comma, double& value)
+{
+    return read_number_cell(cell, decimal_comma, value) == NumberCell::number;
+}
+
+std::string cell_excerpt(const std::string& cell, int limit)
+{
+    std::string s;
+    int characters = 0;
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(cell[i]);
+        if ((c & 0xC0) != 0x80 && characters++ == limit)
+            return s + "...";
+        if (is_control(c))
+            s += "\xEF\xBF\xBD"; // U+FFFD
+        else
+            s += cell[i];
+    }
+    return s;
+}
+
+int first_control_character(const std::string& text)
+{
+    for (unsigned char c : text)
+        if (is_control(c) && c != '\t' && c != '\n' && c != '\r')
+            return c;
+    return -1;
+}
+
+std::string control_character_text(int c)
+{
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(c & 0xFF));
+    return std::string("a control character (") + code + ")";
 }

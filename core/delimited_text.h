@@ -48,9 +48,26 @@ std::string trimmed_cell(const std::string& cell);
 // The characters of UTF-8 `text` (bytes that do not continue a character).
 int utf8_characters(const std::string& text);
 
+// How a cell reads as a number: one, or a number written correctly whose
+// magnitude a double cannot hold (1e400, 1e-400), or no number.
+enum class NumberCell { number, too_large, too_small, not_number };
+
 // Reads `cell` (blanks around it allowed) as a number; the whole of it must
-// be one ("1.5", "-2", "1e3", and "1,5" when decimal_comma). False for
-// anything else, an empty cell included.
+// be one ("1.5", "-2", "1e3", "+4", and "1,5" when decimal_comma); `value`
+// is set only for NumberCell::number. An empty cell is not_number.
+NumberCell read_number_cell(const std::string& cell, bool decimal_comma, double& value);
+// Whether read_number_cell finds a number.
 bool parse_number(const std::string& cell, bool decimal_comma, double& value);
+
+// `cell` as a message quotes it: its first `limit` characters, then "..."
+// when there are more; control characters as U+FFFD.
+std::string cell_excerpt(const std::string& cell, int limit = 40);
+
+// The first control character of `text` that no name may hold (NUL to US
+// and DEL; not a tab or a line break, which a saved name holds as a
+// blank); -1 when there is none.
+int first_control_character(const std::string& text);
+// "a control character (0x1F)": what a message calls it.
+std::string control_character_text(int c);
 
 #endif

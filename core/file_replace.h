@@ -15,6 +15,7 @@ struct FileReplaceError
     int error;                             // errno, or NOT_REGULAR
     static constexpr int NOT_REGULAR = -1; // the path names a folder, device or pipe
     std::string kept_copy;                 // a failed in-place overwrite: where the new contents are
+    std::string folder;                    // set when the folder refused: the new file cannot be made or renamed in it
 };
 
 // Writes `data` as the file at `path`. A symbolic link is followed: the file
@@ -30,8 +31,19 @@ struct FileReplaceError
 // in-place overwrite, which leaves the whole new contents in kept_copy.
 void replace_file(const std::string& path, const std::string& data);
 
-// Why, in words: the system's text for the error, or "not a regular file".
+// Why, in words: the system's text for the error, or "not a regular file";
+// "in the folder F" after it when the folder refused ("Permission denied
+// in the folder /srv/models").
 std::string file_replace_reason(const FileReplaceError& e);
+
+// Removes the new file of a replace_file in progress, if there is one and
+// the old file is still untouched: for a SIGINT or SIGTERM handler that
+// ends the program, so that an interrupted save leaves nothing behind. Safe
+// in a signal handler (one unlink of a name set before). Not for SIGKILL,
+// which no handler sees; and not once an in-place overwrite has begun,
+// where the new file is the only whole copy. One replacement is watched at
+// a time; a second one at the same time (another thread) is not.
+void remove_unfinished_replacement();
 
 // The folder part of `path`: "." for a bare name, "/" for a file in the root.
 std::string folder_of(const std::string& path);

@@ -4,6 +4,10 @@
 #include "modelfile.h"
 #include "simulation.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace {
 
 std::string quoted(const std::string& name)
@@ -14,6 +18,11 @@ std::string number(double x)
 {
     return format_real(x);
 }
+bool whole(double x)
+{
+    return x == std::floor(x);
+}
+const char* const NOT_WHOLE = " is not a whole number (the criterion is discrete)";
 
 class Checker
 {
@@ -34,6 +43,9 @@ public:
                 measurement_row("Profile", m.profiles.row_names[r], m.profiles, m.puncert, r);
             profile_order();
         }
+        if (m.method == SMAA_2)
+            for (int c = 0; c < m.no_crit(); ++c)
+                scale(c);
         const std::string weights = check_simulation_snapshot(make_simulation_snapshot(m));
         if (!weights.empty())
             problems.push_back(weights);
@@ -68,8 +80,15 @@ private:
                 problems.push_back(who + "SMAA-TRI takes no ordinal criteria");
             return; // an ordinal criterion's thresholds are fixed
         }
-        if (!thresholds)
+        const bool discrete = k.type == CRIT_UNIF_DISCRETE;
+        if (!thresholds) {
+            // The scale of a discrete criterion is given in whole numbers as well.
+            if (discrete)
+                for (const auto& end : {std::make_pair("minimum", k.scale_min), std::make_pair("maximum", k.scale_max)})
+                    if (!whole(end.second))
+                        problems.push_back(who + "the scale's " + end.first + " " + number(end.second) + NOT_WHOLE);
             return;
+        }
         const bool uncertain = threshold_uncertain(k.threshold_type);
         const bool veto = !k.veto.disabled;
         struct Box
@@ -84,9 +103,22 @@ private:
                 continue;
             if (b.box.base < 0)
                 problems.push_back(who + "the " + b.name + " threshold " + number(b.box.base) + " is negative");
-            if (uncertain && b.box.limit < 0)
+            if (discrete && !whole(b.box.base))
+                problems.push_back(who + "the " + b.name + " threshold " + number(b.box.base) + NOT_WHOLE);
+            if (!uncertain)
+                continue;
+            if (b.box.limit < 0)
                 problems.push_back(who + "the spread " + number(b.box.limit) + " of the " + b.name
                                    + " threshold is negative");
+            // A threshold is drawn from base - spread to base + spread: a
+            // spread above the base would draw negative thresholds.
+            else if (b.box.limit > b.box.base && b.box.base >= 0)
+                problems.push_back(who + "the spread " + number(b.box.limit) + " of the " + b.name
+                                   + " threshold is above its value " + number(b.box.base)
+                                   + " (a drawn threshold would be negative)");
+            if (discrete && !whole(b.box.limit))
+                problems.push_back(who + "the spread " + number(b.box.limit) + " of the " + b.name + " threshold"
+                                   + NOT_WHOLE);
         }
         if (k.indif.base > k.pref.base)
             problems.push_back(who + "the indifference threshold " + number(k.indif.base)
@@ -110,6 +142,11 @@ private:
                     problems.push_back(who + "the uncertainty " + number(spread) + " is negative");
                 break;
             case CRIT_UNIF_DISCRETE:
+                // Draws are whole numbers from the minimum to the maximum.
+                if (!whole(value))
+                    problems.push_back(who + "the minimum " + number(value) + NOT_WHOLE);
+                if (!whole(spread))
+                    problems.push_back(who + "the maximum " + number(spread) + NOT_WHOLE);
                 if (spread < value)
                     problems.push_back(who + "the maximum " + number(spread) + " is below the minimum "
                                        + number(value));
@@ -121,6 +158,57 @@ private:
             default:
                 break;
             }
+        }
+    }
+
+    // SMAA-2 places each draw on its criterion's scale, (x - minimum) /
+    // (maximum - minimum), and sums the places times the weights: a scale
+    // so narrow that a draw's place, or the sum of twenty of them, is not a
+    // finite number would rank every alternative by infinities. The places
+    // grow with the draws, so the ends of each alternative's range are
+    // checked. A scale upside down is left to the run's own check.
+    void scale(int c)
+    {
+        const CriterionRecord& k = m.criteria.criteria[c];
+        if (k.type == CRIT_ORDINAL || !(k.scale_max > k.scale_min))
+            return;
+        const std::string who
+            = "Criterion " + criterion_name(c) + ": the scale " + number(k.scale_min) + " to " + number(k.scale_max);
+        const double width = k.scale_max - k.scale_min;
+        if (!std::isfinite(width)) {
+            problems.push_back(who + " is wider than a number can be");
+            return;
+        }
+        const double largest = std::numeric_limits<double>::max() / MAX_CRIT;
+        for (int r = 0; r < m.no_alts(); ++r) {
+            double lo = 0, hi = 0;
+            draw_range(k.type, m.meas.at(r, c), m.uncert.at(r, c), lo, hi);
+            const double places[] = {(lo - k.scale_min) / width, (hi - k.scale_min) / width};
+            if (std::all_of(std::begin(places), std::end(places), [&](double p) { return std::fabs(p) <= largest; }))
+                continue;
+            problems.push_back(who + " is too narrow for the values of alternative " + quoted(m.alt_names[r])
+                               + " (from " + number(lo) + " to " + number(hi)
+                               + "): their places on it are too large to add up");
+            return;
+        }
+    }
+
+    // The smallest and the largest value a draw of a measurement can take.
+    static void draw_range(int type, double value, double spread, double& lo, double& hi)
+    {
+        switch (type) {
+        case CRIT_UNIF_DISCRETE:
+            lo = std::round(std::min(value, spread));
+            hi = std::round(std::max(value, spread));
+            break;
+        case CRIT_GAUSSIAN: // a sum of twelve uniform draws: at most 6 deviations away
+            lo = value - 6 * std::fabs(spread);
+            hi = value + 6 * std::fabs(spread);
+            break;
+        default:
+            lo = value - std::fabs(spread);
+            hi = value + std::fabs(spread);
+            break;
         }
     }
 

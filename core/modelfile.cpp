@@ -22,6 +22,7 @@ namespace {
 const char* const READ_ERROR = "read error";
 const char* const GAUSSIAN_SECTION = "gaussian spreads";
 const char* const SEED_SECTION = "seed";
+const char* const LONE_CR = "a line ends in a CR alone; the lines of a model file end in LF or CR LF";
 
 // Longest text line a name or the iterations field may have, in bytes.
 constexpr std::size_t MAX_TEXT = 255;
@@ -180,6 +181,10 @@ public:
         std::string s;
         while (!at_end() && in.peek() != '\n') {
             s.push_back(static_cast<char>(get()));
+            // A CR not followed by the LF: the text runs on into what
+            // follows, so say why rather than how long it got.
+            if (s.size() >= 2 && s[s.size() - 2] == '\r')
+                fail(LONE_CR);
             if (s.size() > MAX_TEXT + 1) // room for a CR before the LF
                 fail("longer than 255 bytes");
         }
@@ -717,8 +722,7 @@ Model read_model(std::istream& stream, bool* spreads_read)
     Model m;
     in.field = "header, method";
     m.method = in.read_int();
-    if (m.method < SMAA_2 || m.method > SMAA_3)
-        throw std::string("unknown method");
+    in.check(m.method >= SMAA_2 && m.method <= SMAA_3, "unknown method (0-3): " + std::to_string(m.method));
     in.field = "header, number of alternatives";
     const int w = in.read_count(MIN_ALTS, MAX_ALTS);
     in.field = "header, number of criteria";
@@ -799,6 +803,7 @@ Model read_model(std::istream& stream, bool* spreads_read)
         });
         more = in.next_line(line);
         in.field = GAUSSIAN_SECTION;
+        in.check(!(more && line == GAUSSIAN_SECTION), "a second \"" + std::string(GAUSSIAN_SECTION) + "\" section");
         double number = 0.0;
         if (more && line != SEED_SECTION
             && std::from_chars(line.data(), line.data() + line.size(), number).ptr == line.data() + line.size())
@@ -808,6 +813,10 @@ Model read_model(std::istream& stream, bool* spreads_read)
         in.field = "seed";
         m.seed = in.read_uint32();
         more = in.next_line(line);
+        in.check(!(more && line == SEED_SECTION), "a second \"" + std::string(SEED_SECTION) + "\" section");
+        in.check(!(more && line == GAUSSIAN_SECTION),
+                 "the \"" + std::string(GAUSSIAN_SECTION) + "\" section after the \"" + SEED_SECTION
+                     + "\" section; it comes before it");
     }
     if (more) {
         in.field = "after the run settings";

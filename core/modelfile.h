@@ -10,12 +10,12 @@
 // stop before it. Only blank lines may follow the known sections.
 //
 // Errors are thrown as std::string messages. Reading: "error opening file
-// for reading: " and the reason; "unknown method"; "read error at line N,
-// FIELD: PROBLEM", where FIELD names what was read ("header, number of
-// alternatives", "criterion 3 'Price', preference threshold, value",
-// "alternative 'Harbour North', measurement 2") and PROBLEM what is wrong
-// with it ("not a number: ...", "out of range 1-50: 51", "the file ends
-// here", "longer than 255 bytes"). Saving: "Error opening file for
+// for reading: " and the reason; "read error at line N, FIELD: PROBLEM",
+// where FIELD names what was read ("header, method", "criterion 3 'Price',
+// preference threshold, value", "alternative 'Harbour North', measurement
+// 2") and PROBLEM what is wrong with it ("not a number: ...", "out of
+// range 1-50: 51", "unknown method (0-3): 7", "the file ends here",
+// "longer than 255 bytes", "a line ends in a CR alone; ..."). Saving: "Error opening file for
 // writing" or "write error", each with the reason. A failed read returns
 // nothing; a failed save leaves the previous file untouched.
 //

@@ -3,15 +3,25 @@
 #include "delimited_text.h"
 #include "modelfile.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 std::string checked_name(const std::string& cell, const std::string& where, const std::string& fallback)
 {
     const std::string name = trimmed_cell(cell);
+    // A saved model could not be opened again.
+    const int control = first_control_character(name);
+    if (control >= 0)
+        throw where + ": the name holds " + control_character_text(control);
     if (utf8_characters(name) > MAX_NAME_CHARS)
-        throw where + ": the name \"" + name + "\" is longer than " + std::to_string(MAX_NAME_CHARS) + " characters";
+        throw where + ": the name \"" + cell_excerpt(name) + "\" is longer than " + std::to_string(MAX_NAME_CHARS)
+            + " characters";
     return name.empty() ? fallback : name;
 }
 
@@ -45,6 +55,44 @@ double checked_uncertainty(const PerformanceTable& t, int alt, int crit, int typ
 }
 
 } // namespace
+
+std::string read_table_file(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw std::string("error opening file for reading: ") + std::strerror(errno);
+    struct stat st;
+    int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    const std::string too_large = "the file is larger than " + std::to_string(MAX_TABLE_FILE_BYTES >> 20)
+        + " MiB, which no table of " + std::to_string(MAX_ALTS) + " alternatives and " + std::to_string(MAX_CRIT)
+        + " criteria reaches";
+    if (error == 0 && S_ISREG(st.st_mode) && st.st_size > static_cast<off_t>(MAX_TABLE_FILE_BYTES)) {
+        ::close(fd);
+        throw too_large;
+    }
+    // A pipe or a device says nothing of its size: read one byte past the
+    // limit at most.
+    std::string bytes;
+    char buffer[65536];
+    while (error == 0 && bytes.size() <= MAX_TABLE_FILE_BYTES) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (error == EISDIR)
+        throw std::string("error opening file for reading: ") + std::strerror(error);
+    if (error != 0)
+        throw std::string("read error: ") + std::strerror(error);
+    if (bytes.size() > MAX_TABLE_FILE_BYTES)
+        throw too_large;
+    return bytes;
+}
 
 PerformanceTable read_performance_table(const std::string& bytes)
 {
@@ -88,12 +136,16 @@ PerformanceTable read_performance_table(const std::string& bytes)
         t.lines.push_back(text.lines[r]);
         for (std::size_t c = 1; c < columns; ++c) {
             double v = 0.0;
-            if (trimmed_cell(row[c]).empty())
+            const std::string cell = trimmed_cell(row[c]);
+            if (cell.empty())
                 throw text.where(r, c) + ": the cell is empty";
-            if (!parse_number(row[c], text.decimal_comma(), v))
-                throw text.where(r, c) + ": \"" + trimmed_cell(row[c]) + "\" is not a number";
-            if (std::fabs(v) >= MAX_CELL_MAGNITUDE)
-                throw text.where(r, c) + ": \"" + trimmed_cell(row[c])
+            const NumberCell read = read_number_cell(cell, text.decimal_comma(), v);
+            if (read == NumberCell::too_small)
+                throw text.where(r, c) + ": \"" + cell_excerpt(cell) + "\" is too close to 0 to be held as a number";
+            if (read == NumberCell::not_number)
+                throw text.where(r, c) + ": \"" + cell_excerpt(cell) + "\" is not a number";
+            if (read == NumberCell::too_large || std::fabs(v) >= MAX_CELL_MAGNITUDE)
+                throw text.where(r, c) + ": \"" + cell_excerpt(cell)
                     + "\" is too large; a cell takes numbers below 1e50";
             t.values.push_back(v);
         }

@@ -27,11 +27,23 @@ struct PerformanceTable
     double at(int alt, int crit) const { return values[static_cast<std::size_t>(alt) * criteria.size() + crit]; }
 };
 
+// The most bytes a table file may have: 4 MiB. A table of MAX_ALTS
+// alternatives and MAX_CRIT criteria with long names and numbers of
+// seventeen digits is below 100 kB.
+constexpr std::size_t MAX_TABLE_FILE_BYTES = std::size_t(4) << 20;
+
+// The bytes of the file at `path`, read without reading more than
+// MAX_TABLE_FILE_BYTES + 1 of them. Throws a std::string: "error opening
+// file for reading: " and the reason (a folder: "Is a directory"), "read
+// error: " and the reason, or "the file is larger than 4 MiB, ...".
+std::string read_table_file(const std::string& path);
+
 // The table in `bytes` (see delimited_text.h for the dialects read). At
 // least one alternative and one criterion, at most the model's limits;
 // every row has the header's cells (empty ones after them are ignored);
-// every cell is a number; names hold at most MAX_NAME_CHARS characters
-// (an empty name becomes the default one).
+// every cell is a number; names hold at most MAX_NAME_CHARS characters and
+// no control characters (an empty name becomes the default one). Messages
+// quote at most 40 characters of a cell.
 PerformanceTable read_performance_table(const std::string& bytes);
 
 // `model` with the alternatives, criteria and measurements of

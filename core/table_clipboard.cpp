@@ -361,9 +361,12 @@ BlockPaste plan_paste(const Model& model, ModelTable table, int row, int column,
                            : " (\"" + s.row_name(target_row) + "\", \"" + s.column_name(target_column) + "\")")
                 + ": ";
             if (kind == Cell::name) {
+                const int control = first_control_character(cell);
+                if (control >= 0)
+                    throw where + "the name holds " + control_character_text(control) + ".";
                 if (utf8_characters(cell) > MAX_NAME_CHARS)
-                    throw where + "the name \"" + cell + "\" is longer than " + std::to_string(MAX_NAME_CHARS)
-                        + " characters.";
+                    throw where + "the name \"" + cell_excerpt(cell) + "\" is longer than "
+                        + std::to_string(MAX_NAME_CHARS) + " characters.";
                 p.names.push_back(cell.empty() ? s.row_default(target_row) : cell);
                 continue;
             }
@@ -372,20 +375,24 @@ BlockPaste plan_paste(const Model& model, ModelTable table, int row, int column,
             if (!empty) {
                 if (cell.empty())
                     throw where + "the cell is empty.";
-                if (!parse_number(cell, decimal_comma, v))
-                    throw where + "\"" + cell + "\" is not a number."
+                const NumberCell read = read_number_cell(cell, decimal_comma, v);
+                if (read == NumberCell::too_small)
+                    throw where + "\"" + cell_excerpt(cell) + "\" is too close to 0 to be held as a number.";
+                if (read == NumberCell::not_number)
+                    throw where + "\"" + cell_excerpt(cell) + "\" is not a number."
                         + ((transposed ? br == 0 : br == 0 || bc == 0)
                                ? " A first row or column of names is left out only when it matches the table's "
                                  "names."
                                : "");
-                if (std::fabs(v) >= MAX_CELL_MAGNITUDE)
-                    throw where + "\"" + cell + "\" is too large; a cell takes numbers below 1e50.";
+                if (read == NumberCell::too_large || std::fabs(v) >= MAX_CELL_MAGNITUDE)
+                    throw where + "\"" + cell_excerpt(cell) + "\" is too large; a cell takes numbers below 1e50.";
                 const std::string criterion = "\"" + s.column_name(target_column) + "\"";
                 if (kind == Cell::whole && v != std::floor(v))
-                    throw where + "\"" + cell + "\" is not a whole number (" + criterion + " is discrete).";
+                    throw where + "\"" + cell_excerpt(cell) + "\" is not a whole number (" + criterion
+                        + " is discrete).";
                 if (kind == Cell::rank && !(v == std::floor(v) && v >= 1 && v <= rows_after))
-                    throw where + "\"" + cell + "\" is not a rank from 1 to " + std::to_string(rows_after) + " ("
-                        + criterion + " is ordinal).";
+                    throw where + "\"" + cell_excerpt(cell) + "\" is not a rank from 1 to " + std::to_string(rows_after)
+                        + " (" + criterion + " is ordinal).";
             }
             p.values.push_back(v);
             p.empty.push_back(empty);

@@ -2,7 +2,6 @@
 // EditHost. GUI thread.
 #include "editcommands.h"
 
-#include <glibmm/fileutils.h>
 #include <gtkmm/clipboard.h>
 #include <gtkmm/stock.h>
 
@@ -173,10 +172,8 @@ bool EditCommands::choose_table(const Glib::ustring& title, PerformanceTable& ta
     if (choice.response != Gtk::RESPONSE_OK)
         return false;
     try {
-        table = read_performance_table(Glib::file_get_contents(choice.filename));
+        table = read_performance_table(read_table_file(choice.filename));
         return true;
-    } catch (const Glib::FileError& e) {
-        dialogs.inform(&window, import_primary, e.what());
     } catch (const std::string& message) {
         dialogs.inform(&window, import_primary, message);
     }

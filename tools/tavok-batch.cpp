@@ -26,9 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,22 +91,30 @@ struct UsageError
     std::string message;
 };
 
+// Whether `text` is a whole number as the model reader takes one: digits, after
+// a '+' or a '-' if `signs` holds it, and nothing else (no blanks).
+bool whole_number_text(const std::string& text, const char* signs)
+{
+    const std::size_t start = !text.empty() && std::strchr(signs, text[0]) && text[0] != '\0' ? 1 : 0;
+    return text.size() > start && text.find_first_not_of("0123456789", start) == std::string::npos;
+}
+
 int parse_iterations(const std::string& text)
 {
     char* end = nullptr;
     errno = 0;
     const long n = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0 || n <= 0 || n % 100 != 0 || n > 2000000000L)
+    if (!whole_number_text(text, "+-") || *end != '\0' || errno != 0 || n <= 0 || n % 100 != 0 || n > 2000000000L)
         throw UsageError{"--iterations takes a positive multiple of 100, not \"" + text + "\""};
     return static_cast<int>(n);
 }
 
 std::uint32_t parse_seed(const std::string& text)
 {
-    char* end = nullptr;
+    // As the seed section of a model file reads it: "+5" is 5, "-1" no seed.
     errno = 0;
-    const unsigned long long n = std::strtoull(text.c_str(), &end, 10);
-    if (text.empty() || text[0] == '-' || text[0] == '+' || *end != '\0' || errno != 0 || n > 4294967295ULL)
+    const unsigned long long n = whole_number_text(text, "+") ? std::strtoull(text.c_str(), nullptr, 10) : 0;
+    if (!whole_number_text(text, "+") || errno != 0 || n > 4294967295ULL)
         throw UsageError{"--seed takes a whole number from 0 to 4294967295, not \"" + text + "\""};
     return static_cast<std::uint32_t>(n);
 }
@@ -118,7 +124,7 @@ int parse_threads(const std::string& text)
     char* end = nullptr;
     errno = 0;
     const long n = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0 || n < 1 || n > MAX_SIMULATION_THREADS)
+    if (!whole_number_text(text, "+-") || *end != '\0' || errno != 0 || n < 1 || n > MAX_SIMULATION_THREADS)
         throw UsageError{"--threads takes a number from 1 to " + std::to_string(MAX_SIMULATION_THREADS) + ", not \""
                          + text + "\""};
     return static_cast<int>(n);
@@ -206,11 +212,44 @@ Options parse_options(int argc, char** argv)
 std::atomic<bool> running{true};
 // The signal that stopped the run, 0 while none has.
 volatile std::sig_atomic_t stop_signal = 0;
+// Whether the run is going on: a signal then stops it, and the program ends
+// after it with 130 or 143.
+volatile std::sig_atomic_t run_going = 0;
 
+// SIGINT and SIGTERM: during the run, stop it; at any other time (reading,
+// printing, saving a model or a chart) end at once with the same status,
+// after removing the new file of a save in progress.
 extern "C" void on_interrupt(int signal)
 {
-    stop_signal = signal;
-    running.store(false);
+    if (run_going) {
+        stop_signal = signal;
+        running.store(false);
+        return;
+    }
+    remove_unfinished_replacement();
+    static const char message[] = "tavok-batch: interrupted\n";
+    ssize_t ignored = ::write(STDERR_FILENO, message, sizeof message - 1);
+    (void)ignored;
+    ::_exit(128 + signal);
+}
+
+// Writes `text` to standard output; false, with errno saying why, when it
+// cannot (a full disk, a closed pipe).
+bool write_output(const std::string& text)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 // Why a chart file could not be written at `path`, checked before the run;
@@ -228,11 +267,13 @@ std::string chart_path_problem(const std::string& path)
         error = ENOTDIR;
     else if (::access(folder.c_str(), W_OK | X_OK) != 0)
         error = errno;
-    else if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    const bool folder_refuses = error != 0;
+    if (!folder_refuses && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         error = EISDIR;
     if (error == 0)
         return std::string();
-    return std::string("error opening file for writing: ") + std::strerror(error);
+    return std::string("error opening file for writing: ") + std::strerror(error)
+        + (folder_refuses ? " in the folder " + folder : std::string());
 }
 
 // A bar on standard error, redrawn at most ten times a second.
@@ -287,18 +328,6 @@ int fail(const std::string& path, const std::string& message)
     return 1;
 }
 
-// The text of a file, or a message why it cannot be read.
-bool read_file(const std::string& path, std::string& text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return !in.bad();
-}
-
 // --import TABLE [--uncertainties TABLE] --save MODEL.
 int import_table(const Options& options)
 {
@@ -307,11 +336,8 @@ int import_table(const Options& options)
     for (int i = 0; i < 2; ++i) {
         if (paths[i]->empty())
             continue;
-        std::string text;
-        if (!read_file(*paths[i], text))
-            return fail(*paths[i], std::string("error opening file for reading: ") + std::strerror(errno));
         try {
-            tables[i] = read_performance_table(text);
+            tables[i] = read_performance_table(read_table_file(*paths[i]));
         } catch (const std::string& e) {
             return fail(*paths[i], e);
         }
@@ -346,6 +372,8 @@ int main(int argc, char** argv)
         std::cout << USAGE;
         return 0;
     }
+    std::signal(SIGINT, on_interrupt);
+    std::signal(SIGTERM, on_interrupt);
 
     if (!options.import_path.empty())
         return import_table(options);
@@ -379,15 +407,17 @@ int main(int argc, char** argv)
     snapshot.confidence = options.confidence;
     const std::string weights_note = weight_sampling_note(snapshot);
 
-    std::signal(SIGINT, on_interrupt);
-    std::signal(SIGTERM, on_interrupt);
     ProgressBar progress(::isatty(STDERR_FILENO) == 1);
+    run_going = 1;
     const SimulationOutcome outcome = run_simulation(snapshot, running, progress, options.threads);
+    run_going = 0;
     progress.finish();
 
     switch (outcome.status) {
     case SimulationStatus::completed:
-        break;
+        if (stop_signal == 0)
+            break;
+        [[fallthrough]]; // stopped as the last iteration ended: interrupted all the same
     case SimulationStatus::cancelled:
         if (outcome.iterations_done < snapshot.iterations_target)
             std::cerr << "tavok-batch: " << options.model_path << ": interrupted after " << outcome.iterations_done
@@ -402,18 +432,18 @@ int main(int argc, char** argv)
 
     const std::vector<LabelledTable> tables
         = make_result_tables(outcome.tables, model.alt_names, model.cat_names, snapshot.criterion_names);
+    std::string output;
     if (options.csv) {
-        std::cout << format_results_csv(tables);
+        output = format_results_csv(tables);
         if (!weights_note.empty())
             std::cerr << "tavok-batch: " << weights_note << '\n';
     } else {
-        std::cout << format_results_text(tables) << '\n' << precision_line(outcome.tables.iterations_done) << '\n';
+        output = format_results_text(tables) + '\n' + precision_line(outcome.tables.iterations_done) + '\n';
         if (!weights_note.empty())
-            std::cout << weights_note << '\n';
+            output += weights_note + '\n';
     }
-    std::cout.flush();
-    if (!std::cout)
-        return fail("standard output", "write error");
+    if (!write_output(output))
+        return fail("standard output", std::string("write error: ") + std::strerror(errno));
 
     if (!options.chart_path.empty()) {
         const LabelledTable* chart_table = find_acceptability_table(tables);

@@ -109,7 +109,8 @@ if command -v xmllint >/dev/null 2>&1; then
 fi
 expect 1 "chart.jpg: unknown chart file type" "$tri" --iterations 100 --chart "$work/chart.jpg"
 [ -e "$work/chart.jpg" ] && fail "--chart jpg: file written"
-expect 1 "nodir/chart.png: error opening file for writing" "$tri" --iterations 100 --chart "$work/nodir/chart.png"
+expect 1 "nodir/chart.png: error opening file for writing: No such file or directory in the folder $work/nodir" \
+    "$tri" --iterations 100 --chart "$work/nodir/chart.png"
 expect 2 "--chart needs a value" "$tri" --chart
 
 # RFC 4180 quoting of a name with a comma and quotes.
@@ -121,7 +122,7 @@ check_csv "smaa3_rank $measures" <"$work/csv" || fail "quoted name: malformed CS
 # Models that cannot be read or run.
 expect 1 "missing.tvk: error opening file for reading" "$work/missing.tvk"
 printf '4\n3\n3\n3\n' >"$work/method4.tvk"
-expect 1 "method4.tvk: unknown method" "$work/method4.tvk"
+expect 1 "method4.tvk: read error at line 1, header, method: unknown method (0-3): 4" "$work/method4.tvk"
 head -n 40 "$examples/smaa-3-software-vendor.tvk" >"$work/truncated.tvk"
 expect 1 "truncated.tvk: read error" "$work/truncated.tvk"
 : >"$work/empty.tvk"
@@ -143,6 +144,9 @@ expect 1 "lambda.tvk: Cutting level (lambda): the minimum 0.9 is above the maxim
 sed -e 's/^0\.65$/1.5/' -e 's/^0\.85$/-1/' "$examples/smaa-tri-supplier-risk.tvk" >"$work/lambda.tvk"
 expect 1 "lambda.tvk: Cutting level (lambda): the maximum -1 is outside 0 to 1" "$work/lambda.tvk"
 [ "$(grep -c "lambda.tvk: Cutting level" "$work/err")" -eq 3 ] || fail "not every problem listed: $(cat "$work/err")"
+# A discrete criterion takes whole numbers only; nothing is drawn from 7 for 6.5.
+sed '134s/^6$/6.5/' "$examples/smaa-3-software-vendor.tvk" >"$work/discrete.tvk"
+expect 1 "discrete.tvk: Alternative 'Vendor A', criterion 'Reference customers': the minimum 6.5 is not a whole number (the criterion is discrete)" "$work/discrete.tvk"
 # A read error names the line and the field.
 sed '2s/.*/51/' "$examples/smaa-3-software-vendor.tvk" >"$work/size.tvk"
 expect 1 "size.tvk: read error at line 2, header, number of alternatives: out of range 1-50: 51" "$work/size.tvk"
@@ -162,6 +166,41 @@ for sig in TERM INT; do
     want=143; [ "$sig" = INT ] && want=130
     [ "$status" -eq "$want" ] || fail "SIG$sig: exit $status, expected $want"
 done
+
+# After the run too, while the output waits for a reader or the chart is
+# saved, SIGTERM and SIGINT end the program at once with 143 and 130 (no
+# more ignored until it is done), and no save leaves its new file behind.
+# A model of 50 alternatives prints more than a pipe holds, so the program
+# waits in its output until the signal comes.
+awk 'BEGIN { printf "site"; for (c = 1; c <= 20; c++) printf ",c%d", c; print ""
+             for (a = 1; a <= 50; a++) { printf "a%d", a; for (c = 1; c <= 20; c++) printf ",%d", (a * 37 + c * 53) % 101; print "" } }' \
+    >"$work/fifty.csv"
+"$batch" --import "$work/fifty.csv" --save "$work/fifty.tvk" 2>"$work/err" || fail "fifty: exit $?: $(cat "$work/err")"
+mkfifo "$work/output" && mkdir "$work/charts" || fail "no fifo"
+for sig in TERM INT; do
+    exec 3<>"$work/output"
+    "$batch" "$work/fifty.tvk" --iterations 300 --csv --no-confidence --chart "$work/charts/fifty.png" \
+        >"$work/output" 2>"$work/err" &
+    pid=$!
+    head -c 1 <&3 >/dev/null # the run is over: the output has begun
+    kill -s "$sig" "$pid"
+    tries=0
+    while kill -0 "$pid" 2>/dev/null && [ "$tries" -lt 50 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        fail "SIG$sig after the run: ignored"
+        kill -s KILL "$pid"
+    fi
+    wait "$pid"
+    status=$?
+    exec 3<&-
+    want=143; [ "$sig" = INT ] && want=130
+    [ "$status" -eq "$want" ] || fail "SIG$sig after the run: exit $status, expected $want"
+    grep -qxF "tavok-batch: interrupted" "$work/err" || fail "SIG$sig after the run: $(cat "$work/err")"
+done
+[ -z "$(ls -A "$work/charts")" ] || fail "files left by interrupted chart saves: $(ls -A "$work/charts")"
 
 # Narrow weight bounds: drawn by hit-and-run, and said so under the
 # precision line (on standard error with --csv).
@@ -184,9 +223,24 @@ cmp -s "$work/a.csv" "$work/b.csv" || fail "--seed 666 differs from the default"
 "$batch" "$tri" --iterations 300 --csv --seed=4294967295 >"$work/c.csv" 2>/dev/null
 cmp -s "$work/a.csv" "$work/c.csv" && fail "--seed 4294967295 gives the default's figures"
 check_csv "cat_accept" <"$work/c.csv" || fail "--seed: malformed CSV"
-for bad in -1 4294967296 1.5 x ""; do
+for bad in -1 4294967296 1.5 x "" " 5" +-5 ++5 5+; do
     expect 2 "--seed takes a whole number from 0 to 4294967295" "$tri" --seed "$bad"
 done
+# A sign as the model file's seed section takes it: "+5" is 5.
+"$batch" "$tri" --iterations 300 --csv --seed +5 >"$work/a.csv" 2>/dev/null || fail "--seed +5: exit $?"
+"$batch" "$tri" --iterations 300 --csv --seed 5 >"$work/b.csv" 2>/dev/null
+cmp -s "$work/a.csv" "$work/b.csv" || fail "--seed +5 differs from --seed 5"
+for value in 200 +200; do
+    "$batch" "$tri" --iterations "$value" --threads +1 >/dev/null 2>&1 || fail "--iterations $value --threads +1: exit $?"
+done
+expect 2 "positive multiple of 100" "$tri" --iterations " 100"
+
+# Output that cannot be written says why.
+"$batch" "$tri" --iterations 100 >/dev/full 2>"$work/err"
+status=$?
+[ "$status" -eq 1 ] || fail "/dev/full: exit $status, expected 1"
+grep -qxF "tavok-batch: standard output: write error: No space left on device" "$work/err" ||
+    fail "/dev/full: $(cat "$work/err")"
 
 # A model made of a performance table, run as any other; a bad table says
 # where and writes nothing.
@@ -199,6 +253,13 @@ check_csv "smaa3_rank $measures" <"$work/csv" || fail "imported model: malformed
 grep -q '^North,' "$work/csv" || fail "imported model: no North: $(cat "$work/csv")"
 printf 'site,Cost\nNorth,cheap\n' >"$work/bad.csv"
 expect 1 "bad.csv: line 2, column 2: \"cheap\" is not a number" --import "$work/bad.csv" --save "$work/bad.tvk"
+[ -e "$work/bad.tvk" ] && fail "--import of a bad table wrote a model"
+# A folder, a name with a NUL byte, a file without end: each refused by name.
+expect 1 "$work: error opening file for reading: Is a directory" --import "$work" --save "$work/bad.tvk"
+printf 'site,Cost\nNor\000th,1\n' >"$work/nul.csv"
+expect 1 "nul.csv: line 2, column 1: the name holds a control character (0x00)" --import "$work/nul.csv" \
+    --save "$work/bad.tvk"
+expect 1 "/dev/zero: the file is larger than 4 MiB" --import /dev/zero --save "$work/bad.tvk"
 [ -e "$work/bad.tvk" ] && fail "--import of a bad table wrote a model"
 expect 2 "--import and --save go together" --import "$work/table.csv"
 expect 2 "--method takes smaa-iii, smaa-3 or smaa-tri" --import "$work/table.csv" --method smaa-2 --save x.tvk

@@ -10,8 +10,10 @@
 
 #include "test_files.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <thread>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
@@ -153,6 +155,78 @@ TEST_F(FileReplace, AGroupMemberSavingAnotherUsersFileLeavesItTheirs)
     EXPECT_EQ(0664u, st.st_mode & 07777);
     EXPECT_EQ(make_default_model(SMAA_III, 2, 2, 2), read_model_file(path));
     EXPECT_EQ(1u, entries().size());
+}
+
+TEST_F(FileReplace, AFolderThatCannotBeWrittenIsNamed)
+{
+    // A file anyone may write, in a folder no one but root may: the new
+    // file cannot be made beside it.
+    const std::string path = dir + "/kept.tvk";
+    write(path, "old\n");
+    ASSERT_EQ(0, ::chmod(path.c_str(), 0666));
+    ASSERT_EQ(0, ::chmod(dir.c_str(), 0555));
+    const std::string expected = "Error opening file for writing: Permission denied in the folder " + dir;
+    const int status = in_child([&] {
+        if (::geteuid() == 0 && (::setgid(OTHER_GID) != 0 || ::setuid(OTHER_UID) != 0))
+            return 3;
+        try {
+            write_model_file(make_default_model(SMAA_III, 2, 2, 2), path);
+        } catch (const std::string& e) {
+            return e == expected ? 0 : 1;
+        }
+        return 2;
+    });
+    ::chmod(dir.c_str(), 0755);
+    EXPECT_EQ(0, status);
+    EXPECT_EQ("old\n", slurp(path));
+}
+
+namespace {
+
+// What tavok-batch does on SIGINT and SIGTERM outside its run: the new file
+// of a save in progress goes, and the program ends.
+extern "C" void end_on_signal(int signal)
+{
+    remove_unfinished_replacement();
+    ::_exit(128 + signal);
+}
+
+} // namespace
+
+TEST_F(FileReplace, ASaveEndedBySigtermOrSigintLeavesNoNewFile)
+{
+    // A child saves a file of 4 MB over and over, so that most of its time
+    // is spent between making the new file and renaming it; a real signal
+    // at a moment of the parent's choice ends it. Whatever that moment,
+    // only the target may be left, whole.
+    const std::string path = dir + "/saved.tvk";
+    const std::string data(4 << 20, 'w');
+    for (int round = 0; round < 12; ++round) {
+        const int signal = round % 2 ? SIGINT : SIGTERM;
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::signal(SIGINT, end_on_signal);
+            std::signal(SIGTERM, end_on_signal);
+            try {
+                for (;;)
+                    replace_file(path, data);
+            } catch (...) {
+                ::_exit(99);
+            }
+        }
+        while (::access(path.c_str(), F_OK) != 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(std::chrono::microseconds(700 * round));
+        ASSERT_EQ(0, ::kill(pid, signal));
+        int status = 0;
+        ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status)) << round;
+        EXPECT_EQ(128 + signal, WEXITSTATUS(status));
+        EXPECT_EQ(std::vector<std::string>{"saved.tvk"}, entries()) << "round " << round;
+        EXPECT_EQ(data.size(), slurp(path).size());
+        ::unlink(path.c_str());
+    }
 }
 
 TEST_F(FileReplace, NamesUpToTheLimitCanBeSaved)

@@ -109,6 +109,46 @@ TEST(ModelCheck, EachBrokenRuleIsRefusedByName)
              m.card_prefs.criteria[1] = {"Staff", true, 0.6, false, 0};
          },
          "lower weight bounds sum to 1.3; they must not exceed 1"},
+        // A discrete criterion's draws are whole numbers: every number that
+        // bounds them is one.
+        {[](Model& m) { m.meas.at(0, 1) = 3.5; },
+         "Alternative 'Harbour North', criterion 'Staff': the minimum 3.5 is not a whole number (the criterion is "
+         "discrete)"},
+        {[](Model& m) { m.uncert.at(0, 1) = 4.5; },
+         "Alternative 'Harbour North', criterion 'Staff': the maximum 4.5 is not a whole number (the criterion is "
+         "discrete)"},
+        {[](Model& m) { m.profiles.at(0, 1) = 1.5; },
+         "Profile 'Low', criterion 'Staff': the minimum 1.5 is not a whole number (the criterion is discrete)"},
+        {[](Model& m) { m.puncert.at(1, 1) = 4.25; },
+         "Profile 'High', criterion 'Staff': the maximum 4.25 is not a whole number (the criterion is discrete)"},
+        {[](Model& m) {
+             m.criteria.criteria[1].indif.base = 0.5;
+             m.criteria.criteria[1].pref.base = 2;
+         },
+         "Criterion 'Staff': the indifference threshold 0.5 is not a whole number (the criterion is discrete)"},
+        {[](Model& m) { m.criteria.criteria[1].veto = {false, true, true, THRESHOLD_ABS_DET, 7.5, 0}; },
+         "Criterion 'Staff': the veto threshold 7.5 is not a whole number (the criterion is discrete)"},
+        {[](Model& m) {
+             CriterionRecord& k = m.criteria.criteria[1];
+             k.threshold_type = THRESHOLD_ABS_UNCERT;
+             k.pref = {false, false, true, THRESHOLD_ABS_UNCERT, 3, 1.5};
+         },
+         "Criterion 'Staff': the spread 1.5 of the preference threshold is not a whole number (the criterion is "
+         "discrete)"},
+        // An uncertain threshold's spread must not pass its value, so that no
+        // draw is negative.
+        {[](Model& m) {
+             m.criteria.criteria[0].threshold_type = THRESHOLD_ABS_UNCERT;
+             m.criteria.criteria[0].indif.limit = 1.0000001;
+         },
+         "Criterion 'Price': the spread 1.0000001 of the indifference threshold is above its value 1 (a drawn "
+         "threshold would be negative)"},
+        {[](Model& m) {
+             m.criteria.criteria[0].threshold_type = THRESHOLD_PROS_UNCERT;
+             m.criteria.criteria[0].veto.limit = 9;
+         },
+         "Criterion 'Price': the spread 9 of the veto threshold is above its value 5 (a drawn threshold would be "
+         "negative)"},
     };
     for (const Case& c : cases) {
         Model m = tri_model();
@@ -122,6 +162,82 @@ TEST(ModelCheck, EachBrokenRuleIsRefusedByName)
     unused.criteria.criteria[0].veto = {true, true, false, THRESHOLD_ABS_DET, -7, 0};
     unused.criteria.criteria[0].indif.limit = -1;
     EXPECT_EQ(std::vector<std::string>{}, check_model_for_run(unused));
+
+    // Spreads up to their values pass (the smallest draw is 0), and so does
+    // a threshold of 0 without a spread; a real criterion's thresholds may
+    // be fractions.
+    Model spreads = tri_model();
+    CriterionRecord& price = spreads.criteria.criteria[0];
+    price.threshold_type = THRESHOLD_ABS_UNCERT;
+    price.indif.limit = 1;
+    price.pref = {false, false, false, THRESHOLD_ABS_UNCERT, 2.5, 1.25};
+    spreads.criteria.criteria[1].threshold_type = THRESHOLD_ABS_UNCERT;
+    spreads.criteria.criteria[1].pref = {false, false, true, THRESHOLD_ABS_UNCERT, 3, 2};
+    EXPECT_EQ(std::vector<std::string>{}, check_model_for_run(spreads));
+}
+
+TEST(ModelCheck, Smaa2ScalesMustGiveFinitePlaces)
+{
+    // Criterion 1 real, criterion 2 discrete, criterion 3 Gaussian; two
+    // alternatives.
+    auto model = [] {
+        Model m = make_default_model(SMAA_2, 2, 3, 2);
+        m.alt_names = {"Low", "High"};
+        m.criteria.criteria[0].name = "Real";
+        m.criteria.criteria[1].name = "Whole";
+        m.criteria.criteria[2].name = "Bell";
+        set_criterion_type(m, 1, CRIT_UNIF_DISCRETE);
+        set_criterion_type(m, 2, CRIT_GAUSSIAN);
+        for (int c = 0; c < 3; ++c) {
+            m.meas.at(0, c) = 10;
+            m.meas.at(1, c) = 20;
+            m.uncert.at(0, c) = c == 1 ? 10 : 1;
+            m.uncert.at(1, c) = c == 1 ? 30 : 1;
+        }
+        return m;
+    };
+    EXPECT_EQ(std::vector<std::string>{}, check_model_for_run(model()));
+
+    struct Case
+    {
+        std::function<void(Model&)> edit;
+        std::string problem; // empty: the model passes
+    };
+    const Case cases[] = {
+        {[](Model& m) { m.criteria.criteria[0].scale_max = 1e-310; },
+         "Criterion 'Real': the scale 0 to 1e-310 is too narrow for the values of alternative 'Low' (from 9 to 11): "
+         "their places on it are too large to add up"},
+        // A narrow scale is fine where the values are as close.
+        {[](Model& m) {
+             m.criteria.criteria[0].scale_min = 1e-300;
+             m.criteria.criteria[0].scale_max = 2e-300;
+             m.meas.at(0, 0) = m.meas.at(1, 0) = 1.5e-300;
+             m.uncert.at(0, 0) = m.uncert.at(1, 0) = 0.5e-300;
+         },
+         ""},
+        // A Gaussian draw reaches six standard deviations.
+        {[](Model& m) {
+             m.criteria.criteria[2].scale_max = 1e-300;
+             m.meas.at(0, 2) = m.meas.at(1, 2) = 0;
+             m.uncert.at(0, 2) = 0;
+             m.uncert.at(1, 2) = 2e6;
+         },
+         "Criterion 'Bell': the scale 0 to 1e-300 is too narrow for the values of alternative 'High' (from -1.2e+07 "
+         "to 1.2e+07): their places on it are too large to add up"},
+        {[](Model& m) {
+             m.criteria.criteria[0].scale_min = -1.7e308;
+             m.criteria.criteria[0].scale_max = 1.7e308;
+         },
+         "Criterion 'Real': the scale -1.7e+308 to 1.7e+308 is wider than a number can be"},
+        {[](Model& m) { m.criteria.criteria[1].scale_max = 99.5; },
+         "Criterion 'Whole': the scale's maximum 99.5 is not a whole number (the criterion is discrete)"},
+    };
+    for (const Case& c : cases) {
+        Model m = model();
+        c.edit(m);
+        EXPECT_EQ(c.problem.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.problem},
+                  check_model_for_run(m));
+    }
 }
 
 TEST(ModelCheck, EveryProblemIsReportedAndTheMessageShowsTen)

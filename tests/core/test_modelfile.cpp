@@ -380,6 +380,15 @@ TEST(ModelFile, PlainLayoutLoadsWithLfAndCrLf)
     EXPECT_EQ(expected, from_text(FIXTURE));
     const std::string crlf = join_lines(split_lines(FIXTURE), "\r\n");
     EXPECT_EQ(expected, from_text(crlf));
+    // Line ends of CR alone run every line of text into the next: said so
+    // at the first name, and at a stray CR inside one.
+    const std::string cr_only = join_lines(split_lines(FIXTURE), "\r");
+    EXPECT_EQ("read error at line 1, alternative 1, name: a line ends in a CR alone; the lines of a model file end "
+              "in LF or CR LF",
+              read_failure(cr_only));
+    EXPECT_EQ("read error at line 6, alternative 2, name: a line ends in a CR alone; the lines of a model file end "
+              "in LF or CR LF",
+              read_failure(fixture_with({{6, "Car\rB"}})));
     // Written back, the file is the plain layout byte for byte, followed by
     // the trailing section of the Gaussian column's three omitted cells.
     EXPECT_EQ(std::string(FIXTURE) + "gaussian spreads\n0\n0\n0\n", to_text(expected));
@@ -480,13 +489,19 @@ TEST(ModelFile, ASeedOtherThanTheDefaultTravelsLast)
          "read error at line " + std::to_string(at) + ", seed: out of range 0-4294967295: \"4294967296\""},
         {"seed\n-1\n", "read error at line " + std::to_string(at) + ", seed: not a whole number: \"-1\""},
         {"seed\n", "read error at line " + std::to_string(at) + ", seed: the file ends here"},
-        {"seed\n5\nseed\n6\n",
-         "read error at line " + std::to_string(at + 1)
-             + ", after the run settings: \"seed\" is not a known section (\"gaussian "
-               "spreads\" or \"seed\")"},
+        {"seed\n5\nseed\n6\n", "read error at line " + std::to_string(at + 1) + ", seed: a second \"seed\" section"},
+        {"gaussian spreads\n0\n0\n0\n",
+         "read error at line " + std::to_string(at - 1) + ", gaussian spreads: a second \"gaussian spreads\" section"},
+        {"nonsense\n",
+         "read error at line " + std::to_string(at - 1)
+             + ", after the run settings: \"nonsense\" is not a known section (\"gaussian spreads\" or \"seed\")"},
     };
     for (const Case& c : broken)
         EXPECT_EQ(c.message, read_failure(std::string(FIXTURE) + "gaussian spreads\n0\n0\n0\n" + c.tail)) << c.tail;
+    // The seed section before the spreads.
+    EXPECT_EQ("read error at line " + std::to_string(at - 3)
+                  + ", seed: the \"gaussian spreads\" section after the \"seed\" section; it comes before it",
+              read_failure(std::string(FIXTURE) + "seed\n5\ngaussian spreads\n0\n0\n0\n"));
 }
 
 TEST(ModelFile, ReaderRefusesWhatTheTablesCannotHold)
@@ -499,8 +514,8 @@ TEST(ModelFile, ReaderRefusesWhatTheTablesCannotHold)
     };
     const std::string long_name(256, 'x');
     const Case cases[] = {
-        {{{1, "4"}}, "unknown method"},
-        {{{1, "-1"}}, "unknown method"},
+        {{{1, "4"}}, "read error at line 1, header, method: unknown method (0-3): 4"},
+        {{{1, "-1"}}, "read error at line 1, header, method: unknown method (0-3): -1"},
         {{{1, "two"}}, "read error at line 1, header, method: not a whole number: \"two\""},
         {{{2, "0"}}, "read error at line 2, header, number of alternatives: out of range 1-50: 0"},
         {{{2, "51"}}, "read error at line 2, header, number of alternatives: out of range 1-50: 51"},
@@ -773,8 +788,10 @@ TEST_F(ModelFileOnDisk, ReportsFilesThatCannotBeOpened)
     {
         std::ofstream(dir + "/plain-file") << "x\n";
     }
-    EXPECT_EQ("Error opening file for writing: Not a directory", save_failure(rich_model(), dir + "/plain-file/m.tvk"));
-    EXPECT_EQ("Error opening file for writing: No such file or directory",
+    // The folder is named: it is the folder that cannot hold the new file.
+    EXPECT_EQ("Error opening file for writing: Not a directory in the folder " + dir + "/plain-file",
+              save_failure(rich_model(), dir + "/plain-file/m.tvk"));
+    EXPECT_EQ("Error opening file for writing: No such file or directory in the folder " + dir + "/none",
               save_failure(rich_model(), dir + "/none/m.tvk"));
     EXPECT_EQ(std::vector<std::string>{"plain-file"}, entries(dir));
 }

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
+#include <fstream>
+
 namespace {
 
 std::string failure(const std::string& text)
@@ -86,16 +90,61 @@ TEST(DelimitedText, TablesThatCannotBeImportedSayWhere)
         {"x,a\n\"A,1\n", "line 2: a quoted cell is not closed"},
         {many, "line 52: more than 50 alternatives; a model holds at most 50"},
         {wide + "\nA" + std::string(21 * 2, ',').substr(0, 21) + "\n", "line 1: 21 criteria; a model holds at most 20"},
+        {"x,a\nA,1e400\n", "line 2, column 2: \"1e400\" is too large; a cell takes numbers below 1e50"},
+        {"x,a\nA,+1e+309\n", "line 2, column 2: \"+1e+309\" is too large; a cell takes numbers below 1e50"},
+        {"x;a\nA;-12345,6e-330\n", "line 2, column 2: \"-12345,6e-330\" is too close to 0 to be held as a number"},
+        {"x,a\nA," + std::string(10 << 20, 'x') + "\n",
+         "line 2, column 2: \"" + std::string(40, 'x') + "...\" is not a number"},
+        {"x,a\n\"\xC3\xA9" + std::string(60, 'e') + "\",1\n",
+         "line 2, column 1: the name \"\xC3\xA9" + std::string(39, 'e') + "...\" is longer than 30 characters"},
+        // Control characters other than tabs and line breaks in names.
+        {std::string("x,a\nA\0B,1\n", 11), "line 2, column 1: the name holds a control character (0x00)"},
+        {"x,\"a\x01\"\nA,1\n", "line 1, column 2: the name holds a control character (0x01)"},
+        {"x,a\x7F\nA,1\n", "line 1, column 2: the name holds a control character (0x7F)"},
         {"x,a\nAn alternative name of more than thirty characters,1\n",
-         "line 2, column 1: the name \"An alternative name of more than thirty characters\" is longer than 30 "
+         "line 2, column 1: the name \"An alternative name of more than thirty ...\" is longer than 30 "
          "characters"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.message, failure(c.text)) << c.text;
+    // Numbers near the ends of a double's range are numbers.
+    const PerformanceTable tiny = read_performance_table("x,a,b\nA,1e-320,-9.99e49\n");
+    EXPECT_EQ((std::vector<double>{1e-320, -9.99e49}), tiny.values);
     // Empty cells after the last name are nothing; an empty name is the default one.
     const PerformanceTable t = read_performance_table("x,a,,\n,1,,\n");
     EXPECT_EQ(std::vector<std::string>{"a"}, t.criteria);
     EXPECT_EQ(std::vector<std::string>{"Alternative 1"}, t.alternatives);
+}
+
+TEST(PerformanceImport, TableFilesAreReadUpToALimit)
+{
+    const ScratchFolder scratch;
+    const std::string folder = scratch.path();
+    const auto failure_of = [](const std::string& path) {
+        try {
+            read_table_file(path);
+        } catch (const std::string& e) {
+            return e;
+        }
+        return std::string();
+    };
+    const std::string limit = "the file is larger than 4 MiB, which no table of 50 alternatives and 20 criteria "
+                              "reaches";
+    const std::string path = folder + "/t.csv";
+    {
+        std::ofstream out(path);
+        out << "x,a\nA,1\n" << std::string(MAX_TABLE_FILE_BYTES - 8, '\n');
+    }
+    EXPECT_EQ(1, read_performance_table(read_table_file(path)).no_alts()); // the table, then blank lines
+    {
+        std::ofstream out(path, std::ios::app);
+        out << '\n';
+    }
+    EXPECT_EQ(limit, failure_of(path));
+    // A device without an end is read only to the limit.
+    EXPECT_EQ(limit, failure_of("/dev/zero"));
+    EXPECT_EQ("error opening file for reading: Is a directory", failure_of(folder));
+    EXPECT_EQ("error opening file for reading: No such file or directory", failure_of(folder + "/none.csv"));
 }
 
 TEST(PerformanceImport, KeepsWhatTheModelHoldsForCriteriaOfTheSameName)

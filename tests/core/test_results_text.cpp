@@ -192,10 +192,11 @@ TEST(ResultsCsv, SavedFileHoldsExactlyTheCsvOrTheErrorSaysWhy)
     struct Case
     {
         std::string path;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
-        {dir + "/missing/results.csv", "error opening file for writing: No such file or directory"},
+        {dir + "/missing/results.csv",
+         "error opening file for writing: No such file or directory in the folder " + dir + "/missing"},
         {dir, "error opening file for writing: Is a directory"},
         {"/dev/full", "error opening file for writing: not a regular file"},
     };

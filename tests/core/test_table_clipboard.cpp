@@ -219,8 +219,25 @@ TEST(BlockPaste, RefusedBlocksSayWhy)
          "Row 1, column 1 of the pasted block (\"Cost\", \"Weight\"): "
          "\"1e50\" is too large; a cell takes numbers below 1e50."},
         {ModelTable::category_names, 0, 0, "Good\tA category name of more than 30 characters\n",
-         "Row 1, column 2 of the pasted block: the name \"A category name of more than 30 characters\" is longer "
+         "Row 1, column 2 of the pasted block: the name \"A category name of more than 30 characte...\" is longer "
          "than 30 characters."},
+        // Numbers beyond a double are too large or too small, not words;
+        // a long cell is quoted in part.
+        {ModelTable::measurements, 0, 0, "-1e400\n",
+         "Row 1, column 1 of the pasted block (\"North\", \"Cost\"): \"-1e400\" is too large; a cell takes numbers "
+         "below "
+         "1e50."},
+        {ModelTable::measurements, 0, 0, "0.001e-321\n",
+         "Row 1, column 1 of the pasted block (\"North\", \"Cost\"): \"0.001e-321\" is too close to 0 to be held as a "
+         "number."},
+        {ModelTable::measurements, 0, 0, "1\t2\n3\t" + std::string(100000, '7') + "x\n",
+         "Row 2, column 2 of the pasted block (\"South\", \"Staff\"): \"" + std::string(40, '7')
+             + "...\" is not a number."},
+        // A name with a control character would make a file no reader opens.
+        {ModelTable::alternative_names, 1, 0, std::string("Sou\0th\n", 7),
+         "Row 1, column 1 of the pasted block: the name holds a control character (0x00)."},
+        {ModelTable::criterion_names, 0, 0, "Cost\nSta\x1b[1mff\n",
+         "Row 2, column 1 of the pasted block: the name holds a control character (0x1B)."},
         {ModelTable::measurements, 0, 0, "\n\n", "The clipboard holds no cells to paste."},
         {ModelTable::measurements, 0, 0, "\"1\t2\n",
          "The pasted text cannot be read: line 1: a quoted cell is not "

@@ -17,7 +17,7 @@ original="$examples/smaa-iii-warehouse-site.tvk"
 # name | how it is made from the example | the reason shown
 cases="truncated|head -n 40|read error at line 41, criterion 1 'Land cost (kEUR)', veto threshold, spread: the file ends here
 word-for-number|sed 3s/.*/five/|read error at line 3, header, number of criteria: not a whole number: \"five\"
-unknown-method|sed 1s/.*/7/|unknown method"
+unknown-method|sed 1s/.*/7/|read error at line 1, header, method: unknown method (0-3): 7"
 
 step "open the example with File, Open"
 start_program "$tavok"

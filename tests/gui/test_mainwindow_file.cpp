@@ -310,7 +310,7 @@ TEST_F(MainWindowFile, FailedOpenLeavesTheWindowAsItWasAndSaysWhy)
     };
     const Case cases[] = {
         {"missing.tvk", "", "error opening file for reading: No such file or directory"},
-        {"method4.tvk", "4" + whole.substr(1), "unknown method"},
+        {"method4.tvk", "4" + whole.substr(1), "read error at line 1, header, method: unknown method (0-3): 4"},
         {"truncated.tvk", whole.substr(0, whole.size() * 2 / 3), "read error at line "},
         {"badnumber.tvk", whole.substr(0, whole.find("\n1234.5678\n")) + "\n12x4\n", "read error at line "},
     };
@@ -538,7 +538,8 @@ TEST_F(MainWindowFile, SaveAsShowsTheChooserAgainUntilSavedOrCancelled)
     EXPECT_EQ(4u, dialogs.file_requests.size());
     ASSERT_EQ(3u, dialogs.messages.size());
     EXPECT_EQ("Message", dialogs.messages[1].primary);
-    EXPECT_EQ("Error saving file: Error opening file for writing: Not a directory", dialogs.messages[1].secondary);
+    EXPECT_EQ("Error saving file: Error opening file for writing: Not a directory in the folder " + dir + "/plainfile",
+              dialogs.messages[1].secondary);
     EXPECT_EQ(Gtk::MESSAGE_QUESTION, dialogs.messages[2].type);
     EXPECT_EQ(Gtk::BUTTONS_YES_NO, dialogs.messages[2].buttons);
     EXPECT_EQ("A file named existing.tvk already exists. Replace it?", dialogs.messages[2].primary);

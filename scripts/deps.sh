@@ -9,6 +9,7 @@ packages=(
   build-essential cmake pkg-config
   libgtkmm-2.4-dev            # the window: gtkmm 2.4 / GTK+ 2
   libcairo2-dev               # charts (image and SVG surfaces)
+  cmark                       # the user guide rendered as HTML
 )
 # What the tests and benchmarks need besides.
 test_packages=(

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs the build into a temporary prefix and checks the result:
-#   - exactly the expected files: the two programs (executable), the desktop
-#     entry and icons, the file type, the example models and the user guide
-#     with its pictures, whatever build type is asked for;
+#   - exactly the expected files: the two programs (executable), their
+#     manual pages, the desktop entry and icons, the file type, the example
+#     models and the user guide (HTML) with its pictures, whatever build type
+#     is asked for;
 #   - the desktop entry passes desktop-file-validate without a remark, and its
 #     program and icon are installed;
 #   - the file type is valid shared-mime-info XML, and update-mime-database
@@ -39,8 +40,10 @@ share="$prefix/$datadir"
         echo "$datadir/applications/tavok.desktop"
         echo "$datadir/icons/hicolor/scalable/apps/tavok.svg"
     fi
+    echo "$datadir/man/man1/tavok-batch.1.gz"
+    [ "$with_window" = 1 ] && echo "$datadir/man/man1/tavok.1.gz"
     for f in "$examples"/*.tvk; do echo "$datadir/tavok/examples/${f##*/}"; done
-    for f in guide batch install performance; do echo "$datadir/doc/tavok/$f.md"; done
+    for f in guide batch install performance; do echo "$datadir/doc/tavok/$f.html"; done
     for f in "$examples"/../docs/images/*.png; do echo "$datadir/doc/tavok/images/${f##*/}"; done
 } | sort >"$work/expected"
 (cd "$prefix" && find . -type f -o -type l) | sed 's|^\./||' | sort >"$work/installed"
@@ -56,7 +59,7 @@ for f in "$examples"/*.tvk; do
 done
 
 # Every picture the installed guide shows is installed next to it.
-for picture in $(grep -o '](images/[^)]*\.png)' "$share/doc/tavok/guide.md" 2>/dev/null | tr -d '()]' | sort -u); do
+for picture in $(grep -o 'src="images/[^"]*\.png"' "$share/doc/tavok/guide.html" 2>/dev/null | sed 's/^src="//; s/"$//' | sort -u); do
     [ -f "$share/doc/tavok/$picture" ] || fail "the installed guide shows $picture, which is not installed"
 done
 

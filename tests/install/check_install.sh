@@ -1,9 +1,9 @@
 #!/bin/sh
 # Installs the build into a temporary prefix and checks the result:
 #   - exactly the expected files: the two programs (executable), their
-#     manual pages, the desktop entry and icons, the file type, the example
-#     models and the user guide (HTML) with its pictures, whatever build type
-#     is asked for;
+#     manual pages, the desktop entry, icons and AppStream description, the
+#     file type, the example models, the user guide (HTML) with its pictures,
+#     the copyright and changelog, whatever build type is asked for;
 #   - the desktop entry passes desktop-file-validate without a remark, and its
 #     program and icon are installed;
 #   - the file type is valid shared-mime-info XML, and update-mime-database
@@ -41,10 +41,16 @@ share="$prefix/$datadir"
         echo "$datadir/icons/hicolor/scalable/apps/tavok.svg"
     fi
     echo "$datadir/man/man1/tavok-batch.1.gz"
-    [ "$with_window" = 1 ] && echo "$datadir/man/man1/tavok.1.gz"
+    if [ "$with_window" = 1 ]; then
+        echo "$datadir/man/man1/tavok.1.gz"
+        echo "$datadir/metainfo/org.tavok.Tavok.metainfo.xml"
+        for size in 16 22 24 32 48 64 128 256; do echo "$datadir/icons/hicolor/${size}x$size/apps/tavok.png"; done
+    fi
     for f in "$examples"/*.tvk; do echo "$datadir/tavok/examples/${f##*/}"; done
     for f in guide batch install performance; do echo "$datadir/doc/tavok/$f.html"; done
     for f in "$examples"/../docs/images/*.png; do echo "$datadir/doc/tavok/images/${f##*/}"; done
+    echo "$datadir/doc/tavok/copyright"
+    echo "$datadir/doc/tavok/changelog.Debian.gz"
 } | sort >"$work/expected"
 (cd "$prefix" && find . -type f -o -type l) | sed 's|^\./||' | sort >"$work/installed"
 diff "$work/expected" "$work/installed" >"$work/files.diff" ||

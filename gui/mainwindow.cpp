@@ -1,13 +1,15 @@
 // MainWindow: construction in the order of its steps, the menu, destruction.
 #include "mainwindow.h"
 
+#include "tavok_version.h"
+
 #include <gtkmm/recentfilter.h>
 #include <gtkmm/stock.h>
 
 #include <cstdlib>
 #include <iostream>
 
-const char* const MainWindow::window_title = "Tavok v1.0";
+const char* const MainWindow::window_title = "Tavok v" TAVOK_VERSION;
 
 const char* const MainWindow::ui_description = "<ui>"
                                                "  <menubar name='MenuBar'>"
@@ -39,7 +41,7 @@ const char* const MainWindow::model_mime_type = "application/x-tavok-model";
 const char* const MainWindow::done_text = "Done";
 const char* const MainWindow::stale_text = "Done - the model has changed since this run";
 
-const char* const MainWindow::welcome_primary = "Welcome to Tavok v1.0";
+const char* const MainWindow::welcome_primary = "Welcome to Tavok v" TAVOK_VERSION;
 const char* const MainWindow::welcome_secondary
     = "Stochastic multicriteria acceptability analysis with ELECTRE III and ELECTRE TRI.";
 

@@ -224,12 +224,13 @@ protected:
     bool on_quit_proxy(void* event);
     void on_menu_about();
     // Help, User Guide: opens the first of guide_places that exists with the
-    // desktop's viewer; a message box says when none exists or it cannot be
-    // opened.
+    // desktop's handler of its type (HTML: the web browser); a message box
+    // says when none exists, naming the places, or it cannot be opened.
     void on_menu_guide();
-    // Where the user guide may be, in order: installed under the prefix the
-    // program runs from (BINDIR/../DOCDIR/guide.md), then in the source tree
-    // the program was built from (for a program run from its build folder).
+    // Where the user guide (HTML) may be, in order: installed under the
+    // prefix the program runs from (BINDIR/../DOCDIR/guide.html), then in the
+    // build folder the program was built in, rendered there from the source
+    // tree's guide (for a program run from its build folder).
     static std::vector<std::string> default_guide_places();
     std::vector<std::string> guide_places = default_guide_places();
     void info_dialog(std::string message);

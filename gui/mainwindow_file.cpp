@@ -256,9 +256,9 @@ std::vector<std::string> MainWindow::default_guide_places()
     if (n > 0) {
         self[n] = '\0';
         const std::string bindir = Glib::path_get_dirname(self);
-        places.push_back(Glib::build_filename(Glib::path_get_dirname(bindir), TAVOK_INSTALL_DOCDIR, "guide.md"));
+        places.push_back(Glib::build_filename(Glib::path_get_dirname(bindir), TAVOK_INSTALL_DOCDIR, "guide.html"));
     }
-    places.push_back(Glib::build_filename(TAVOK_SOURCE_DIR, "docs", "guide.md"));
+    places.push_back(Glib::build_filename(TAVOK_BUILD_DOCS_DIR, "guide.html"));
     return places;
 }
 

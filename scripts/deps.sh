@@ -9,6 +9,8 @@ packages=(
   build-essential cmake pkg-config
   libgtkmm-2.4-dev            # the window: gtkmm 2.4 / GTK+ 2
   libcairo2-dev               # charts (image and SVG surfaces)
+  cmark                       # the user guide rendered as HTML
+  librsvg2-bin                # rsvg-convert: the icon's PNG sizes rendered from its SVG
 )
 # What the tests and benchmarks need besides.
 test_packages=(
@@ -24,6 +26,7 @@ test_packages=(
   valgrind                    # memcheck over a whole scripted analysis
   lld                         # the test builds link with it (several times faster)
   clang-format                # the format check
+  dpkg-dev lintian appstream  # the Debian package: its dependencies (shlibdeps) and checks
 )
 case "${1:-test}" in
   run) ;;

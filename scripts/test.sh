@@ -2,7 +2,8 @@
 # Installs what is missing, builds and runs every test, the quick tiers
 # first so that a fault shows early:
 #   0. the format check;
-#   1. the normal build (warnings as errors): unit, gui, fuzz and e2e tests;
+#   1. the normal build (warnings as errors): unit, gui, fuzz and e2e tests,
+#      and its Debian package made and checked (package) beside the e2e ones;
 #   2. the AddressSanitizer + UndefinedBehaviorSanitizer build: unit, gui
 #      and e2e tests with the sanitized libraries and program;
 #   3. the ThreadSanitizer build of the threaded harnesses (label tsan).
@@ -91,7 +92,7 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_REL
 echo "== normal build"
 phase "build build" cmake --build build -j"$jobs"
 build_behind build-asan
-run_tiers build 'unit|gui' 'fuzz|e2e'
+run_tiers build 'unit|gui' 'fuzz|e2e|package'
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 build_behind_done build-asan

@@ -16,6 +16,7 @@
 #include "performance_import.h"
 #include "results_text.h"
 #include "simulation.h"
+#include "tavok_version.h"
 
 #include <algorithm>
 #include <atomic>
@@ -65,7 +66,8 @@ const char* const USAGE
       "  --method M      the model's method: smaa-iii (the default), smaa-3 or smaa-tri\n"
       "  --save MODEL    where --import writes the model; the criteria get the default\n"
       "                  settings (UNIF, real, ascending, no thresholds)\n"
-      "  --help          show this text\n";
+      "  --help          show this text\n"
+      "  --version       show the version\n";
 
 // Everything the command line sets; new options add a field and a branch
 // in parse_options.
@@ -84,6 +86,7 @@ struct Options
     int method = SMAA_III;
     bool method_given = false;
     bool help = false;
+    bool version = false;
 };
 
 struct UsageError
@@ -186,11 +189,13 @@ Options parse_options(int argc, char** argv)
                 throw UsageError{"--method takes smaa-iii, smaa-3 or smaa-tri, not \"" + m + "\""};
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else {
             throw UsageError{"unknown option " + arg};
         }
     }
-    if (o.help)
+    if (o.help || o.version)
         return o;
     if (!o.import_path.empty() || !o.save_path.empty()) {
         if (o.import_path.empty() || o.save_path.empty())
@@ -370,6 +375,10 @@ int main(int argc, char** argv)
     }
     if (options.help) {
         std::cout << USAGE;
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "tavok-batch " TAVOK_VERSION "\n";
         return 0;
     }
     std::signal(SIGINT, on_interrupt);

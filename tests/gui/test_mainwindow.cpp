@@ -181,13 +181,13 @@ TEST_F(MainWindowTest, MenuHoldsTheStockItemsWithTheirAccelerators)
 // URI; no guide, or no viewer for it, is an error box naming the files.
 TEST_F(MainWindowTest, UserGuideOpensTheFirstGuideFoundOrSaysWhyNot)
 {
-    // Run from the build folder, the source tree's guide is found.
+    // Run from the build folder, the guide rendered there as HTML is found.
     const std::vector<std::string> defaults = window.guide_places;
     ASSERT_EQ(2u, defaults.size());
-    EXPECT_EQ(std::string(TAVOK_SOURCE_DIR) + "/docs/guide.md", defaults.back());
+    EXPECT_EQ(std::string(TAVOK_BINARY_DIR) + "/docs/guide.html", defaults.back());
     window.action_group->get_action("HelpGuide")->activate();
     ASSERT_EQ(1u, dialogs.shown_uris.size());
-    EXPECT_EQ(Glib::filename_to_uri(std::string(TAVOK_SOURCE_DIR) + "/docs/guide.md"), dialogs.shown_uris[0]);
+    EXPECT_EQ(Glib::filename_to_uri(std::string(TAVOK_BINARY_DIR) + "/docs/guide.html"), dialogs.shown_uris[0]);
     EXPECT_EQ(1u, dialogs.messages.size()); // the welcome box only
 
     const ScratchFolder dir;

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs the build into a temporary prefix and checks the result:
-#   - exactly the expected files: the two programs (executable), the desktop
-#     entry and icons, the file type, the example models and the user guide
-#     with its pictures, whatever build type is asked for;
+#   - exactly the expected files: the two programs (executable), their
+#     manual pages, the desktop entry, icons and AppStream description, the
+#     file type, the example models, the user guide (HTML) with its pictures,
+#     the copyright and changelog, whatever build type is asked for;
 #   - the desktop entry passes desktop-file-validate without a remark, and its
 #     program and icon are installed;
 #   - the file type is valid shared-mime-info XML, and update-mime-database
@@ -39,9 +40,17 @@ share="$prefix/$datadir"
         echo "$datadir/applications/tavok.desktop"
         echo "$datadir/icons/hicolor/scalable/apps/tavok.svg"
     fi
+    echo "$datadir/man/man1/tavok-batch.1.gz"
+    if [ "$with_window" = 1 ]; then
+        echo "$datadir/man/man1/tavok.1.gz"
+        echo "$datadir/metainfo/org.tavok.Tavok.metainfo.xml"
+        for size in 16 22 24 32 48 64 128 256; do echo "$datadir/icons/hicolor/${size}x$size/apps/tavok.png"; done
+    fi
     for f in "$examples"/*.tvk; do echo "$datadir/tavok/examples/${f##*/}"; done
-    for f in guide batch install performance; do echo "$datadir/doc/tavok/$f.md"; done
+    for f in guide batch install performance; do echo "$datadir/doc/tavok/$f.html"; done
     for f in "$examples"/../docs/images/*.png; do echo "$datadir/doc/tavok/images/${f##*/}"; done
+    echo "$datadir/doc/tavok/copyright"
+    echo "$datadir/doc/tavok/changelog.Debian.gz"
 } | sort >"$work/expected"
 (cd "$prefix" && find . -type f -o -type l) | sed 's|^\./||' | sort >"$work/installed"
 diff "$work/expected" "$work/installed" >"$work/files.diff" ||
@@ -56,7 +65,7 @@ for f in "$examples"/*.tvk; do
 done
 
 # Every picture the installed guide shows is installed next to it.
-for picture in $(grep -o '](images/[^)]*\.png)' "$share/doc/tavok/guide.md" 2>/dev/null | tr -d '()]' | sort -u); do
+for picture in $(grep -o 'src="images/[^"]*\.png"' "$share/doc/tavok/guide.html" 2>/dev/null | sed 's/^src="//; s/"$//' | sort -u); do
     [ -f "$share/doc/tavok/$picture" ] || fail "the installed guide shows $picture, which is not installed"
 done
 

@@ -10,8 +10,8 @@ namespace {
 std::string checked_name(const std::string& cell, const std::string& where, const std::string& fallback)
 {
     const std::string name = trimmed_cell(cell);
-    if (utf8_characters(name) > MAX_NAME_CHARS)
-        throw where + ": the name \"" + name + "\" is longer than " + std::to_string(MAX_NAME_CHARS) + " characters";
+    if (name.size() > static_cast<std::size_t>(MAX_NAME_BYTES))
+        throw where + ": the name \"" + name + "\" is longer than " + std::to_string(MAX_NAME_BYTES) + " bytes";
     return name.empty() ? fallback : name;
 }
 

@@ -30,7 +30,7 @@ struct PerformanceTable
 // The table in `bytes` (see delimited_text.h for the dialects read). At
 // least one alternative and one criterion, at most the model's limits;
 // every row has the header's cells (empty ones after them are ignored);
-// every cell is a number; names hold at most MAX_NAME_CHARS characters
+// every cell is a number; names hold at most MAX_NAME_BYTES bytes
 // (an empty name becomes the default one).
 PerformanceTable read_performance_table(const std::string& bytes);
 

@@ -100,13 +100,13 @@ void InputCriterionTable::create_criterion()
 
     // Initial texts and selections are made before connecting, so a new
     // criterion does not mark the table changed.
-    Gtk::Entry* name = new Gtk::Entry();
+    NameEntry* name = new NameEntry();
     name->set_width_chars(20);
-    name->set_max_length(30);
     char text[32];
     std::snprintf(text, sizeof text, "Criterion %d", no_crit);
     name->set_text(text);
     name->signal_changed().connect(sigc::bind(sigc::mem_fun(*this, &InputCriterionTable::on_name_change), index));
+    name->signal_too_long().connect(sigc::bind<0>(name_too_long.make_slot(), index));
 
     Gtk::ComboBoxText* type = create_typechooser(index);
 

@@ -106,7 +106,7 @@ bool MainWindow::focused_cell(ModelTable& table, int& row, int& column)
         column = left - 1;
         return true;
     };
-    const auto in_names = [&](const std::vector<Gtk::Entry*>& entries, ModelTable as) {
+    const auto in_names = [&](const std::vector<NameEntry*>& entries, ModelTable as) {
         for (std::size_t i = 0; i < entries.size(); ++i)
             if (entries[i] == focus) {
                 table = as;

@@ -66,6 +66,11 @@ TEST(DelimitedText, TablesThatCannotBeImportedSayWhere)
     std::string many = "x,a\n";
     for (int i = 0; i < 51; ++i)
         many += "alt" + std::to_string(i) + ",1\n";
+    // 128 letters of two bytes each: a name is limited in bytes, as in the
+    // model file.
+    std::string too_long;
+    for (int i = 0; i < 128; ++i)
+        too_long += "\xC3\xA9";
     std::string wide = "x";
     for (int i = 0; i < 21; ++i)
         wide += ",c" + std::to_string(i);
@@ -86,12 +91,14 @@ TEST(DelimitedText, TablesThatCannotBeImportedSayWhere)
         {"x,a\n\"A,1\n", "line 2: a quoted cell is not closed"},
         {many, "line 52: more than 50 alternatives; a model holds at most 50"},
         {wide + "\nA" + std::string(21 * 2, ',').substr(0, 21) + "\n", "line 1: 21 criteria; a model holds at most 20"},
-        {"x,a\nAn alternative name of more than thirty characters,1\n",
-         "line 2, column 1: the name \"An alternative name of more than thirty characters\" is longer than 30 "
-         "characters"},
+        {"x,a\n" + too_long + ",1\n", "line 2, column 1: the name \"" + too_long + "\" is longer than 255 bytes"},
+        {"x," + too_long + "\nA,1\n", "line 1, column 2: the name \"" + too_long + "\" is longer than 255 bytes"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.message, failure(c.text)) << c.text;
+    // The longest name is taken whole.
+    const std::string longest = std::string(253, 'a') + "\xC3\xA9";
+    EXPECT_EQ(std::vector<std::string>{longest}, read_performance_table("x,a\n" + longest + ",1\n").alternatives);
     // Empty cells after the last name are nothing; an empty name is the default one.
     const PerformanceTable t = read_performance_table("x,a,,\n,1,,\n");
     EXPECT_EQ(std::vector<std::string>{"a"}, t.criteria);

@@ -128,13 +128,10 @@ bool NumberEntry::is_acceptable(const Glib::ustring& text) const
         first = false;
     }
     double value = 0.0;
-    if (!read_number(text.raw(), value)) {
-        // Nothing to read yet ("", "-", ".") is fine; a number beyond the
-        // range of a double ("1e400", "1e-400") is not.
-        if (mantissa_digit)
-            return false;
-        value = 0.0;
-    }
+    // Nothing to read yet ("", "-", ".") is fine and reads 0; a number
+    // beyond the range of a double ("1e400", "1e-400") is not.
+    if (!read_number(text.raw(), value) && mantissa_digit)
+        return false;
     // The model file refuses such numbers, so a saved model could not be
     // opened again.
     if (!std::isfinite(value) || std::fabs(value) >= MAX_CELL_MAGNITUDE || value > maximum)

@@ -40,8 +40,10 @@ constexpr int MIN_ALTS = 1, MAX_ALTS = 50;
 constexpr int MIN_CRIT = 1, MAX_CRIT = 20;
 constexpr int MIN_CATS = 2, MAX_CATS = 20;
 
-// Most characters a name entry holds.
-constexpr int MAX_NAME_CHARS = 30;
+// Longest name of an alternative, category, profile or criterion, in bytes
+// of UTF-8: what a line of the model file holds, and so what the window,
+// CSV import and pasted tables take.
+constexpr int MAX_NAME_BYTES = 255;
 
 // Numbers of this magnitude or more do not fit a numeric entry of 50
 // characters; files and pasted or imported tables refuse them.

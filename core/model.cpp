@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -178,6 +179,22 @@ void set_criterion_type(Model& model, int index, int type)
     }
 }
 
+namespace {
+
+// `x` rounded to 15 significant digits, independent of the locale: 10 % of
+// 24 is 2.4 as one writes it, not the product's 2.4000000000000004, which
+// the window would show (and save) to the last digit.
+double decimal_rounded(double x)
+{
+    char buffer[32];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 15);
+    double rounded = x;
+    std::from_chars(buffer, r.ptr, rounded, std::chars_format::general);
+    return rounded;
+}
+
+} // namespace
+
 void fill_uncertainty_portions(const std::vector<int>& types, const MeasurementsBlock& values,
                                MeasurementsBlock& spreads, double portion)
 {
@@ -187,7 +204,7 @@ void fill_uncertainty_portions(const std::vector<int>& types, const Measurements
         if (types[c] == CRIT_ORDINAL || types[c] == CRIT_UNIF_DISCRETE)
             continue;
         for (int r = 0; r < values.rows(); ++r)
-            spreads.at(r, c) = std::fabs(values.at(r, c)) * portion;
+            spreads.at(r, c) = decimal_rounded(std::fabs(values.at(r, c)) * portion);
     }
 }
 

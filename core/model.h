@@ -212,7 +212,8 @@ ResizeLoss data_lost_by_resize(const Model& model, int no_alts, int no_crit, int
 
 // The uncertainty portion buttons: for every real and Gaussian column (by
 // `types`, the criteria's types), spreads(r, c) = |values(r, c)| x portion in
-// every row, so that an uncertainty is never negative (a run refuses
+// every row, rounded to 15 significant digits (2.4 for 10 % of 24, as one
+// writes it), so that an uncertainty is never negative (a run refuses
 // negative ones); discrete and ordinal columns are left as they are. The
 // two blocks have the same shape as `types`.
 void fill_uncertainty_portions(const std::vector<int>& types, const MeasurementsBlock& values,

@@ -25,7 +25,8 @@ const char* const SEED_SECTION = "seed";
 const char* const LONE_CR = "a line ends in a CR alone; the lines of a model file end in LF or CR LF";
 
 // Longest text line a name or the iterations field may have, in bytes.
-constexpr std::size_t MAX_TEXT = 255;
+constexpr std::size_t MAX_TEXT = MAX_NAME_BYTES;
+const std::string TOO_LONG = "longer than " + std::to_string(MAX_TEXT) + " bytes";
 // No valid number token is anywhere near this long.
 constexpr std::size_t MAX_TOKEN = 400;
 
@@ -186,18 +187,18 @@ public:
             if (s.size() >= 2 && s[s.size() - 2] == '\r')
                 fail(LONE_CR);
             if (s.size() > MAX_TEXT + 1) // room for a CR before the LF
-                fail("longer than 255 bytes");
+                fail(TOO_LONG);
         }
         if (!s.empty() && s.back() == '\r')
             s.pop_back();
         if (s.size() > MAX_TEXT)
-            fail("longer than 255 bytes");
+            fail(TOO_LONG);
         if (s.find('\0') != std::string::npos)
             fail("not valid text");
         // Latin-1 text grows in UTF-8; what is kept must fit the line again.
         std::string text = text_as_utf8(s);
         if (text.size() > MAX_TEXT)
-            fail("longer than 255 bytes in UTF-8");
+            fail(TOO_LONG + " in UTF-8");
         return text;
     }
 
@@ -265,7 +266,7 @@ void write_text(std::ostream& out, const std::string& s, const std::string& fall
 {
     const std::string text = clean_text(s, fallback);
     if (text.size() > MAX_TEXT)
-        throw std::string("write error: the name \"" + text.substr(0, 30) + "...\" is longer than 255 bytes");
+        throw "write error: the name \"" + text.substr(0, 30) + "...\" is " + TOO_LONG;
     out << text << '\n';
 }
 

@@ -19,9 +19,9 @@ std::string checked_name(const std::string& cell, const std::string& where, cons
     const int control = first_control_character(name);
     if (control >= 0)
         throw where + ": the name holds " + control_character_text(control);
-    if (utf8_characters(name) > MAX_NAME_CHARS)
-        throw where + ": the name \"" + cell_excerpt(name) + "\" is longer than " + std::to_string(MAX_NAME_CHARS)
-            + " characters";
+    if (name.size() > static_cast<std::size_t>(MAX_NAME_BYTES))
+        throw where + ": the name \"" + cell_excerpt(name) + "\" is longer than " + std::to_string(MAX_NAME_BYTES)
+            + " bytes";
     return name.empty() ? fallback : name;
 }
 

@@ -41,8 +41,8 @@ std::string read_table_file(const std::string& path);
 // The table in `bytes` (see delimited_text.h for the dialects read). At
 // least one alternative and one criterion, at most the model's limits;
 // every row has the header's cells (empty ones after them are ignored);
-// every cell is a number; names hold at most MAX_NAME_CHARS characters and
-// no control characters (an empty name becomes the default one). Messages
+// every cell is a number; names hold at most MAX_NAME_BYTES bytes and no
+// control characters (an empty name becomes the default one). Messages
 // quote at most 40 characters of a cell.
 PerformanceTable read_performance_table(const std::string& bytes);
 

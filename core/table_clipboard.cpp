@@ -15,7 +15,7 @@ enum class Cell {
     rank,     // a rank from 1 to the number of rows (ordinal criteria)
     unused,   // nothing: an ordinal criterion's uncertainty; any text is ignored
     optional, // a number or empty (a weight bound, absent when empty)
-    name      // a name of at most MAX_NAME_CHARS characters
+    name      // a name of at most MAX_NAME_BYTES bytes
 };
 
 // A name as one cell of copied text.
@@ -364,9 +364,9 @@ BlockPaste plan_paste(const Model& model, ModelTable table, int row, int column,
                 const int control = first_control_character(cell);
                 if (control >= 0)
                     throw where + "the name holds " + control_character_text(control) + ".";
-                if (utf8_characters(cell) > MAX_NAME_CHARS)
+                if (cell.size() > static_cast<std::size_t>(MAX_NAME_BYTES))
                     throw where + "the name \"" + cell_excerpt(cell) + "\" is longer than "
-                        + std::to_string(MAX_NAME_CHARS) + " characters.";
+                        + std::to_string(MAX_NAME_BYTES) + " bytes.";
                 p.names.push_back(cell.empty() ? s.row_default(target_row) : cell);
                 continue;
             }

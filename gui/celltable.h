@@ -7,6 +7,8 @@
 #ifndef TAVOK_GUI_CELLTABLE_H
 #define TAVOK_GUI_CELLTABLE_H
 
+#include "nameentry.h"
+
 #include <gtkmm/entry.h>
 #include <gtkmm/table.h>
 
@@ -50,12 +52,12 @@ Gtk::Widget* column_widget_of(Gtk::Table& grid, int column, TableCell cell);
 class EntryColumn : public CellTable
 {
 public:
-    explicit EntryColumn(const std::vector<Gtk::Entry*>& column) : entries(column) { }
+    explicit EntryColumn(const std::vector<NameEntry*>& column) : entries(column) { }
     std::optional<TableCell> cell_of(const Gtk::Widget& widget) const override;
     Gtk::Widget* widget_of(TableCell cell) override;
 
 private:
-    const std::vector<Gtk::Entry*>& entries;
+    const std::vector<NameEntry*>& entries;
 };
 
 #endif

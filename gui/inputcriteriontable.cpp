@@ -100,13 +100,13 @@ void InputCriterionTable::create_criterion()
 
     // Initial texts and selections are made before connecting, so a new
     // criterion does not mark the table changed.
-    Gtk::Entry* name = new Gtk::Entry();
+    NameEntry* name = new NameEntry();
     name->set_width_chars(20);
-    name->set_max_length(30);
     char text[32];
     std::snprintf(text, sizeof text, "Criterion %d", no_crit);
     name->set_text(text);
     name->signal_changed().connect(sigc::bind(sigc::mem_fun(*this, &InputCriterionTable::on_name_change), index));
+    name->signal_too_long().connect(sigc::bind<0>(name_too_long.make_slot(), index));
 
     Gtk::ComboBoxText* type = create_typechooser(index);
 
@@ -521,12 +521,9 @@ void InputCriterionTable::set_block(const CriteriaBlock& b)
         const CriterionRecord& c = b.criteria[i];
         // Start every record from "UNIF, real": a Gaussian or ordinal type
         // keeps what the previous type left, so after "UNIF, discrete" the
-        // scaling entries would floor the record's values and the
-        // proportional threshold types would be missing.
+        // scaling entries would stay integer-only and the proportional
+        // threshold types would be missing.
         type_choosers[i]->set_active(CRIT_UNIF_REAL);
-        indif_boxes[i]->set_block(c.indif);
-        pref_boxes[i]->set_block(c.pref);
-        veto_boxes[i]->set_block(c.veto);
         name_entries[i]->set_text(c.name);
         // A type the selector does not offer (ordinal while only cardinal
         // types are allowed) becomes "UNIF, real", as set_only_cardinal does.
@@ -539,6 +536,11 @@ void InputCriterionTable::set_block(const CriteriaBlock& b)
         const int th
             = c.threshold_type >= 0 && c.threshold_type < row_count(thtype_choosers[i]) ? c.threshold_type : -1;
         thtype_choosers[i]->set_active(th);
+        // The boxes last: the selectors' handlers set their integer mode and
+        // type from the criterion, the block's own flags and values win.
+        indif_boxes[i]->set_block(c.indif);
+        pref_boxes[i]->set_block(c.pref);
+        veto_boxes[i]->set_block(c.veto);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "celltable.h"
 #include "changetrackable.h"
 #include "model.h"
+#include "nameentry.h"
 #include "numberentry.h"
 #include "thresholdbox.h"
 
@@ -84,6 +85,11 @@ public:
     bool has_changed() const override;
     void clear_changed() override;
 
+    // Emitted with the criterion's index when its name entry refuses a text
+    // that would make the name too long, and the length in bytes it would
+    // have had.
+    sigc::signal<void, int, std::size_t>& signal_name_too_long() { return name_too_long; }
+
     // --- the model file's criteria block
     CriteriaBlock get_block() const;
     // Resizes the table, sets layout and only_cardinal, then every widget;
@@ -102,6 +108,8 @@ private:
     void remove_threshold_widgets(int index);
     void take_out(Gtk::Widget& w);
 
+    sigc::signal<void, int, std::size_t> name_too_long;
+
     int no_crit;
     int no_alts;
     bool thresholds;
@@ -118,7 +126,7 @@ private:
     Gtk::Label direction_label;
 
     // One element per criterion, in criterion order; all of size no_crit.
-    std::vector<Gtk::Entry*> name_entries;
+    std::vector<NameEntry*> name_entries;
     std::vector<Gtk::ComboBoxText*> type_choosers;
     std::vector<NumberEntry*> scale_min_entries;
     std::vector<NumberEntry*> scale_max_entries;

@@ -79,6 +79,7 @@ MainWindow::MainWindow(Dialogs& dialogs_)
     // 2. Closing from the title bar runs the quit logic; the worker wakes
     //    this thread through the dispatcher.
     signal_delete_event().connect(sigc::mem_fun(*this, &MainWindow::on_quit_proxy), true);
+    criteria_table.signal_name_too_long().connect(sigc::mem_fun(*this, &MainWindow::on_criterion_name_too_long));
     dispatcher.connect(sigc::mem_fun(*this, &MainWindow::update_runstatus));
     add(main_box);
     previous_page = 0;
@@ -127,11 +128,11 @@ MainWindow::~MainWindow()
     // Cut the page-switch connection first: removing pages while the
     // children are destroyed must not run the handler on half-destroyed pages.
     switch_page_connection.disconnect();
-    for (Gtk::Entry*& entry : altname_entries) {
+    for (NameEntry*& entry : altname_entries) {
         delete entry;
         entry = nullptr;
     }
-    for (Gtk::Entry*& entry : catname_entries) {
+    for (NameEntry*& entry : catname_entries) {
         delete entry;
         entry = nullptr;
     }

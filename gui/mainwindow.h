@@ -31,6 +31,7 @@
 #include "inputcriteriontable.h"
 #include "measurementstable.h"
 #include "method_pages.h"
+#include "nameentry.h"
 #include "model.h" // SmaaMethod, crittype
 #include "numberentry.h"
 #include "ordinalpreferencestable.h"
@@ -122,7 +123,11 @@ protected:
     // A new name entry as every name page holds it, connected to `on_changed`
     // before its text is set (so setting it runs the handler), packed into
     // `box` and shown. Owned by the caller's vector.
-    Gtk::Entry* create_name_entry(Gtk::VBox& box, const Glib::ustring& name, void (MainWindow::*on_changed)());
+    NameEntry* create_name_entry(Gtk::VBox& box, const Glib::ustring& name, void (MainWindow::*on_changed)());
+    // A name entry refused a text that would have made its name `bytes`
+    // long: says which name (mainwindow_flow.cpp).
+    void on_name_too_long(const NameEntry* entry, std::size_t bytes);
+    void on_criterion_name_too_long(int index, std::size_t bytes);
 
     // ---- method activation and page flow (mainwindow_flow.cpp)
     void activate_method_smaa2();
@@ -359,13 +364,13 @@ protected:
     Gtk::Frame altnames_frame;
     Gtk::VBox altnames_box;
     Gtk::ScrolledWindow altnames_scroll;
-    std::vector<Gtk::Entry*> altname_entries;
+    std::vector<NameEntry*> altname_entries;
     EntryColumn altname_cells{altname_entries};
     Gtk::Frame catnames_frame;
     Gtk::VBox catnames_box;
     Gtk::Label catnames_label;
     Gtk::ScrolledWindow catnames_scroll;
-    std::vector<Gtk::Entry*> catname_entries;
+    std::vector<NameEntry*> catname_entries;
     EntryColumn catname_cells{catname_entries};
 
     // ---- "Criteria" page

@@ -420,6 +420,28 @@ void MainWindow::on_catname_changed()
     set_changed();
 }
 
+void MainWindow::on_name_too_long(const NameEntry* entry, std::size_t bytes)
+{
+    const auto named = [&](const std::vector<NameEntry*>& entries, const char* kind) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i] == entry)
+                dialogs.inform(
+                    this, "The name is too long",
+                    name_too_long_text(kind + (" " + std::to_string(i + 1)) + " \"" + entry->get_text().raw() + "\"",
+                                       bytes));
+    };
+    named(altname_entries, "alternative");
+    named(catname_entries, "category");
+}
+
+void MainWindow::on_criterion_name_too_long(int index, std::size_t bytes)
+{
+    dialogs.inform(this, "The name is too long",
+                   name_too_long_text("criterion " + std::to_string(index + 1) + " \""
+                                          + criteria_table.get_name(index).raw() + "\"",
+                                      bytes));
+}
+
 void MainWindow::update_altnames()
 {
     if (!altnames_changed)

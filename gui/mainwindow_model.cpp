@@ -52,10 +52,10 @@ Model MainWindow::to_model()
     Model m;
     m.method = method;
     m.alt_names.reserve(altname_entries.size());
-    for (const Gtk::Entry* entry : altname_entries)
+    for (const NameEntry* entry : altname_entries)
         m.alt_names.push_back(entry->get_text());
     m.cat_names.reserve(catname_entries.size());
-    for (const Gtk::Entry* entry : catname_entries)
+    for (const NameEntry* entry : catname_entries)
         m.cat_names.push_back(entry->get_text());
 
     m.criteria = criteria_table.get_block();

@@ -153,14 +153,14 @@ void MainWindow::build_model_pages()
     build_result_views();
 }
 
-Gtk::Entry* MainWindow::create_name_entry(Gtk::VBox& box, const Glib::ustring& name, void (MainWindow::*on_changed)())
+NameEntry* MainWindow::create_name_entry(Gtk::VBox& box, const Glib::ustring& name, void (MainWindow::*on_changed)())
 {
-    auto* entry = new Gtk::Entry();
+    auto* entry = new NameEntry();
     entry->set_width_chars(20);
     // Connected before the text is set: the default name counts as an edit,
     // so the names are pushed into the tables when the page is first left.
     entry->signal_changed().connect(sigc::mem_fun(*this, on_changed));
-    entry->set_max_length(30);
+    entry->signal_too_long().connect(sigc::bind<0>(sigc::mem_fun(*this, &MainWindow::on_name_too_long), entry));
     entry->set_text(name);
     box.pack_start(*entry, Gtk::PACK_SHRINK, 5);
     entry->show();

@@ -1,12 +1,13 @@
 #include "numberentry.h"
 
+#include "codes.h"
+
 #include <glibmm/main.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <iomanip>
-#include <locale>
-#include <sstream>
+#include <string>
 
 NumberEntry::NumberEntry(bool negative_allowed_) : negative_allowed(negative_allowed_)
 {
@@ -29,59 +30,63 @@ NumberEntry::~NumberEntry()
     flash_timer.disconnect();
 }
 
-double NumberEntry::get_value() const
+namespace {
+
+// The number at the start of `text` as the model file reads numbers;
+// false when there is none or it is out of the range of a double.
+bool read_number(const std::string& text, double& value)
 {
-    std::istringstream in(get_text().raw());
-    in.imbue(std::locale::classic());
-    double value = 0.0;
-    if (!(in >> value))
-        return 0.0;
-    return value;
+    value = 0.0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    return r.ec == std::errc();
 }
 
-std::string NumberEntry::format_plain(double value, int digits)
+} // namespace
+
+double NumberEntry::get_value() const
+{
+    double value = 0.0;
+    return read_number(get_text().raw(), value) ? value : 0.0;
+}
+
+std::string NumberEntry::format_value(double value)
 {
     if (value == 0.0)
-        return "0"; // negative zero too
-    // Scientific form gives the rounded significant digits and the exponent;
-    // the plain text is then laid out by hand, so no exponent ever shows.
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << std::scientific << std::setprecision(digits - 1) << value;
-    std::string s = out.str(); // "-3.33333333333333e-01"
-    const bool negative = s[0] == '-';
-    if (negative)
-        s.erase(0, 1);
+        return std::signbit(value) ? "-0" : "0";
+    // The shortest digits that read back as the same double, with their
+    // exponent: "-1.4500000000000002e+03".
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    std::string s(buffer, r.ptr);
     const std::string::size_type e = s.find('e');
     const int exponent = std::stoi(s.substr(e + 1));
-    std::string mantissa = s.substr(0, e);
-    mantissa.erase(std::remove(mantissa.begin(), mantissa.end(), '.'), mantissa.end());
-    while (mantissa.size() > 1 && mantissa.back() == '0')
-        mantissa.pop_back();
+    if (exponent < -6 || exponent >= 21)
+        return s;
 
-    // value = 0.<mantissa> * 10^(exponent + 1)
+    const bool negative = s[0] == '-';
+    std::string digits = s.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+    // value = 0.<digits> * 10^(exponent + 1)
     const int int_digits = exponent + 1;
     std::string text;
     if (int_digits <= 0)
-        text = "0." + std::string(-int_digits, '0') + mantissa;
-    else if (int_digits >= static_cast<int>(mantissa.size()))
-        text = mantissa + std::string(int_digits - mantissa.size(), '0');
+        text = "0." + std::string(-int_digits, '0') + digits;
+    else if (int_digits >= static_cast<int>(digits.size()))
+        text = digits + std::string(int_digits - digits.size(), '0');
     else
-        text = mantissa.substr(0, int_digits) + "." + mantissa.substr(int_digits);
+        text = digits.substr(0, int_digits) + "." + digits.substr(int_digits);
     return negative ? "-" + text : text;
 }
 
 void NumberEntry::set_value(double value)
 {
-    if (discrete)
-        value = std::floor(value);
-    if (!std::isfinite(value))
+    if (!std::isfinite(value) || std::fabs(value) >= MAX_CELL_MAGNITUDE || value > maximum)
         return;
-    const std::string text = format_plain(value);
-    // The entry would cut a longer text short and so change the number.
-    if (static_cast<int>(text.size()) > max_chars)
-        return;
-    set_text(text); // validated like any edit
+    // An entry without negatives shows a negative zero as "0".
+    const double shown = !negative_allowed && value == 0.0 ? 0.0 : value;
+    setting_value = true;
+    set_text(format_value(shown)); // validated like any edit
+    setting_value = false;
 }
 
 void NumberEntry::set_discrete(bool discrete_)
@@ -95,28 +100,48 @@ void NumberEntry::set_discrete(bool discrete_)
 
 bool NumberEntry::is_acceptable(const Glib::ustring& text) const
 {
-    bool point_seen = false;
+    // [-] digits [. digits] [e [+|-] digits], every part possibly unfinished.
+    bool point_seen = false, exponent_seen = false, mantissa_digit = false;
+    gunichar previous = 0;
     bool first = true;
     for (const gunichar c : text) {
         if (c == '.') {
-            if (point_seen || discrete)
+            if (point_seen || exponent_seen)
                 return false;
             point_seen = true;
-        } else if (c == '-' && negative_allowed) {
-            if (!first)
+        } else if (c == 'e' || c == 'E') {
+            if (exponent_seen || !mantissa_digit)
                 return false;
-        } else if (c < '0' || c > '9') {
+            exponent_seen = true;
+        } else if (c == '-' || c == '+') {
+            // A leading minus, or the exponent's sign.
+            const bool exponent_sign = previous == 'e' || previous == 'E';
+            if (!exponent_sign && !(c == '-' && first && negative_allowed))
+                return false;
+        } else if (c >= '0' && c <= '9') {
+            if (!exponent_seen)
+                mantissa_digit = true;
+        } else {
             return false;
         }
+        previous = c;
         first = false;
     }
-    // A number that set_value could not show again (50 nines round to
-    // 1e50, 51 digits) would not come back from a saved model.
-    std::istringstream in(text.raw());
-    in.imbue(std::locale::classic());
     double value = 0.0;
-    if (in >> value && (static_cast<int>(format_plain(value).size()) > max_chars || value > maximum))
+    // Nothing to read yet ("", "-", ".") is fine and reads 0; a number
+    // beyond the range of a double ("1e400", "1e-400") is not.
+    if (!read_number(text.raw(), value) && mantissa_digit)
         return false;
+    // The model file refuses such numbers, so a saved model could not be
+    // opened again.
+    if (!std::isfinite(value) || std::fabs(value) >= MAX_CELL_MAGNITUDE || value > maximum)
+        return false;
+    if (discrete && !setting_value) {
+        // An edit of a value given with a fraction may take digits away.
+        const bool had_point = last_valid_text.find('.') != Glib::ustring::npos;
+        if (value != std::floor(value) || (point_seen && !had_point))
+            return false;
+    }
     return true;
 }
 

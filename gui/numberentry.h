@@ -1,14 +1,17 @@
 // NumberEntry: a one-line entry that only ever holds the text of a decimal
-// number (digits, at most one point, optionally one leading minus sign).
+// number (digits, at most one point, optionally one leading minus sign, and
+// optionally an exponent: "e" or "E", a sign and digits, as in "1e-300").
 //
 // Every change of the text is validated; a change that is not acceptable is
 // undone by restoring the last accepted text, and the entry says so: the
 // display bell sounds and the entry flashes. Listeners connected to
 // signal_changed() by the owner are told of every change, the undoing of a
-// rejected edit included. In discrete mode no decimal point is accepted.
-// A comma typed or pasted is taken as the decimal point (it is one in many
-// locales), so "12,5" reads 12.5, never 125. Reading and writing always use
-// the classic "C" number format.
+// rejected edit included. In discrete mode an edit must leave a whole
+// number and may not add a decimal point; a value given by set_value() is
+// shown as it is, so that a model holds what its file gives. A comma typed
+// or pasted is taken as the decimal point (it is one in many locales), so
+// "12,5" reads 12.5, never 125. Reading and writing always use the classic
+// "C" number format.
 //
 // GUI thread only: a run reads the numbers from the snapshot the window
 // takes of its tables.
@@ -27,8 +30,6 @@ public:
     static constexpr int max_chars = 50;
     // The entry is never narrower than this many characters.
     static constexpr int min_width_chars = 4;
-    // Significant digits that set_value() writes at most.
-    static constexpr int significant_digits = 15;
 
     // Starts with the text "0".
     explicit NumberEntry(bool negative_allowed);
@@ -37,14 +38,14 @@ public:
     ~NumberEntry() override;
 
     // The text read as a decimal number; 0.0 when it holds no number
-    // ("", "-", ".", "-.").
+    // ("", "-", ".", "-."). An unfinished exponent counts for nothing
+    // ("2e-" reads 2).
     double get_value() const;
 
-    // Writes the number in plain decimal notation (no exponent, at most 15
-    // significant digits, no trailing zeros); a discrete entry shows the
-    // floor as an integer. A number that cannot be shown (not finite, longer
-    // than max_chars, negative in an entry without negatives) leaves the
-    // text as it was.
+    // Writes format_value(value), in discrete mode too: get_value() then
+    // gives back exactly `value`. A number the entry does not take (not
+    // finite, of magnitude MAX_CELL_MAGNITUDE or more, above the maximum,
+    // negative in an entry without negatives) leaves the text as it was.
     void set_value(double value);
 
     // The largest value the entry takes (none by default): a change to a
@@ -58,9 +59,11 @@ public:
     // Edits refused so far (each sounded the bell and flashed the entry).
     int get_refusals() const { return refusals; }
 
-    // The plain decimal text of `value` with at most `digits` significant
-    // digits, independent of the C library's locale.
-    static std::string format_plain(double value, int digits = significant_digits);
+    // The shortest text that reads back as exactly `value`, independent of
+    // the C library's locale: plain decimal notation for magnitudes from
+    // 1e-6 up to below 1e21 ("1450.0000000000002", "0.000125"), exponent form
+    // otherwise ("1e-300", "-1e+49"). Zero is "0", negative zero "-0".
+    static std::string format_value(double value);
 
 protected:
     void on_changed() override;
@@ -76,6 +79,8 @@ private:
     bool negative_allowed;
     double maximum = HUGE_VAL;
     bool in_change = false;
+    // set_value() is writing: the discrete mode's rules for edits do not apply.
+    bool setting_value = false;
     Glib::ustring last_valid_text;
     bool discrete = false;
     int refusals = 0;

@@ -115,18 +115,16 @@ ThresholdBoxBlock ThresholdBox::get_block() const
 
 void ThresholdBox::set_block(const ThresholdBoxBlock& b)
 {
-    // The entries may still be integer-only from the box's previous state,
-    // which would floor (or refuse) the values of a real box: let them take
-    // the values as they are, and let the rebuild apply the block's mode
-    // (only to an enabled box, as for any switch to discrete).
-    base_entry.set_discrete(false);
-    limit_entry.set_discrete(false);
-    base_entry.set_value(b.base);
-    limit_entry.set_value(b.limit);
+    // The rebuild applies the block's integer mode to the entries (only to
+    // an enabled box, as for any switch to discrete) and floors what they
+    // hold; the values are written after it, as they are: a box holds what
+    // its file gives, a fraction in integer mode included.
     disabled = b.disabled;
     has_enable_button = b.has_enable_button;
     discrete = b.discrete;
     set_type(b.type);
+    base_entry.set_value(b.base);
+    limit_entry.set_value(b.limit);
 }
 
 std::ofstream& operator<<(std::ofstream& out, ThresholdBox& box)

@@ -70,6 +70,11 @@ TEST(DelimitedText, TablesThatCannotBeImportedSayWhere)
     std::string many = "x,a\n";
     for (int i = 0; i < 51; ++i)
         many += "alt" + std::to_string(i) + ",1\n";
+    // 128 letters of two bytes each: a name is limited in bytes, as in the
+    // model file.
+    std::string too_long;
+    for (int i = 0; i < 128; ++i)
+        too_long += "\xC3\xA9";
     std::string wide = "x";
     for (int i = 0; i < 21; ++i)
         wide += ",c" + std::to_string(i);
@@ -95,21 +100,23 @@ TEST(DelimitedText, TablesThatCannotBeImportedSayWhere)
         {"x;a\nA;-12345,6e-330\n", "line 2, column 2: \"-12345,6e-330\" is too close to 0 to be held as a number"},
         {"x,a\nA," + std::string(10 << 20, 'x') + "\n",
          "line 2, column 2: \"" + std::string(40, 'x') + "...\" is not a number"},
-        {"x,a\n\"\xC3\xA9" + std::string(60, 'e') + "\",1\n",
-         "line 2, column 1: the name \"\xC3\xA9" + std::string(39, 'e') + "...\" is longer than 30 characters"},
         // Control characters other than tabs and line breaks in names.
         {std::string("x,a\nA\0B,1\n", 11), "line 2, column 1: the name holds a control character (0x00)"},
         {"x,\"a\x01\"\nA,1\n", "line 1, column 2: the name holds a control character (0x01)"},
         {"x,a\x7F\nA,1\n", "line 1, column 2: the name holds a control character (0x7F)"},
-        {"x,a\nAn alternative name of more than thirty characters,1\n",
-         "line 2, column 1: the name \"An alternative name of more than thirty ...\" is longer than 30 "
-         "characters"},
+        {"x,a\n" + too_long + ",1\n",
+         "line 2, column 1: the name \"" + too_long.substr(0, 80) + "...\" is longer than 255 bytes"},
+        {"x," + too_long + "\nA,1\n",
+         "line 1, column 2: the name \"" + too_long.substr(0, 80) + "...\" is longer than 255 bytes"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.message, failure(c.text)) << c.text;
     // Numbers near the ends of a double's range are numbers.
     const PerformanceTable tiny = read_performance_table("x,a,b\nA,1e-320,-9.99e49\n");
     EXPECT_EQ((std::vector<double>{1e-320, -9.99e49}), tiny.values);
+    // The longest name is taken whole.
+    const std::string longest = std::string(253, 'a') + "\xC3\xA9";
+    EXPECT_EQ(std::vector<std::string>{longest}, read_performance_table("x,a\n" + longest + ",1\n").alternatives);
     // Empty cells after the last name are nothing; an empty name is the default one.
     const PerformanceTable t = read_performance_table("x,a,,\n,1,,\n");
     EXPECT_EQ(std::vector<std::string>{"a"}, t.criteria);

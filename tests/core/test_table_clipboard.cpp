@@ -218,9 +218,8 @@ TEST(BlockPaste, RefusedBlocksSayWhy)
         {ModelTable::exact_weights, 0, 0, "1e50\n",
          "Row 1, column 1 of the pasted block (\"Cost\", \"Weight\"): "
          "\"1e50\" is too large; a cell takes numbers below 1e50."},
-        {ModelTable::category_names, 0, 0, "Good\tA category name of more than 30 characters\n",
-         "Row 1, column 2 of the pasted block: the name \"A category name of more than 30 characte...\" is longer "
-         "than 30 characters."},
+        {ModelTable::category_names, 0, 0, "Good\t" + std::string(256, 'x') + "\n",
+         "Row 1, column 2 of the pasted block: the name \"" + std::string(40, 'x') + "...\" is longer than 255 bytes."},
         // Numbers beyond a double are too large or too small, not words;
         // a long cell is quoted in part.
         {ModelTable::measurements, 0, 0, "-1e400\n",
@@ -275,6 +274,8 @@ TEST(BlockPaste, WeightsBoundsAndNames)
     const Model alts = pasted(m, ModelTable::alternative_names, 0, 0, "West\nZ\xC3\xBCrich\n");
     EXPECT_EQ((std::vector<std::string>{"West", "Z\xC3\xBCrich", "East"}), alts.alt_names);
     EXPECT_EQ(alts.alt_names, alts.uncert.row_names);
+    const std::string longest(255, 'n'); // as long as the model file takes
+    EXPECT_EQ(longest, pasted(m, ModelTable::alternative_names, 0, 0, longest + "\n").alt_names[0]);
 }
 
 TEST(TableText, EveryTableCopiedAndPastedBackIsUnchanged)

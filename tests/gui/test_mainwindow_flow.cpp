@@ -488,8 +488,8 @@ TEST_F(MainWindowFlow, PortionButtonsFillUncertaintiesOfRealAndGaussianCriteriaO
     window.go_to(Page::criteria);
     window.go_to(Page::measurements);
     for (int k = 0; k < 3; ++k) {
-        window.meas_table.set_measurement(10, 0, k);
-        window.meas_table.set_measurement(-4, 2, k);
+        window.meas_table.set_measurement(24, 0, k);
+        window.meas_table.set_measurement(-7, 2, k);
         window.uncert_table.set_measurement(7, 0, k);
         window.profiles_table.set_measurement(10, 1, k);
         window.puncert_table.set_measurement(7, 1, k);
@@ -502,25 +502,27 @@ TEST_F(MainWindowFlow, PortionButtonsFillUncertaintiesOfRealAndGaussianCriteriaO
         double real_row2; // a negative measurement: a portion of its size
     };
     const Case cases[] = {
-        {window.iuc_20_button, 2, 0.8},
-        {window.iuc_10_button, 1, 0.4},
-        {window.iuc_5_button, 0.5, 0.2},
+        {window.iuc_20_button, 4.8, 1.4},
+        {window.iuc_10_button, 2.4, 0.7},
+        {window.iuc_5_button, 1.2, 0.35},
         {window.iuc_reset_button, 0, 0},
     };
+    // The portions as one writes them (the products are 4.800000000000001,
+    // 1.4000000000000001, ...): the window shows and saves every digit.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button.get_label());
         c.button.clicked();
-        EXPECT_DOUBLE_EQ(c.real_row0, window.uncert_table.get_measurement(0, 0));
-        EXPECT_DOUBLE_EQ(c.real_row0, window.uncert_table.get_measurement(0, 2));
-        EXPECT_DOUBLE_EQ(c.real_row2, window.uncert_table.get_measurement(2, 0));
+        EXPECT_EQ(c.real_row0, window.uncert_table.get_measurement(0, 0));
+        EXPECT_EQ(c.real_row0, window.uncert_table.get_measurement(0, 2));
+        EXPECT_EQ(c.real_row2, window.uncert_table.get_measurement(2, 0));
         EXPECT_EQ(7, window.uncert_table.get_measurement(0, 1)); // discrete: untouched
     }
 
     // The profile page does the same from the profile measurements.
     window.ipuc_20_button.clicked();
-    EXPECT_DOUBLE_EQ(2, window.puncert_table.get_measurement(1, 0));
+    EXPECT_EQ(2, window.puncert_table.get_measurement(1, 0));
     EXPECT_EQ(7, window.puncert_table.get_measurement(1, 1));
-    EXPECT_DOUBLE_EQ(2, window.puncert_table.get_measurement(1, 2));
+    EXPECT_EQ(2, window.puncert_table.get_measurement(1, 2));
 }
 
 TEST_F(MainWindowFlow, PortionButtonsLeaveOrdinalCriteriaAlone)

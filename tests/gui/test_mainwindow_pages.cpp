@@ -19,22 +19,64 @@ protected:
     WindowProbe window{dialogs};
 };
 
-TEST_F(MainWindowPages, NameEntriesHoldDefaultNamesUpToThirtyCharacters)
+// A name entry takes names as long as the model file does (255 bytes of
+// UTF-8, whatever the letters) and refuses a longer one whole, typed or
+// pasted, saying which name it was.
+TEST_F(MainWindowPages, NameEntriesHoldDefaultNamesAndRefuseNamesLongerThanTheFileTakes)
 {
+    // The name entry of criterion `i` in the criteria table's first column.
+    const auto criterion_entry = [&](int i) -> NameEntry* {
+        for (Gtk::Widget* w : window.criteria_table.get_children()) {
+            guint left = 0, top = 0;
+            gtk_container_child_get(GTK_CONTAINER(window.criteria_table.gobj()), w->gobj(), "left-attach", &left,
+                                    "top-attach", &top, nullptr);
+            if (left == 0 && top == static_cast<guint>(i + 1))
+                return dynamic_cast<NameEntry*>(w);
+        }
+        return nullptr;
+    };
     struct Case
     {
-        std::vector<Gtk::Entry*>& entries;
+        std::vector<NameEntry*> entries;
         const char* prefix;
+        const char* which;
     };
-    const Case cases[] = {{window.altname_entries, "Alternative "}, {window.catname_entries, "Category "}};
+    const Case cases[]
+        = {{window.altname_entries, "Alternative ", "alternative 2 \"Alternative 2\""},
+           {window.catname_entries, "Category ", "category 2 \"Category 2\""},
+           {{criterion_entry(0), criterion_entry(1), criterion_entry(2)}, "Criterion ", "criterion 2 \"Criterion 2\""}};
+    std::string umlauts; // 254 bytes
+    for (int i = 0; i < 127; ++i)
+        umlauts += "\xC3\xBC";
     for (const Case& c : cases) {
-        ASSERT_EQ(3u, c.entries.size()) << c.prefix;
+        SCOPED_TRACE(c.prefix);
+        ASSERT_EQ(3u, c.entries.size());
         for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(c.entries[i]);
             EXPECT_EQ(c.prefix + std::to_string(i + 1), c.entries[i]->get_text().raw());
             EXPECT_EQ(20, c.entries[i]->get_width_chars());
         }
-        c.entries[0]->set_text(std::string(40, 'x'));
-        EXPECT_EQ(std::string(30, 'x'), c.entries[0]->get_text().raw()) << c.prefix;
+        NameEntry& e = *c.entries[0];
+        e.set_text(std::string(255, 'x'));
+        EXPECT_EQ(std::string(255, 'x'), e.get_text().raw());
+        e.set_text(umlauts + "x");
+        EXPECT_EQ(umlauts + "x", e.get_text().raw());
+
+        // One more byte, typed at the end: refused, with a message.
+        const std::size_t shown = dialogs.messages.size();
+        int position = e.get_text_length();
+        e.insert_text("y", 1, position);
+        EXPECT_EQ(umlauts + "x", e.get_text().raw());
+        // A longer text in place of the second name: that name stays whole.
+        NameEntry& second = *c.entries[1];
+        second.set_text(umlauts + "\xC3\xBC");
+        EXPECT_EQ(c.prefix + std::string("2"), second.get_text().raw());
+        ASSERT_EQ(shown + 2, dialogs.messages.size());
+        EXPECT_EQ("The name is too long", dialogs.messages.back().primary);
+        EXPECT_EQ("The name of " + std::string(c.which)
+                      + " would take 256 bytes; a name takes at most 255 bytes of UTF-8 (a letter outside ASCII "
+                        "takes two to four). The name is kept as it was.",
+                  dialogs.messages.back().secondary.raw());
     }
 }
 

@@ -1,13 +1,14 @@
 // NumberEntry and ChangeTrackable: which texts an entry accepts (edits are
 // whole new texts, as the "changed" signal sees them), how numbers are
-// written and read back in plain "C" notation, integer mode, the width rule,
-// and that owners hear of every change, refused ones included.
+// written in "C" notation and read back to the last bit, integer mode, the
+// width rule, and that owners hear of every change, refused ones included.
 #include "changetrackable.h"
 #include "numberentry.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -25,21 +26,48 @@ TEST(NumberEntry, AcceptsOnlyDecimalNumberTexts)
         const char* shown;
     };
     const Case cases[] = {
-        {true, false, "1.2", "1.2.", "1.2"},                                    // second point
-        {true, false, "1.2", "1..2", "1.2"},  {true, false, "", "-", "-"},      // minus into an empty entry
-        {true, false, "5", "-5", "-5"},                                         // minus placed first
-        {true, false, "5", "5-", "5"},                                          // minus after a digit
-        {true, false, "-", "--", "-"},                                          // second minus
-        {false, false, "", "-", ""},                                            // no negatives
-        {false, false, "5", "-5", "5"},       {true, false, "12", "12a", "12"}, // letters anywhere
-        {true, false, "12", "a12", "12"},     {true, false, "1", "1e5", "1"},   // no exponent typed
-        {true, false, "1", "1+", "1"},        {true, false, "1", "1,5", "1.5"}, // a comma is the decimal point
-        {true, false, "1.2", "1.2,", "1.2"},  {true, true, "3", "3,5", "3"},    {true, false, "1", "1 ", "1"},
+        {true, false, "1.2", "1.2.", "1.2"}, // second point
+        {true, false, "1.2", "1..2", "1.2"},
+        {true, false, "", "-", "-"},    // minus into an empty entry
+        {true, false, "5", "-5", "-5"}, // minus placed first
+        {true, false, "5", "5-", "5"},  // minus after a digit
+        {true, false, "-", "--", "-"},  // second minus
+        {false, false, "", "-", ""},    // no negatives
+        {false, false, "5", "-5", "5"},
+        {true, false, "12", "12a", "12"}, // letters anywhere
+        {true, false, "12", "a12", "12"},
+        {true, false, "1", "1e5", "1e5"}, // an exponent
+        {true, false, "1", "1+", "1"},
+        {true, false, "1", "1,5", "1.5"}, // a comma is the decimal point
+        {true, false, "1.2", "1.2,", "1.2"},
+        {true, true, "3", "3,5", "3"},
+        {true, false, "1", "1 ", "1"},
         {true, false, "1", "1\xd9\xa1", "1"}, // non-ASCII digit
         {true, true, "3", "3.", "3"},         // discrete: no point
-        {true, true, "3", "3.5", "3"},        {true, true, "3", "-35", "-35"},  {true, false, "12", "", ""}, // empty
+        {true, true, "3", "3.5", "3"},
+        {true, true, "3", "-35", "-35"},
+        {true, false, "12", "", ""}, // empty
         {true, false, "", ".", "."}, // incomplete numbers pass
-        {true, false, "-", "-.", "-."},       {true, false, "5", "5.", "5."},   {true, false, "0", "007.50", "007.50"},
+        {true, false, "-", "-.", "-."},
+        {true, false, "5", "5.", "5."},
+        {true, false, "0", "007.50", "007.50"},
+        {true, false, "1", "1e", "1e"},
+        {true, false, "1e", "1e-", "1e-"},
+        {true, false, "1e-", "1e-7", "1e-7"},
+        {true, false, "1.5", "1.5E+3", "1.5E+3"},
+        {true, false, "-2", "-2e-300", "-2e-300"},
+        {true, false, "", "e", ""},
+        {true, false, "-", "-e5", "-"}, // an exponent needs a digit before
+        {true, false, "1e5", "1e5e", "1e5"},
+        {true, false, "1e5", "1e5.", "1e5"},
+        {true, false, "1e", "1e--", "1e"},
+        {true, false, "1", "1+5", "1"},
+        {false, false, "1e", "1e-5", "1e-5"},           // an exponent's minus
+        {true, false, "1e30", "1e300", "1e30"},         // beyond the model file's range
+        {true, false, "1e-30", "1e-400", "1e-30"},      // below the smallest double
+        {true, false, "1e-30", "4.9e-324", "4.9e-324"}, // the smallest double
+        {true, true, "3", "3e2", "3e2"},
+        {true, true, "3", "3e-1", "3"}, // discrete: whole numbers only
     };
     for (const Case& c : cases) {
         NumberEntry e(c.negative_allowed);
@@ -100,7 +128,9 @@ TEST(NumberEntry, DecimalCommaIsThePointAndRefusedKeysAreNeverSilent)
     EXPECT_DOUBLE_EQ(12.5, e.get_value());
 }
 
-TEST(NumberEntry, SetValueWritesPlainDecimalAndGetValueReadsItBack)
+// The shortest text that reads back as the same double: plain from 1e-6 to
+// below 1e21, with an exponent beyond; get_value() gives every bit back.
+TEST(NumberEntry, SetValueWritesTheShortestTextAndGetValueReadsItBackExactly)
 {
     struct Case
     {
@@ -109,26 +139,34 @@ TEST(NumberEntry, SetValueWritesPlainDecimalAndGetValueReadsItBack)
     };
     const Case cases[] = {
         {0.0, "0"},
-        {-0.0, "0"},
+        {-0.0, "-0"},
         {0.1, "0.1"},
         {100.0, "100"},
-        {1.0, "1"},
         {-2.5, "-2.5"},
         {1234567.0, "1234567"},
         {0.00001, "0.00001"},
-        {1.0 / 3.0, "0.333333333333333"},
-        {0.1 + 0.2, "0.3"},
-        {-1.0 / 3.0, "-0.333333333333333"},
-        {123456789012345678.0, "123456789012346000"}, // 15 significant digits
+        {1.0 / 3.0, "0.3333333333333333"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1450.0000000000002, "1450.0000000000002"},
+        {123456789012345678.0, "123456789012345680"},
         {1e20, "100000000000000000000"},
-        {0.9999999999999999, "1"}, // rounds up a digit
-        {12.5e-10, "0.00000000125"},
+        {1e21, "1e+21"},
+        {0.9999999999999999, "0.9999999999999999"},
+        {0.000001, "0.000001"},
+        {12.5e-10, "1.25e-09"},
+        {-1e49, "-1e+49"},
+        {std::nextafter(1e50, 0.0), "9.999999999999999e+49"}, // the largest the model file takes
+        {1e-48, "1e-48"},
+        {-1e-300, "-1e-300"},
+        {4.9406564584124654e-324, "5e-324"}, // the smallest double
+        {2.2250738585072014e-308, "2.2250738585072014e-308"},
     };
     for (const Case& c : cases) {
         NumberEntry e(true);
         e.set_value(c.value);
         EXPECT_EQ(c.text, e.get_text()) << "set_value(" << c.value << ")";
-        EXPECT_DOUBLE_EQ(std::stod(c.text), e.get_value()) << c.text;
+        const double back = e.get_value();
+        EXPECT_EQ(0, std::memcmp(&back, &c.value, sizeof back)) << c.text << " reads " << back;
     }
 }
 
@@ -153,7 +191,7 @@ TEST(NumberEntry, GetValueOfIncompleteTexts)
 TEST(NumberEntry, SetValueThatCannotBeShownKeepsThePreviousText)
 {
     const double inf = std::numeric_limits<double>::infinity();
-    const double cases[] = {1e60, 1e-60, inf, -inf, std::nan("")};
+    const double cases[] = {1e60, 1e50, -1e50, inf, -inf, std::nan("")};
     for (double v : cases) {
         NumberEntry e(true);
         e.set_value(4.25);
@@ -165,21 +203,19 @@ TEST(NumberEntry, SetValueThatCannotBeShownKeepsThePreviousText)
     positive.set_value(-1.0);
     EXPECT_EQ("2", positive.get_text());
 
-    // The longest numbers that fit are written in full, never cut short.
-    NumberEntry e(true);
-    e.set_value(-1e48);
-    EXPECT_EQ(50u, e.get_text().size());
-    EXPECT_EQ(-1e48, e.get_value());
-
-    // Fifty nines are 1e50 as a double, which no entry could show again
-    // (51 digits), so a saved model would not give it back: refused.
+    // Fifty nines are 1e50 as a double, which the model file refuses, so a
+    // saved model could not be opened again: refused.
     NumberEntry big(true);
     big.set_text(std::string(49, '9'));
     big.set_text(std::string(50, '9'));
     EXPECT_EQ(std::string(49, '9'), big.get_text());
 }
 
-TEST(NumberEntry, DiscreteModeFloors)
+// Switching integer mode on floors what the entry holds; a value given
+// afterwards is shown as it is (a model's file may hold a fraction there,
+// which the check before a run refuses), but an edit may only take digits
+// of its fraction away.
+TEST(NumberEntry, DiscreteModeFloorsWhenSwitchedOnAndTakesGivenValuesAsTheyAre)
 {
     struct Case
     {
@@ -198,10 +234,16 @@ TEST(NumberEntry, DiscreteModeFloors)
 
     NumberEntry e(true);
     e.set_discrete(true);
-    e.set_value(7.99);
-    EXPECT_EQ("7", e.get_text());
-    e.set_value(-0.25);
-    EXPECT_EQ("-1", e.get_text());
+    e.set_value(40.5);
+    EXPECT_EQ("40.5", e.get_text());
+    EXPECT_EQ(40.5, e.get_value());
+    e.set_text("40.55"); // typing a fraction
+    EXPECT_EQ("40.5", e.get_text());
+    e.set_text("40."); // taking it away
+    EXPECT_EQ("40.", e.get_text());
+    e.set_text("40");
+    e.set_text("40."); // a point is not typed into a whole number
+    EXPECT_EQ("40", e.get_text());
     e.set_value(1e20);
     EXPECT_EQ("100000000000000000000", e.get_text());
 

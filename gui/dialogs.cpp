@@ -95,6 +95,8 @@ FileChoice GtkDialogs::choose_file(Gtk::Window* parent, const FileRequest& reque
         filters.emplace_back(new Gtk::FileFilter);
         filters.back()->set_name(filter_spec.name);
         filters.back()->add_pattern(filter_spec.pattern);
+        if (!filter_spec.other_pattern.empty())
+            filters.back()->add_pattern(filter_spec.other_pattern);
         dialog.add_filter(*filters.back());
     }
     if (!request.initial_filename.empty()) {

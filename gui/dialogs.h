@@ -36,11 +36,13 @@ using OwnButtons = std::vector<std::pair<Glib::ustring, int>>;
 // The answers to "Save changes to "NAME" before closing?".
 enum class SaveChoice { discard, cancel, save };
 
-// A file type filter of a file chooser, e.g. { "Tavok Files", "*.tvk" }.
+// A file type filter of a file chooser, e.g. { "Tavok Files", "*.tvk" }; a
+// second pattern, where given, widens it ({ "Tables", "*.csv", "*.tsv" }).
 struct FileFilterSpec
 {
     Glib::ustring name;
     Glib::ustring pattern;
+    Glib::ustring other_pattern = Glib::ustring();
 };
 
 // A file chooser: open or save, its title and filters (the first is active).

@@ -10,7 +10,7 @@ namespace {
 const char* const paste_primary = "The block cannot be pasted";
 const char* const import_primary = "The table cannot be imported";
 
-const FileFilterSpec csv_filter{"CSV files", "*.csv"};
+const FileFilterSpec csv_filter{"CSV and TSV files", "*.csv", "*.tsv"};
 const FileFilterSpec any_filter{"Any files", "*"};
 
 // Whether `text` is more than one cell: it has a tab or a line break before
@@ -34,7 +34,9 @@ void EditCommands::add_actions(const Glib::RefPtr<Gtk::ActionGroup>& group)
     group->add(Gtk::Action::create("EditMenu", "_Edit"));
     undo_action_ = Gtk::Action::create("EditUndo", Gtk::Stock::UNDO);
     group->add(undo_action_, Gtk::AccelKey("<control>z"), sigc::mem_fun(*this, &EditCommands::undo));
-    undo_action_->set_sensitive(false);
+    redo_action_ = Gtk::Action::create("EditRedo", Gtk::Stock::REDO);
+    group->add(redo_action_, Gtk::AccelKey("<shift><control>z"), sigc::mem_fun(*this, &EditCommands::redo));
+    update_actions();
     group->add(Gtk::Action::create("EditPaste", Gtk::Stock::PASTE), Gtk::AccelKey("<control>v"),
                sigc::mem_fun(*this, &EditCommands::paste));
     group->add(Gtk::Action::create("EditCopyTable", "Copy _table"), sigc::mem_fun(*this, &EditCommands::copy_table));
@@ -113,38 +115,69 @@ bool EditCommands::paste_text(const std::string& text)
     // and columns get what the window gives them there.
     Model after = question.empty() ? before : host.grown_model(block.no_alts, block.no_crit, block.no_cats);
     apply_paste(after, block);
-    replace_model(before, after);
+    replace_model(before, after,
+                  "paste of " + std::to_string(block.rows) + " x " + std::to_string(block.columns) + " cells");
     focus_cell(table, cell);
     return true;
 }
 
-void EditCommands::replace_model(const Model& before, const Model& after)
+void EditCommands::replace_model(const Model& before, const Model& after, const std::string& what)
 {
     host.show_edited_model(after);
     undo_model = before;
     undone_model = after;
-    undo_action_->set_sensitive(true);
+    edit_name = what;
+    undone = false;
+    update_actions();
 }
 
 void EditCommands::forget_undo()
 {
-    undo_action_->set_sensitive(false);
     undo_model = undone_model = Model();
+    edit_name.clear();
+    undone = false;
+    update_actions();
+}
+
+void EditCommands::update_actions()
+{
+    undo_action_->set_sensitive(!edit_name.empty() && !undone);
+    redo_action_->set_sensitive(!edit_name.empty() && undone);
+    undo_action_->property_label()
+        = undo_action_->get_sensitive() ? Glib::ustring("_Undo " + edit_name) : Glib::ustring("_Undo");
+    redo_action_->property_label()
+        = redo_action_->get_sensitive() ? Glib::ustring("_Redo " + edit_name) : Glib::ustring("_Redo");
+}
+
+bool EditCommands::step(const Model& expected, const Model& to, const std::string& question)
+{
+    host.commit_current_page();
+    if (host.to_model() != expected
+        && !dialogs.ask_yes_no(&window, question, "The model has changed since; those changes are taken back too."))
+        return false;
+    host.end_run(false);
+    host.show_edited_model(to);
+    return true;
 }
 
 void EditCommands::undo()
 {
-    if (!undo_action_->get_sensitive())
+    if (edit_name.empty() || undone)
         return;
-    host.commit_current_page();
-    if (host.to_model() != undone_model
-        && !dialogs.ask_yes_no(&window, "Undo the last paste or import?",
-                               "The model has changed since; those changes are taken back too."))
+    if (!step(undone_model, undo_model, "Undo the " + edit_name + "?"))
         return;
-    host.end_run(false);
-    const Model before = undo_model;
-    forget_undo();
-    host.show_edited_model(before);
+    undone = true;
+    update_actions();
+}
+
+void EditCommands::redo()
+{
+    if (edit_name.empty() || !undone)
+        return;
+    if (!step(undo_model, undone_model, "Redo the " + edit_name + "?"))
+        return;
+    undone = false;
+    update_actions();
 }
 
 // ---- copy
@@ -185,16 +218,18 @@ void EditCommands::import_performance()
     import_table(
         "Choose a performance table to import",
         [](const Model& model, const PerformanceTable& table) { return import_performance_table(model, table); },
-        Page::measurements);
+        Page::measurements, "import of a performance table");
 }
 
 void EditCommands::import_uncertainties()
 {
-    import_table("Choose a table of uncertainties to import", ::import_uncertainties, Page::uncertainties);
+    import_table("Choose a table of uncertainties to import", ::import_uncertainties, Page::uncertainties,
+                 "import of uncertainties");
 }
 
 void EditCommands::import_table(const Glib::ustring& title,
-                                const std::function<Model(const Model&, const PerformanceTable&)>& import, Page page)
+                                const std::function<Model(const Model&, const PerformanceTable&)>& import, Page page,
+                                const std::string& what)
 {
     if (!host.method_chosen()) {
         dialogs.inform(&window, import_primary, "Choose a method first.");
@@ -220,6 +255,6 @@ void EditCommands::import_table(const Glib::ustring& title,
         return;
     }
     host.end_run(performance); // the figures shown were of the model replaced
-    replace_model(before, after);
+    replace_model(before, after, what);
     host.show_page(page);
 }

@@ -1,7 +1,8 @@
 // EditCommands: the Edit menu and the File menu's imports. A block on the
 // clipboard pasted at the focused cell, a table copied for a spreadsheet,
 // performance tables and uncertainties imported from CSV files, and Undo
-// of the last paste or import.
+// and Redo of the last paste or import, named in the menu ("Undo paste of
+// 12 x 6 cells").
 //
 // Every rule (what a block may hold, which header is left out, the question
 // before growing, the messages) is the core's (table_clipboard.h,
@@ -79,9 +80,13 @@ public:
     // Edit, Undo (Ctrl+Z): the model as it was before the last paste or
     // import; asks first when it has changed since.
     void undo();
-    // Nothing to undo (another model is on screen).
+    // Edit, Redo (Shift+Ctrl+Z): the paste or import undone, again; asks
+    // first when the model has changed since the Undo.
+    void redo();
+    // Nothing to undo or redo (another model is on screen).
     void forget_undo();
     const Glib::RefPtr<Gtk::Action>& undo_action() const { return undo_action_; }
+    const Glib::RefPtr<Gtk::Action>& redo_action() const { return redo_action_; }
 
 private:
     // The table and its cell that hold the focus, on the page shown.
@@ -92,18 +97,27 @@ private:
     // the file cannot be read as a table (then the user has been told why).
     bool choose_table(const Glib::ustring& title, PerformanceTable& table);
     // File, Import ...: the table chosen by `title` through `import` into
-    // the model, then `page` shown.
+    // the model, then `page` shown; `what` names it for Undo.
     void import_table(const Glib::ustring& title,
-                      const std::function<Model(const Model&, const PerformanceTable&)>& import, Page page);
-    // Shows `after`, marks the model changed and keeps `before` for Undo.
-    void replace_model(const Model& before, const Model& after);
+                      const std::function<Model(const Model&, const PerformanceTable&)>& import, Page page,
+                      const std::string& what);
+    // Shows `after`, marks the model changed and keeps `before` for Undo of
+    // `what` ("paste of 12 x 6 cells").
+    void replace_model(const Model& before, const Model& after, const std::string& what);
+    // Undo and Redo: `to` in place of the model, after the question when the
+    // model is no longer `expected`.
+    bool step(const Model& expected, const Model& to, const std::string& question);
+    // The actions' labels and sensitivity for what can be undone or redone.
+    void update_actions();
 
     Gtk::Window& window;
     Dialogs& dialogs;
     EditHost& host;
-    Glib::RefPtr<Gtk::Action> undo_action_;
-    Model undo_model;   // before the last paste or import
-    Model undone_model; // right after it
+    Glib::RefPtr<Gtk::Action> undo_action_, redo_action_;
+    Model undo_model;      // before the last paste or import
+    Model undone_model;    // right after it
+    std::string edit_name; // "paste of 12 x 6 cells"; empty: nothing to undo or redo
+    bool undone = false;   // the edit was undone: Redo, not Undo, is offered
 };
 
 #endif

@@ -221,14 +221,15 @@ void HeadedGrid::on_size_allocate(Gtk::Allocation& allocation)
     update_scroll_bars();
 }
 
-// As a scrolled window does: the wheel moves the vertical bar, or the
-// horizontal one where there is no vertical; by the toolkit's step. At the
-// end the cells can go, the event goes on to the page around the grid, so
-// that the wheel also reaches the tables stacked under this one.
+// The wheel up and down moves the vertical bar, left and right the
+// horizontal one, by the toolkit's step. Where the cells cannot go further
+// that way (a table wider than its view but not taller, too), the event goes
+// on to the page around the grid, so that the wheel scrolls the page over
+// such a table and reaches the tables stacked under this one.
 bool HeadedGrid::on_scroll_event(GdkEventScroll* event)
 {
     const bool up_down = event->direction == GDK_SCROLL_UP || event->direction == GDK_SCROLL_DOWN;
-    Gtk::Adjustment& a = up_down && can_scroll(vadjustment) ? vadjustment : hadjustment;
+    Gtk::Adjustment& a = up_down ? vadjustment : hadjustment;
     const double lower = a.get_lower(), upper = a.get_upper() - a.get_page_size();
     const bool back = event->direction == GDK_SCROLL_UP || event->direction == GDK_SCROLL_LEFT;
     if (!can_scroll(a) || (back && a.get_value() <= lower) || (!back && a.get_value() >= upper))

@@ -59,7 +59,9 @@ int main(int argc, char* argv[])
         return 2;
     }
     {
-        MainWindow window; // returns once the welcome box is closed
+        // A model named on the command line is opened at once, without the
+        // welcome box; otherwise this returns once the box is closed.
+        MainWindow window(argc < 2);
         if (argc == 2)
             window.open_at_start(argv[1]);
         Gtk::Main::run(window); // until the window is hidden

@@ -27,6 +27,7 @@ const char* const MainWindow::ui_description = "<ui>"
                                                "    </menu>"
                                                "    <menu action='EditMenu'>"
                                                "      <menuitem action='EditUndo'/>"
+                                               "      <menuitem action='EditRedo'/>"
                                                "      <menuitem action='EditPaste'/>"
                                                "      <menuitem action='EditCopyTable'/>"
                                                "    </menu>"
@@ -53,13 +54,13 @@ GtkDialogs& real_dialogs()
 }
 } // namespace
 
-MainWindow::MainWindow() : MainWindow(real_dialogs())
+MainWindow::MainWindow(bool greet) : MainWindow(real_dialogs(), greet)
 { }
 
 // Every table starts at the initial problem size, 3 alternatives, 3
 // criteria and 3 categories (2 profiles); the profile uncertainty table is
 // brought from 3 rows to 2 while its page is built.
-MainWindow::MainWindow(Dialogs& dialogs_)
+MainWindow::MainWindow(Dialogs& dialogs_, bool greet)
     : dialogs(dialogs_), nos_table(2, 3), criteria_table(3, 3, false), profiles_table(3, 2, false, false, true),
       meas_table(3, 3, false, false, false), uncert_table(3, 3, false, true, true),
       puncert_table(3, 3, false, true, true), prefs_table(1, 1), card_prefs_table(3), ord_prefs_table(3),
@@ -120,7 +121,8 @@ MainWindow::MainWindow(Dialogs& dialogs_)
     update_title();
 
     // 10. Greeting; returns when it is closed.
-    dialogs.inform(this, welcome_primary, welcome_secondary, Gtk::BUTTONS_CLOSE, true);
+    if (greet)
+        dialogs.inform(this, welcome_primary, welcome_secondary, Gtk::BUTTONS_CLOSE, true);
 }
 
 MainWindow::~MainWindow()

@@ -68,10 +68,11 @@ class MainWindow : public Gtk::Window, protected RunControl, protected EditHost
 {
 public:
     // The program's window: dialogs are real and block until answered.
-    MainWindow();
+    // `greet`: the welcome box at start (not when a file is opened at once).
+    explicit MainWindow(bool greet = true);
     // Every dialog (the welcome box included) goes through `dialogs`, which
     // must outlive the window; tests pass a ScriptedDialogs.
-    explicit MainWindow(Dialogs& dialogs);
+    explicit MainWindow(Dialogs& dialogs, bool greet = true);
     ~MainWindow() override;
 
     MainWindow(const MainWindow&) = delete;

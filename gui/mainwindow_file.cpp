@@ -73,6 +73,9 @@ void MainWindow::remember_recent(const std::string& path)
         data.mime_type = model_mime_type;
         data.app_name = Glib::get_application_name();
         data.app_exec = "tavok %f";
+        // The toolkit keeps the list in the user's data folder but does not
+        // make it; on a new account it would only warn on the terminal.
+        g_mkdir_with_parents(Glib::get_user_data_dir().c_str(), 0700);
         Gtk::RecentManager::get_default()->add_item(Glib::filename_to_uri(absolute), data);
     } catch (const Glib::Error&) {
         // The list of recent files is a convenience; the model is saved.

@@ -279,6 +279,12 @@ void MainWindow::leave_page(Page page)
 
 void MainWindow::on_forw_button_clicked()
 {
+    // Until a method is chosen its pages are not there to go on to.
+    if (notebook.get_n_pages() <= 1) {
+        dialogs.inform(this, "Choose a method first",
+                       "Click SMAA-2, SMAA-TRI, SMAA-III or SMAA-3; \"Continue ->\" then leads through its pages.");
+        return;
+    }
     notebook.next_page(); // nothing on the last page
 }
 

@@ -99,7 +99,8 @@ step() {
 # start_program PROGRAM [ON_WELCOME]: starts PROGRAM, waits for the welcome
 # box and runs ON_WELCOME (a command, given the box's id) while it is shown,
 # closes it with Return, finds the main window ($main) and sizes it to
-# window_size. Entry cursors do not blink, so a window that has finished
+# window_size. A model given on the command line (program_args) comes
+# without the welcome box. Entry cursors do not blink, so a window that has finished
 # redrawing gives the same screenshot twice.
 start_program() {
   printf 'gtk-cursor-blink = 0\n' >"$work/gtkrc"
@@ -109,11 +110,13 @@ start_program() {
   mkdir -p "$work/data"
   GTK2_RC_FILES="$work/gtkrc" XDG_DATA_HOME="$work/data" "$1" "${program_args[@]}" &
   pid=$!
-  local welcome
-  welcome=$(wait_for_window --pid "$pid") || fail "no welcome box appeared"
-  if [ -n "${2:-}" ]; then "$2" "$welcome"; fi
-  focus "$welcome" "the welcome box"
-  xdotool key Return
+  if [ ${#program_args[@]} -eq 0 ]; then
+    local welcome
+    welcome=$(wait_for_window --pid "$pid") || fail "no welcome box appeared"
+    if [ -n "${2:-}" ]; then "$2" "$welcome"; fi
+    focus "$welcome" "the welcome box"
+    xdotool key Return
+  fi
   main=$(wait_for_window --all --pid "$pid" --name '^Tavok v1\.0') \
     || fail "no main window after closing the welcome box"
   size_window $window_size

@@ -151,6 +151,16 @@ TEST(LargeTables, TheWheelScrollsTheCellsUntilTheirEnd)
     EXPECT_LT(v.get_value(), v.get_upper() - v.get_page_size());
     EXPECT_TRUE(wheel(GDK_SCROLL_RIGHT));
     EXPECT_GT(h.get_value(), h.get_lower());
+    // Wider than its view but not taller: the wheel up and down is the
+    // page's.
+    t.resize(2, 50);
+    t.set_cells_request(100, 400);
+    drain();
+    ASSERT_GT(h.get_upper() - h.get_page_size(), h.get_lower());
+    const double before = h.get_value();
+    EXPECT_FALSE(wheel(GDK_SCROLL_DOWN));
+    EXPECT_FALSE(wheel(GDK_SCROLL_UP));
+    EXPECT_EQ(before, h.get_value());
     window.remove();
 }
 

@@ -253,7 +253,11 @@ TEST_F(MainWindowTest, NavigationBeforeAMethodIsChosenChangesNothing)
 {
     window.show();
     drain();
+    const std::size_t shown = dialogs.messages.size();
     window.forw_button.clicked();
+    // "Continue ->" says why it does not go on.
+    ASSERT_EQ(shown + 1, dialogs.messages.size());
+    EXPECT_EQ("Choose a method first", dialogs.messages.back().primary);
     window.back_button.clicked();
     EXPECT_EQ(0, window.notebook.get_current_page());
     EXPECT_EQ(1, window.notebook.get_n_pages());

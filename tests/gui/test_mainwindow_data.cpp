@@ -115,11 +115,28 @@ TEST_F(MainWindowData, ABlockThatFitsFillsFromTheFocusedCellAndUndoTakesItBack)
     EXPECT_EQ(DataProbe::cell(window.meas_table.get_cells(), 4, 7), window.get_focus())
         << "the focus stays on the cell";
 
+    EXPECT_EQ("_Undo paste of 2 x 2 cells", window.edit_commands.undo_action()->property_label().get_value());
+    EXPECT_FALSE(window.edit_commands.redo_action()->get_sensitive());
+
     window.on_menu_undo();
     EXPECT_TRUE(dialogs.messages.empty()) << "nothing changed since the paste: no question";
     EXPECT_EQ(before, window.to_model());
     EXPECT_FALSE(window.edit_commands.undo_action()->get_sensitive());
     EXPECT_EQ(window.page_of(Page::measurements), window.notebook.get_current_page());
+
+    // Redo pastes again; after a change since the Undo it asks first.
+    EXPECT_EQ("_Redo paste of 2 x 2 cells", window.edit_commands.redo_action()->property_label().get_value());
+    window.edit_commands.redo();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(expected, window.to_model());
+    EXPECT_TRUE(window.edit_commands.undo_action()->get_sensitive());
+    window.on_menu_undo();
+    window.meas_table.set_measurement(99, 0, 0);
+    dialogs.answer_message(Gtk::RESPONSE_NO);
+    window.edit_commands.redo();
+    ASSERT_EQ(1u, dialogs.messages.size());
+    EXPECT_EQ("Redo the paste of 2 x 2 cells?", dialogs.messages[0].primary);
+    EXPECT_EQ(99, window.meas_table.get_measurement(0, 0));
 }
 
 TEST_F(MainWindowData, ALargerBlockGrowsTheModelOnlyAfterYes)
@@ -312,7 +329,8 @@ TEST_F(MainWindowData, ImportAsksBeforeReplacingUnsavedChangesAndUndoTakesItBack
     dialogs.answer_file(Gtk::RESPONSE_OK, folder.path("bad.csv"));
     window.on_menu_import_performance();
     ASSERT_EQ(1u, dialogs.file_requests.size());
-    EXPECT_EQ("CSV files", dialogs.file_requests[0].filters.at(0).name);
+    EXPECT_EQ("CSV and TSV files", dialogs.file_requests[0].filters.at(0).name);
+    EXPECT_EQ("*.tsv", dialogs.file_requests[0].filters.at(0).other_pattern);
     EXPECT_EQ("line 2, column 3: \"x\" is not a number", dialogs.messages.back().secondary);
     EXPECT_EQ(before, window.to_model());
 

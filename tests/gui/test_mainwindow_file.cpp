@@ -17,7 +17,11 @@
 #include <atomic>
 #include <thread>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+
+#include <glibmm/convert.h>
+#include <glibmm/miscutils.h>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -27,7 +31,7 @@ namespace {
 
 struct FileProbe : WindowProbe
 {
-    explicit FileProbe(Dialogs& d) : WindowProbe(d) { }
+    explicit FileProbe(Dialogs& d, bool greet = true) : WindowProbe(d, greet) { }
     using MainWindow::but_execute;
     using MainWindow::load_model;
     using MainWindow::on_menu_about;
@@ -455,6 +459,33 @@ TEST_F(MainWindowFile, NewStartsTheDefaultModelAndTheCommandLineOpensAFile)
     EXPECT_FALSE(window.changed);
     EXPECT_EQ("Tavok v1.0", window.get_title());
     EXPECT_EQ(0, window.notebook.get_current_page());
+}
+
+// A window made to open a file at once has no welcome box; the list of
+// recent files is kept on an account whose data folder does not exist yet.
+TEST_F(MainWindowFile, AFileOnTheCommandLineComesWithoutWelcomeAndIsRemembered)
+{
+    ScriptedDialogs quiet;
+    FileProbe opened(quiet, false);
+    EXPECT_TRUE(quiet.messages.empty());
+
+    const std::string data = Glib::get_user_data_dir();
+    std::filesystem::remove_all(data);
+    const std::string path = dir + "/m.tvk";
+    write_model_file(sample_model(SMAA_3), path);
+    opened.open_at_start(path);
+    EXPECT_TRUE(quiet.messages.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(data));
+    // The toolkit writes its list a moment after a change.
+    const std::string list = data + "/recently-used.xbel";
+    for (int i = 0; i < 100 && !std::filesystem::exists(list); ++i) {
+        drain();
+        g_usleep(20000);
+    }
+    std::ifstream in(list);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(std::string::npos, text.str().find(Glib::filename_to_uri(path))) << list;
 }
 
 // Cancelling the chooser leaves the run going; choosing a file stops and

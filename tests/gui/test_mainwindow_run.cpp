@@ -287,7 +287,7 @@ TEST_F(MainWindowRun, UndoThatChangesTheMethodLeavesNoTablesOfTheRun)
     window.execute_to_the_end();
     EXPECT_FALSE(window.smaa3_rank_table.is_blank());
 
-    dialogs.answer_message(Gtk::RESPONSE_YES); // "Undo the last paste or import?"
+    dialogs.answer_message(Gtk::RESPONSE_YES); // "Undo the paste of 1 x 2 cells?"
     window.edit_commands.undo();
     drain();
     EXPECT_EQ(SMAA_III, window.method);

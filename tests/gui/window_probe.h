@@ -16,7 +16,7 @@
 
 struct WindowProbe : MainWindow
 {
-    explicit WindowProbe(Dialogs& d) : MainWindow(d) { }
+    explicit WindowProbe(Dialogs& d, bool greet = true) : MainWindow(d, greet) { }
 
     using MainWindow::activate_method_smaa2;
     using MainWindow::activate_method_smaa3;

@@ -863,3 +863,25 @@ void write_model_file(const Model& model, const std::string& path)
         throw message;
     }
 }
+
+std::string foreign_file_note(const std::string& path, const std::string& table_hint)
+{
+    std::ifstream in(path, std::ios::binary);
+    char buffer[4096];
+    in.read(buffer, sizeof buffer);
+    const std::string head(buffer, static_cast<std::size_t>(in.gcount()));
+    if (head.empty())
+        return std::string();
+    std::size_t end = head.find_first_of("\r\n");
+    const std::string first = head.substr(0, end);
+    std::size_t i = first.find_first_not_of(" \t");
+    if (i != std::string::npos && first[i] >= '0' && first[i] <= '3'
+        && first.find_first_not_of(" \t", i + 1) == std::string::npos)
+        return std::string(); // a method: a model, however damaged
+    for (unsigned char c : head)
+        if (c == 0 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f'))
+            return "it holds binary data, not text";
+    if (first.find_first_of(",;\t") != std::string::npos)
+        return "it looks like a table; " + table_hint;
+    return std::string();
+}

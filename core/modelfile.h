@@ -33,6 +33,13 @@
 // carried the "gaussian spreads" section; without it the cells that section
 // holds read as 0.0.
 Model read_model_file(const std::string& path, bool* spreads_read = nullptr);
+
+// For a file the reader refused: what it is when it is plainly no model
+// (a model's first line is its method, 0 to 3): "it holds binary data, not
+// text", or for a table of cells "it looks like a table; " and `table_hint`
+// (how a table becomes a model where the message is shown). Empty when the
+// file may be a damaged model or cannot be read.
+std::string foreign_file_note(const std::string& path, const std::string& table_hint);
 void write_model_file(const Model& model, const std::string& path);
 Model read_model(std::istream& in, bool* spreads_read = nullptr);
 void write_model(std::ostream& out, const Model& model);

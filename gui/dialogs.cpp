@@ -38,6 +38,24 @@ SaveChoice Dialogs::ask_save_changes(Gtk::Window* parent, const Glib::ustring& n
     }
 }
 
+std::string file_error_text(const std::string& path, const std::string& reason)
+{
+    const std::string absolute
+        = Glib::path_is_absolute(path) ? path : Glib::build_filename(Glib::get_current_dir(), path);
+    std::string why = reason;
+    if (!why.empty() && why[0] >= 'a' && why[0] <= 'z')
+        why[0] = static_cast<char>(why[0] - 'a' + 'A');
+    return "\"" + Glib::path_get_basename(absolute) + "\" in the folder " + Glib::path_get_dirname(absolute) + "\n"
+        + why;
+}
+
+void Dialogs::file_error(Gtk::Window* parent, const Glib::ustring& primary, const std::string& path,
+                         const std::string& reason, bool modal)
+{
+    run_message(parent,
+                MessageRequest{Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, primary, file_error_text(path, reason), modal});
+}
+
 void Dialogs::inform(Gtk::Window* parent, const Glib::ustring& primary, const Glib::ustring& secondary,
                      Gtk::ButtonsType buttons, bool modal)
 {

@@ -91,7 +91,16 @@ public:
     // An information box with one button, waited for until closed.
     void inform(Gtk::Window* parent, const Glib::ustring& primary, const Glib::ustring& secondary,
                 Gtk::ButtonsType buttons = Gtk::BUTTONS_OK, bool modal = true);
+    // An error box about the file `path`: `primary` says what failed ("The
+    // model cannot be opened"); the text names the file and its folder on
+    // its first line and gives `reason` under it (file_error_text).
+    void file_error(Gtk::Window* parent, const Glib::ustring& primary, const std::string& path,
+                    const std::string& reason, bool modal = true);
 };
+
+// "NAME" in the folder FOLDER, a line break, then `reason` begun with a
+// capital letter.
+std::string file_error_text(const std::string& path, const std::string& reason);
 
 // The real dialogs: block in Gtk::Dialog::run() until the user answers.
 class GtkDialogs : public Dialogs

@@ -195,7 +195,7 @@ void EditCommands::copy_table()
 
 // ---- import
 
-bool EditCommands::choose_table(const Glib::ustring& title, PerformanceTable& table)
+bool EditCommands::choose_table(const Glib::ustring& title, PerformanceTable& table, std::string& path)
 {
     FileRequest request;
     request.action = Gtk::FILE_CHOOSER_ACTION_OPEN;
@@ -206,9 +206,10 @@ bool EditCommands::choose_table(const Glib::ustring& title, PerformanceTable& ta
         return false;
     try {
         table = read_performance_table(read_table_file(choice.filename));
+        path = choice.filename;
         return true;
     } catch (const std::string& message) {
-        dialogs.inform(&window, import_primary, message);
+        dialogs.file_error(&window, import_primary, choice.filename, message);
     }
     return false;
 }
@@ -244,14 +245,15 @@ void EditCommands::import_table(const Glib::ustring& title,
                                "anyway?"))
         return;
     PerformanceTable table;
-    if (!choose_table(title, table))
+    std::string path;
+    if (!choose_table(title, table, path))
         return;
     const Model before = host.to_model();
     Model after;
     try {
         after = import(before, table);
     } catch (const std::string& message) {
-        dialogs.inform(&window, import_primary, message);
+        dialogs.file_error(&window, import_primary, path, message);
         return;
     }
     host.end_run(performance); // the figures shown were of the model replaced

@@ -93,9 +93,10 @@ private:
     std::optional<std::pair<ModelTable, TableCell>> focused_cell();
     // Gives the focus to that cell (after a paste, whose cells may be new).
     void focus_cell(ModelTable table, TableCell cell);
-    // The table of the file the user chooses; false when none was chosen or
-    // the file cannot be read as a table (then the user has been told why).
-    bool choose_table(const Glib::ustring& title, PerformanceTable& table);
+    // The table of the file the user chooses, and its path; false when none
+    // was chosen or the file cannot be read as a table (then the user has
+    // been told why).
+    bool choose_table(const Glib::ustring& title, PerformanceTable& table, std::string& path);
     // File, Import ...: the table chosen by `title` through `import` into
     // the model, then `page` shown; `what` names it for Undo.
     void import_table(const Glib::ustring& title,

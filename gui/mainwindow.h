@@ -239,7 +239,6 @@ protected:
     // tree's guide (for a program run from its build folder).
     static std::vector<std::string> default_guide_places();
     std::vector<std::string> guide_places = default_guide_places();
-    void info_dialog(std::string message);
 
     // ---- the pages as the plain model, and back (mainwindow_model.cpp)
     // What the pages hold now: names, every table, the preference kinds and

@@ -13,8 +13,8 @@
 
 namespace {
 
-const char* const save_error_prefix = "Error saving file: ";
-const char* const open_error_prefix = "Error opening model file: ";
+const char* const open_error = "The model cannot be opened";
+const char* const save_error = "The model cannot be saved";
 
 const FileFilterSpec tvk_filter{"Tavok Files", "*.tvk"};
 const FileFilterSpec any_filter{"Any files", "*"};
@@ -124,11 +124,16 @@ void MainWindow::on_menu_open_recent()
     const Glib::ustring uri = recent_action->get_current_uri();
     if (uri.empty())
         return;
+    std::string path;
     try {
-        open_model_file(Glib::filename_from_uri(uri));
+        path = Glib::filename_from_uri(uri);
     } catch (const Glib::Error& error) {
-        info_dialog(open_error_prefix + error.what().raw());
+        dialogs.run_message(
+            this,
+            MessageRequest{Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, open_error, uri + "\n" + error.what().raw(), false});
+        return;
     }
+    open_model_file(path);
 }
 
 void MainWindow::open_model_file(const std::string& path)
@@ -158,12 +163,7 @@ void MainWindow::on_menu_open()
     // The run reads the tables the load is about to replace: stop it first,
     // as quitting does.
     stop_run();
-    try {
-        load_model(choice.filename);
-        notebook.set_current_page(notebook.get_n_pages() - 1);
-    } catch (const std::string& error) {
-        info_dialog(open_error_prefix + error);
-    }
+    open_at_start(choice.filename);
 }
 
 void MainWindow::open_at_start(const std::string& path)
@@ -172,7 +172,11 @@ void MainWindow::open_at_start(const std::string& path)
         load_model(path);
         notebook.set_current_page(notebook.get_n_pages() - 1);
     } catch (const std::string& error) {
-        info_dialog(open_error_prefix + error);
+        // A file that is plainly no model is named as such: the reader's
+        // complaint about its first line would not help.
+        const std::string note = foreign_file_note(path, "tables come in with File, Import Performance Table...");
+        dialogs.file_error(this, open_error, path, note.empty() ? error : "This is not a Tavok model: " + note + ".",
+                           false);
     }
 }
 
@@ -186,7 +190,7 @@ void MainWindow::on_menu_save()
     try {
         save_model(filename);
     } catch (const std::string& error) {
-        info_dialog(save_error_prefix + error);
+        dialogs.file_error(this, save_error, filename, error, false);
     }
 }
 
@@ -219,7 +223,7 @@ void MainWindow::on_menu_save_as()
             save_model(name);
             return;
         } catch (const std::string& error) {
-            info_dialog(save_error_prefix + error);
+            dialogs.file_error(this, save_error, name, error, false);
         }
     }
 }
@@ -291,9 +295,4 @@ void MainWindow::on_menu_guide()
         request.secondary = error + "\n\nIt is the file " + Glib::filename_display_name(guide) + ".";
         dialogs.run_message(this, request);
     }
-}
-
-void MainWindow::info_dialog(std::string message)
-{
-    dialogs.inform(this, "Message", message, Gtk::BUTTONS_OK, false);
 }

@@ -243,8 +243,7 @@ std::string ResultsView::choose_output_file(const char* title, const std::vector
 
 void ResultsView::show_error(const char* primary, const std::string& path, const std::string& message)
 {
-    dialogs.run_message(parent_window(),
-                        MessageRequest{Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, primary, path + ": " + message, true});
+    dialogs.file_error(parent_window(), primary, path, message);
 }
 
 void ResultsView::on_export_clicked()

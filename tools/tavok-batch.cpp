@@ -391,7 +391,8 @@ int main(int argc, char** argv)
     try {
         model = read_model_file(options.model_path);
     } catch (const std::string& e) {
-        return fail(options.model_path, e);
+        const std::string note = foreign_file_note(options.model_path, "--import makes a model of a table");
+        return fail(options.model_path, note.empty() ? e : "not a Tavok model: " + note);
     }
     // Every rule the model breaks, all at once.
     const std::vector<std::string> problems = check_model_for_run(model);

@@ -125,6 +125,11 @@ printf '4\n3\n3\n3\n' >"$work/method4.tvk"
 expect 1 "method4.tvk: read error at line 1, header, method: unknown method (0-3): 4" "$work/method4.tvk"
 head -n 40 "$examples/smaa-3-software-vendor.tvk" >"$work/truncated.tvk"
 expect 1 "truncated.tvk: read error" "$work/truncated.tvk"
+# A table or a binary file given as the model is named for what it is.
+printf 'Alternative,Cost\nNorth,12\n' >"$work/table.csv"
+expect 1 "table.csv: not a Tavok model: it looks like a table; --import makes a model of a table" "$work/table.csv"
+printf '\211PNG\r\n\032\n\000\000' >"$work/picture.png"
+expect 1 "picture.png: not a Tavok model: it holds binary data, not text" "$work/picture.png"
 : >"$work/empty.tvk"
 expect 1 "empty.tvk: read error" "$work/empty.tvk"
 # SMAA-2: a scale whose maximum is not above its minimum is refused; without

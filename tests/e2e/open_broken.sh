@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end check as a person would do it: with an example model open,
-# File, Open of a broken model file shows "Error opening model file: " and
-# the reason, and leaves the model on screen as it was. Broken files, made
+# File, Open of a broken model file shows "The model cannot be opened", the
+# file and its folder and the reason, and leaves the model on screen as it
+# was. Broken files, made
 # from the example: cut off in the middle, a word where a number belongs,
 # an unknown method. After each: the title still names the example; at the
 # end File, Save As writes a file byte-identical to the example, and Ctrl+Q
@@ -15,9 +16,9 @@ begin_session "$3"
 
 original="$examples/smaa-iii-warehouse-site.tvk"
 # name | how it is made from the example | the reason shown
-cases="truncated|head -n 40|read error at line 41, criterion 1 'Land cost (kEUR)', veto threshold, spread: the file ends here
-word-for-number|sed 3s/.*/five/|read error at line 3, header, number of criteria: not a whole number: \"five\"
-unknown-method|sed 1s/.*/7/|read error at line 1, header, method: unknown method (0-3): 7"
+cases="truncated|head -n 40|Read error at line 41, criterion 1 'Land cost (kEUR)', veto threshold, spread: the file ends here
+word-for-number|sed 3s/.*/five/|Read error at line 3, header, number of criteria: not a whole number: \"five\"
+unknown-method|sed 1s/.*/7/|Read error at line 1, header, method: unknown method (0-3): 7"
 
 step "open the example with File, Open"
 start_program "$tavok"
@@ -37,8 +38,9 @@ while IFS='|' read -r name make reason; do
   message=$(wait_for_dialog) || fail "no message after opening the $name file"
   shot "$name-message" root
   texts=$(dialog_texts "$message")
-  [ "$texts" = "Message
-Error opening model file: $reason" ] || fail "the message for the $name file reads: $texts"
+  [ "$texts" = "The model cannot be opened
+\"$name.tvk\" in the folder $work
+$reason" ] || fail "the message for the $name file reads: $texts"
 
   step "close the message of the $name file"
   focus "$message" "the message"

@@ -331,7 +331,9 @@ TEST_F(MainWindowData, ImportAsksBeforeReplacingUnsavedChangesAndUndoTakesItBack
     ASSERT_EQ(1u, dialogs.file_requests.size());
     EXPECT_EQ("CSV and TSV files", dialogs.file_requests[0].filters.at(0).name);
     EXPECT_EQ("*.tsv", dialogs.file_requests[0].filters.at(0).other_pattern);
-    EXPECT_EQ("line 2, column 3: \"x\" is not a number", dialogs.messages.back().secondary);
+    EXPECT_EQ(Gtk::MESSAGE_ERROR, dialogs.messages.back().type);
+    EXPECT_EQ("\"bad.csv\" in the folder " + folder.path() + "\nLine 2, column 3: \"x\" is not a number",
+              dialogs.messages.back().secondary);
     EXPECT_EQ(before, window.to_model());
 
     dialogs.answer_message(Gtk::RESPONSE_YES);

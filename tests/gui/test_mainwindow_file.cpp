@@ -313,10 +313,15 @@ TEST_F(MainWindowFile, FailedOpenLeavesTheWindowAsItWasAndSaysWhy)
         const char* message;
     };
     const Case cases[] = {
-        {"missing.tvk", "", "error opening file for reading: No such file or directory"},
-        {"method4.tvk", "4" + whole.substr(1), "read error at line 1, header, method: unknown method (0-3): 4"},
-        {"truncated.tvk", whole.substr(0, whole.size() * 2 / 3), "read error at line "},
-        {"badnumber.tvk", whole.substr(0, whole.find("\n1234.5678\n")) + "\n12x4\n", "read error at line "},
+        {"missing.tvk", "", "Error opening file for reading: No such file or directory"},
+        {"method4.tvk", "4" + whole.substr(1), "Read error at line 1, header, method: unknown method (0-3): 4"},
+        {"truncated.tvk", whole.substr(0, whole.size() * 2 / 3), "Read error at line "},
+        {"badnumber.tvk", whole.substr(0, whole.find("\n1234.5678\n")) + "\n12x4\n", "Read error at line "},
+        // Files that are plainly no model say so.
+        {"table.csv", "Alternative,Cost,Staff\nNorth,12,3\n",
+         "This is not a Tavok model: it looks like a table; tables come in with File, Import Performance Table..."},
+        {"picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+         "This is not a Tavok model: it holds binary data, not text."},
     };
     window.load_model(good);
     window.go_to(Page::measurements);
@@ -334,12 +339,12 @@ TEST_F(MainWindowFile, FailedOpenLeavesTheWindowAsItWasAndSaysWhy)
         ASSERT_EQ(shown + 2, dialogs.messages.size());
         EXPECT_EQ("Save changes to \"good.tvk\" before closing?", dialogs.messages[shown].primary);
         const MessageRequest& box = dialogs.messages[shown + 1];
-        EXPECT_EQ(Gtk::MESSAGE_INFO, box.type);
-        EXPECT_EQ("Message", box.primary);
-        // The reader's message, which for a read error goes on with where
-        // and what.
-        const std::string start = std::string("Error opening model file: ") + c.message;
-        EXPECT_EQ(start, box.secondary.substr(0, start.size()));
+        EXPECT_EQ(Gtk::MESSAGE_ERROR, box.type);
+        EXPECT_EQ("The model cannot be opened", box.primary);
+        // The file and its folder, then the reader's message, which for a
+        // read error goes on with where and what.
+        const std::string start = "\"" + std::string(c.name) + "\" in the folder " + dir + "\n" + c.message;
+        EXPECT_EQ(start, box.secondary.substr(0, start.size())) << box.secondary;
         EXPECT_FALSE(box.modal);
         EXPECT_EQ(before, text_of(window.to_model()));
         EXPECT_TRUE(window.changed);
@@ -442,7 +447,8 @@ TEST_F(MainWindowFile, NewStartsTheDefaultModelAndTheCommandLineOpensAFile)
     const std::size_t shown = dialogs.messages.size();
     window.open_at_start(dir + "/missing.tvk");
     ASSERT_EQ(shown + 1, dialogs.messages.size());
-    EXPECT_EQ(0u, dialogs.messages.back().secondary.find("Error opening model file: "));
+    EXPECT_EQ("\"missing.tvk\" in the folder " + dir + "\nError opening file for reading: No such file or directory",
+              dialogs.messages.back().secondary);
     EXPECT_EQ(path, window.filename);
 
     window.go_to(Page::measurements);
@@ -568,8 +574,10 @@ TEST_F(MainWindowFile, SaveAsShowsTheChooserAgainUntilSavedOrCancelled)
     window.on_menu_save_as();
     EXPECT_EQ(4u, dialogs.file_requests.size());
     ASSERT_EQ(3u, dialogs.messages.size());
-    EXPECT_EQ("Message", dialogs.messages[1].primary);
-    EXPECT_EQ("Error saving file: Error opening file for writing: Not a directory in the folder " + dir + "/plainfile",
+    EXPECT_EQ(Gtk::MESSAGE_ERROR, dialogs.messages[1].type);
+    EXPECT_EQ("The model cannot be saved", dialogs.messages[1].primary);
+    EXPECT_EQ("\"model.tvk\" in the folder " + dir
+                  + "/plainfile\nError opening file for writing: Not a directory in the folder " + dir + "/plainfile",
               dialogs.messages[1].secondary);
     EXPECT_EQ(Gtk::MESSAGE_QUESTION, dialogs.messages[2].type);
     EXPECT_EQ(Gtk::BUTTONS_YES_NO, dialogs.messages[2].buttons);

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -179,7 +180,8 @@ TEST_F(ResultsExport, FailedExportShowsWhyAndWritesNothing)
         const MessageRequest& m = dialogs.messages[0];
         EXPECT_EQ(Gtk::MESSAGE_ERROR, m.type);
         EXPECT_EQ(ResultsView::export_error, m.primary);
-        EXPECT_EQ(0u, m.secondary.find(target + ": error opening file"));
+        const std::string folder = target.substr(0, target.rfind('/'));
+        EXPECT_EQ(0u, m.secondary.find("\"out.csv\" in the folder " + folder + "\nError opening file")) << m.secondary;
         EXPECT_FALSE(file_exists(target));
         expect_offered(true);
         EXPECT_PRED1(is_done_text, window.progress_bar.get_text());
@@ -280,7 +282,8 @@ TEST_F(ResultsExport, FiguresKeepTheNamesOfTheirRunUntilTheyAreDropped)
     window.clear_changed_info();
     window.on_menu_open();
     ASSERT_EQ(1u, dialogs.messages.size());
-    EXPECT_EQ(0u, dialogs.messages[0].secondary.find("Error opening model file"));
+    EXPECT_EQ("The model cannot be opened", dialogs.messages[0].primary);
+    EXPECT_EQ(0u, dialogs.messages[0].secondary.find("\"broken.tvk\" in the folder "));
     expect_offered(true);
 
     struct Case
@@ -512,7 +515,9 @@ TEST_F(ResultsExport, SaveChartWritesPngOrSvgByTheExtension)
         } else {
             ASSERT_EQ(1u, dialogs.messages.size());
             EXPECT_EQ(ResultsView::save_chart_error, dialogs.messages[0].primary);
-            EXPECT_EQ(0u, dialogs.messages[0].secondary.find(path(c.name) + ": "));
+            const std::string file = std::filesystem::path(c.name).filename().string();
+            EXPECT_EQ(0u, dialogs.messages[0].secondary.find("\"" + file + "\" in the folder "))
+                << dialogs.messages[0].secondary;
             EXPECT_FALSE(file_exists(path(c.name)));
         }
     }

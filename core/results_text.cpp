@@ -93,6 +93,12 @@ std::string percent_text(double v, int decimals)
     return (tenths < 0 ? "-" : "") + std::to_string(whole) + '.' + std::to_string((tenths < 0 ? -tenths : tenths) % 10);
 }
 
+int first_rank_iterations(const SimulationTables& t, int alt)
+{
+    // The percentage is count * 100 / done: the count comes back exactly.
+    return static_cast<int>(std::llround(t.rank(alt, 0) * t.iterations_done / 100.0));
+}
+
 bool LabelledTable::is_acceptability() const
 {
     return key == "smaa2_rank" || key == "iii_rank" || key == "smaa3_rank" || key == "cat_accept";
@@ -139,6 +145,11 @@ std::vector<LabelledTable> make_result_tables(const SimulationTables& t, const s
                            t.confidence,
                            1});
         out.push_back({"holistic", "Holistic acceptability indices", "", {"value"}, alt_names, t.holistic, 1});
+        std::vector<double> basis;
+        for (int a = 0; a < t.no_alts; ++a)
+            basis.push_back(first_rank_iterations(t, a));
+        out.push_back(
+            {"central_iterations", "Iterations the central weights rest on", "", {"iterations"}, alt_names, basis, 0});
     }
     for (const LabelledTable& r : out)
         assert(r.values.size() == r.rows.size() * r.columns.size());

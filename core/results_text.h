@@ -19,7 +19,7 @@ struct SimulationTables;
 struct LabelledTable
 {
     // CSV key: "smaa2_rank", "iii_rank", "pairwise", "incomp", "smaa3_rank", "cat_accept",
-    // "central_weights", "confidence", "holistic"
+    // "central_weights", "confidence", "holistic", "central_iterations"
     std::string key;
     std::string title;                // the window's heading, e.g. "Rank acceptability indices"
     std::string corner;               // heading above the row names in the text layout ("Rank" or "")
@@ -33,6 +33,10 @@ struct LabelledTable
     // acceptability (SMAA-TRI): each row is a distribution over the columns.
     bool is_acceptability() const;
 };
+
+// The iterations alternative `alt` had rank 1 in, of t.iterations_done: what
+// its central weights rest on (a ranking method's tables).
+int first_rank_iterations(const SimulationTables& t, int alt);
 
 // A percentage as a result cell, the text output and the chart show it: to
 // the nearest whole number, halves away from zero ("31" for 31.26, "32"

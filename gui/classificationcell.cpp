@@ -53,7 +53,8 @@ ClassificationCell::Colour ClassificationCell::colour_of(double v)
 
 std::string ClassificationCell::text_of(double v, int decimals)
 {
-    return percent_text(v, decimals);
+    const std::string text = percent_text(v, decimals);
+    return decimals > 0 && text.size() > 4 ? percent_text(v, 0) : text;
 }
 
 const Gdk::Color& ClassificationCell::rgb_of(Colour colour)

@@ -42,6 +42,8 @@ public:
     static Colour colour_of(double value);
     // The shown text: the value rounded halves away from zero to `decimals`
     // decimals (0: as "%.0f"); "-" for an undefined (NaN) value, on white.
+    // A text of more than four characters ("100.0") would not fit the box:
+    // it loses its decimals ("100").
     static std::string text_of(double value, int decimals = 0);
     // The colour's RGB: the X11 colour of its name ("green", "light green", ...).
     static const Gdk::Color& rgb_of(Colour colour);

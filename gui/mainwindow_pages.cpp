@@ -383,8 +383,11 @@ void MainWindow::build_result_views()
     // Packed into the ranking method's box by place_execute_contents.
     central_label.set_text("Central weights");
     measures_label.set_text(measures_heading(0, 0));
+    // Central weights and the measures are no acceptabilities: no colours.
     central_table.set_decimals(1);
+    central_table.set_coloured(false);
     measures_table.set_decimals(1);
+    measures_table.set_coloured(false);
     measures_table.set_category_name(0, "Confidence factor");
     measures_table.set_category_name(1, "Holistic acceptability");
     measures_box.pack_start(central_label, Gtk::PACK_SHRINK, 5);

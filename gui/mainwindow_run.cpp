@@ -271,6 +271,14 @@ void MainWindow::show_figures()
             }
         }
     }
+    // How many iterations each alternative's central weights rest on.
+    for (int a = 0; a < w && tables.ranks; ++a) {
+        const int first = first_rank_iterations(t, a);
+        central_table.set_row_tooltip(a,
+                                      "The central weights of " + run_alt_names[a] + " rest on the "
+                                          + std::to_string(first) + " of " + std::to_string(done)
+                                          + " iterations in which it was ranked first.");
+    }
     // The pass begins once the run's own iterations are done.
     const bool pass_begun = done >= t.iterations_target;
     measures_label.set_text(

@@ -194,11 +194,11 @@ void ResultsTable::paint_cells(GdkEventExpose* event)
     for (const Item& i : items)
         cr->rectangle(i.x, i.y, ClassificationCell::width, ClassificationCell::height);
     cr->fill();
-    const bool no_figures = is_blank();
+    const bool no_colours = is_blank() || !coloured;
     for (Colour c : {Colour::white, Colour::green, Colour::light_green, Colour::indian_red}) {
         bool any = false;
         for (const Item& i : items) {
-            if ((no_figures ? Colour::white : ClassificationCell::colour_of(i.value)) == c) {
+            if ((no_colours ? Colour::white : ClassificationCell::colour_of(i.value)) == c) {
                 cr->rectangle(i.x + 1, i.y + 1, ClassificationCell::width - 2, ClassificationCell::height - 2);
                 any = true;
             }
@@ -209,7 +209,7 @@ void ResultsTable::paint_cells(GdkEventExpose* event)
             cr->fill();
         }
     }
-    if (no_figures)
+    if (is_blank())
         return;
     cr->set_source_rgb(0, 0, 0);
     for (const Item& i : items) {
@@ -228,4 +228,17 @@ void ResultsTable::set_decimals(int d)
 {
     decimals = d;
     cells->queue_draw();
+}
+
+void ResultsTable::set_coloured(bool c)
+{
+    coloured = c;
+    cells->queue_draw();
+}
+
+void ResultsTable::set_row_tooltip(int index, const Glib::ustring& text)
+{
+    Gtk::Label& label = get_row_label(index);
+    if (label.get_tooltip_text() != text)
+        label.set_tooltip_text(text);
 }

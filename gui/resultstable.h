@@ -74,6 +74,11 @@ public:
     // GUI thread. Values shown with this many decimals (0 at first: whole
     // percentages).
     void set_decimals(int decimals);
+    // GUI thread. Whether the cells take the acceptability colours (at
+    // first they do); measures of another kind are drawn on white.
+    void set_coloured(bool coloured);
+    // GUI thread. The tooltip of row `index`'s heading; empty: none.
+    void set_row_tooltip(int index, const Glib::ustring& text);
 
     // GUI thread. Where cell (row, column) is drawn, in the coordinates of
     // get_cells().get_window(); meaningful once the table is allocated.
@@ -98,6 +103,7 @@ private:
     int no_alts;
     int no_cats;
     int decimals = 0;
+    bool coloured = true;
     std::atomic<bool> blank{true};
     Cells* cells; // owned by the grid
     // Laid-out texts ("0" to "100") shared by all cells; dropped when the

@@ -121,6 +121,12 @@ ResultsView::ResultsView(Dialogs& d)
     pack_start(controls, Gtk::PACK_SHRINK, 0);
     pack_start(pages, Gtk::PACK_EXPAND_WIDGET, 0);
     pack_start(precision_label, Gtk::PACK_SHRINK, 5);
+    legend_label.set_text("Acceptability cells: green above 50 %, light green above 25 %, red above 0.05 %, "
+                          "white otherwise. Central weights, confidence factors and holistic acceptability are "
+                          "not coloured.");
+    legend_label.set_alignment(0.0, 0.5);
+    legend_label.set_line_wrap(true);
+    pack_start(legend_label, Gtk::PACK_SHRINK, 0);
     update_sensitivity();
 }
 

@@ -141,6 +141,7 @@ private:
     Gtk::HBox controls;
     Gtk::RadioButton tables_button, chart_button;
     Gtk::Button export_button, copy_button, save_chart_button;
+    Gtk::Label legend_label;
     Gtk::Notebook pages; // tables, chart; no tabs: the switch turns them
     Gtk::VBox tables_holder;
     Gtk::ScrolledWindow chart_scroll;

@@ -50,6 +50,7 @@ check_csv() {
             for (i = 1; i <= n; i++) {
                 if (f[i] == "" && key ~ /central_weights|confidence/) continue   # undefined
                 if (f[i] !~ /^-?[0-9]+(\.[0-9]+)?(e[-+][0-9]+)?$/) bad(key ": not a number " f[i])
+                if (key == "central_iterations") { if (f[i] !~ /^[0-9]+$/) bad(key ": not a count " f[i]); continue }
                 if (f[i] < 0 || f[i] > 100) bad(key ": out of 0..100: " f[i])
                 sum += f[i]
             }
@@ -78,7 +79,7 @@ run_example() {
     check_csv "$keys" <"$work/csv" || fail "$file --csv: malformed"
 }
 
-measures="central_weights confidence holistic"
+measures="central_weights confidence holistic central_iterations"
 run_example smaa-2-office-lease.tvk "smaa2_rank $measures" "Rank acceptability indices" "Central weights" \
     "Confidence factors" "Holistic acceptability indices"
 run_example smaa-iii-warehouse-site.tvk "iii_rank pairwise incomp $measures" \
@@ -138,7 +139,7 @@ sed '/^Floor area (m2)$/{n;n;n;n;s/^800$/300/}' "$examples/smaa-2-office-lease.t
 expect 1 'scale.tvk: scale of criterion "Floor area (m2)" is 300 to 300; its maximum must be above its minimum' "$work/scale.tvk"
 "$batch" "$examples/smaa-2-office-lease.tvk" --no-confidence --csv --iterations 200 >"$work/csv" 2>"$work/err" ||
     fail "--no-confidence: exit $?: $(cat "$work/err")"
-check_csv "smaa2_rank central_weights holistic" <"$work/csv" || fail "--no-confidence: malformed CSV"
+check_csv "smaa2_rank central_weights holistic central_iterations" <"$work/csv" || fail "--no-confidence: malformed CSV"
 # Lower weight bounds summing beyond 1: the Monte Carlo core refuses them.
 sed '/^Equity ratio (%)$/{n;/^1$/{n;s/^0\.2$/1.5/}}' "$examples/smaa-tri-supplier-risk.tvk" >"$work/bounds.tvk"
 expect 1 "bounds.tvk: lower weight bounds sum to" "$work/bounds.tvk"

@@ -42,16 +42,18 @@ TEST(ResultTables, EachMethodGivesItsTablesInTheWindowsOrder)
     };
     const Case cases[] = {
         {SMAA_III,
-         {"iii_rank", "pairwise", "incomp", "central_weights", "confidence", "holistic"},
+         {"iii_rank", "pairwise", "incomp", "central_weights", "confidence", "holistic", "central_iterations"},
          {"Rank acceptability indices", "Pair-wise winning indices", "Incomparability indices", "Central weights",
-          "Confidence factors", "Holistic acceptability indices"}},
+          "Confidence factors", "Holistic acceptability indices", "Iterations the central weights rest on"}},
         {SMAA_3,
-         {"smaa3_rank", "central_weights", "confidence", "holistic"},
-         {"Rank acceptability indices", "Central weights", "Confidence factors", "Holistic acceptability indices"}},
+         {"smaa3_rank", "central_weights", "confidence", "holistic", "central_iterations"},
+         {"Rank acceptability indices", "Central weights", "Confidence factors", "Holistic acceptability indices",
+          "Iterations the central weights rest on"}},
         {SMAA_TRI, {"cat_accept"}, {"Category acceptability indices"}},
         {SMAA_2,
-         {"smaa2_rank", "central_weights", "confidence", "holistic"},
-         {"Rank acceptability indices", "Central weights", "Confidence factors", "Holistic acceptability indices"}},
+         {"smaa2_rank", "central_weights", "confidence", "holistic", "central_iterations"},
+         {"Rank acceptability indices", "Central weights", "Confidence factors", "Holistic acceptability indices",
+          "Iterations the central weights rest on"}},
     };
     const std::vector<std::string> alts = {"A", "B", "C"};
     const std::vector<std::string> cats = {"Bad", "Good"};
@@ -90,7 +92,7 @@ TEST(ResultTables, EachMethodGivesItsTablesInTheWindowsOrder)
     // title says how many iterations the factors rest on.
     SimulationTables skipped;
     skipped.reset(SMAA_3, 3, 0, 2, false);
-    EXPECT_EQ(3u, make_result_tables(skipped, alts, {}, crits).size());
+    EXPECT_EQ(4u, make_result_tables(skipped, alts, {}, crits).size());
     SimulationTables cut = tables_of(SMAA_3, 3, 0);
     cut.confidence_done = 200;
     cut.confidence_target = 1000;
@@ -123,6 +125,11 @@ TEST(ResultTables, UndefinedFiguresAreEmptyInCsvAndADashForPeople)
               "\n"
               "[holistic]\n"
               "alternative,value\n"
+              "A,100\n"
+              "B,0\n"
+              "\n"
+              "[central_iterations]\n"
+              "alternative,iterations\n"
               "A,100\n"
               "B,0\n",
               format_results_csv(tables));
@@ -314,4 +321,28 @@ TEST(RunProgressText, PercentDoneAndTheTimeLeftAtThePaceSoFar)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.text, run_progress_text(c.done, c.target, c.elapsed)) << c.done << " of " << c.target;
+    EXPECT_EQ("Confidence factors: 42 %, about 12 s left", confidence_progress_text(4200, 10000, 8.7));
+}
+
+TEST(RunProgressText, RunTimesAndTheConfidenceTitle)
+{
+    const std::pair<double, const char*> times[]
+        = {{0.04, "0.0 s"}, {0.44, "0.4 s"}, {9.94, "9.9 s"}, {9.96, "10 s"}, {59.4, "59 s"}, {125.4, "2 min 5 s"}};
+    for (const auto& [seconds, text] : times)
+        EXPECT_EQ(text, run_time_text(seconds)) << seconds;
+    EXPECT_EQ("Confidence factors", confidence_title(50000, 50000));
+    EXPECT_EQ("Confidence factors (of the first 6000 of 50000 iterations)", confidence_title(6000, 50000));
+}
+
+TEST(ResultTables, CentralWeightsSayHowManyIterationsTheyRestOn)
+{
+    // Alternative 0 first in 5 of 50000 iterations, 1 in 49995, 2 never.
+    SimulationTables t = tables_of(SMAA_3, 3, 2);
+    t.iterations_done = 50000;
+    t.rank_acceptability = {5 * 100.0 / 50000, 0, 0, 49995 * 100.0 / 50000, 0, 0, 0, 0, 0};
+    const auto tables = make_result_tables(t, {"A", "B", "C"}, {}, crits);
+    const LabelledTable& basis = tables.back();
+    EXPECT_EQ("central_iterations", basis.key);
+    EXPECT_EQ(std::vector<std::string>{"iterations"}, basis.columns);
+    EXPECT_EQ((std::vector<double>{5, 49995, 0}), basis.values);
 }

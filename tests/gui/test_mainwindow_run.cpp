@@ -206,7 +206,7 @@ TEST_F(MainWindowRun, TheConfidencePassHasItsProgressAndCanBeCancelledOrSkipped)
     drain();
     expect_state("Execute", "Done; confidence factors stopped");
     const std::vector<LabelledTable>& shown = window.results_view.get_results();
-    ASSERT_EQ(4u, shown.size());
+    ASSERT_EQ(5u, shown.size());
     EXPECT_EQ("Confidence factors (of the first 300 of 10000 iterations)", shown[2].title);
     EXPECT_EQ("Confidence factors (of the first 300 of 10000 iterations) and holistic acceptability indices",
               window.measures_label.get_text());
@@ -221,7 +221,7 @@ TEST_F(MainWindowRun, TheConfidencePassHasItsProgressAndCanBeCancelledOrSkipped)
     std::vector<std::string> keys;
     for (const LabelledTable& t : window.results_view.get_results())
         keys.push_back(t.key);
-    EXPECT_EQ((std::vector<std::string>{"smaa2_rank", "central_weights", "holistic"}), keys);
+    EXPECT_EQ((std::vector<std::string>{"smaa2_rank", "central_weights", "holistic", "central_iterations"}), keys);
     EXPECT_EQ("Confidence factors and holistic acceptability indices", window.measures_label.get_text());
     for (int a = 0; a < 3; ++a)
         EXPECT_TRUE(std::isnan(window.measures_table.get_value(a, 0))) << "no confidence factors: \"-\"";

@@ -93,6 +93,11 @@ TEST(ClassificationCell, ColourAndTextFollowTheUnroundedValue)
         EXPECT_EQ(c.colour, ClassificationCell::colour_of(c.value)) << c.value;
         EXPECT_EQ(c.text, ClassificationCell::text_of(c.value)) << c.value;
     }
+    // With a decimal, as long as the box holds it.
+    EXPECT_EQ("16.7", ClassificationCell::text_of(16.66, 1));
+    EXPECT_EQ("99.9", ClassificationCell::text_of(99.94, 1));
+    EXPECT_EQ("100", ClassificationCell::text_of(99.96, 1));
+    EXPECT_EQ("100", ClassificationCell::text_of(100, 1));
 }
 
 TEST(ClassificationCell, ColoursAreTheNamedOnes)

@@ -83,10 +83,11 @@ inline double veto_at(const electre_criterion* c, double raw)
 }
 
 // C(a, b) += w * c_j(a, b) for every pair: c_j is 1 when d = g[b] - g[a] <=
-// q, 0 when d > p, else ((g[a] + p) - g[b]) / range.
+// q, 0 when d > p, else ((g[a] + p) - g[b]) / range. With `store`, c_j(a, b)
+// itself is written instead, row a at C + a * row_step.
 template <int Bytes>
-inline __attribute__((always_inline)) void add_concordances(double* C, int stride, const double* g, int n,
-                                                            const electre_criterion* c)
+inline __attribute__((always_inline)) void add_concordances(double* C, int stride, size_t row_step, bool store,
+                                                            const double* g, int n, const electre_criterion* c)
 {
     typedef typename Lanes<Bytes>::Vec Vec;
     const int L = Lanes<Bytes>::count;
@@ -99,7 +100,7 @@ inline __attribute__((always_inline)) void add_concordances(double* C, int strid
         weight[k] = w;
     }
     for (int a = 0; a < n; a++) {
-        double* const row = C + static_cast<size_t>(a) * stride;
+        double* const row = C + static_cast<size_t>(a) * row_step;
         const double ga = g[a];
         const double raw = c->ascending ? ga : -ga;
         const double q = indifference_at(c, raw);
@@ -125,7 +126,7 @@ inline __attribute__((always_inline)) void add_concordances(double* C, int strid
             const Vec linear = (vgap - gb) / vrange;
             // d <= q: 1; otherwise d > p: 0; otherwise linear.
             const Vec ci = d <= vq ? one : d > vp ? zero : linear;
-            sum = sum + weight * ci;
+            sum = store ? ci : sum + weight * ci;
             std::memcpy(row + b, &sum, sizeof sum);
         }
         for (; b < n; b++) {
@@ -133,7 +134,7 @@ inline __attribute__((always_inline)) void add_concordances(double* C, int strid
             const double d = gb - ga;
             const double linear = ((ga + p) - gb) / range;
             const double ci = select(d <= q, 1.0, select(d > p, 0.0, linear));
-            row[b] += w * ci;
+            row[b] = store ? ci : row[b] + w * ci;
         }
     }
 }
@@ -253,6 +254,69 @@ inline __attribute__((always_inline)) void finish_concordances(double* C, int st
         lowest[a] = m < 1.0 ? m : 1.0;
         row[a] = 1.0;
         copy[a] = 1.0;
+    }
+}
+
+// The sums of one row of partial concordances weighted: out[b] = the sum
+// over the criteria, from 0.0 in index order, of w[j] * P[j * stride + b],
+// for b < count (a multiple of 8): bit for bit what add_concordances adds up
+// in a row of the concordance matrix.
+template <int Bytes>
+inline __attribute__((always_inline)) void weighted_row(const double* P, int m, int stride, const double* w, int count,
+                                                        double divisor, double* out)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    const int L = Lanes<Bytes>::count;
+    for (int b = 0; b < count; b += 2 * L) {
+        Vec s0, s1;
+        for (int k = 0; k < L; k++) {
+            s0[k] = 0.0;
+            s1[k] = 0.0;
+        }
+        for (int j = 0; j < m; j++) {
+            const double* const row = P + static_cast<size_t>(j) * stride + b;
+            Vec p0, p1;
+            std::memcpy(&p0, row, sizeof p0);
+            std::memcpy(&p1, row + L, sizeof p1);
+            s0 = s0 + w[j] * p0;
+            s1 = s1 + w[j] * p1;
+        }
+        if (divisor != 0.0) {
+            s0 = s0 / divisor;
+            s1 = s1 / divisor;
+        }
+        std::memcpy(out + b, &s0, sizeof s0);
+        std::memcpy(out + b + L, &s1, sizeof s1);
+    }
+}
+
+// The credibilities S weakened by one veto criterion's stored partial
+// discordances D, as discordances() weakens them: where D > C, S = S * ((1
+// - D) / (1 - C)). All three are `count` entries (a multiple of 8) of the
+// same layout.
+template <int Bytes>
+inline __attribute__((always_inline)) void weaken(double* S, const double* C, const double* D, size_t count)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    typedef typename Lanes<Bytes>::Mask Mask;
+    const int L = Lanes<Bytes>::count;
+    Vec one;
+    for (int k = 0; k < L; k++)
+        one[k] = 1.0;
+    for (size_t i = 0; i < count; i += L) {
+        Vec ci, di, si;
+        std::memcpy(&ci, C + i, sizeof ci);
+        std::memcpy(&di, D + i, sizeof di);
+        const Mask over = di > ci;
+        long long any = 0;
+        for (int k = 0; k < L; k++)
+            any |= over[k];
+        if (!any)
+            continue;
+        std::memcpy(&si, S + i, sizeof si);
+        const Vec weakened = si * ((one - di) / (one - ci));
+        si = over ? weakened : si;
+        std::memcpy(S + i, &si, sizeof si);
     }
 }
 
@@ -566,7 +630,9 @@ profile_credibilities(const electre_criterion* const* criteria, int m, const dou
 // sanitizers' run-time is up.)
 struct MatrixKernels
 {
-    void (*add_concordances)(double*, int, const double*, int, const electre_criterion*);
+    void (*add_concordances)(double*, int, size_t, bool, const double*, int, const electre_criterion*);
+    void (*weighted_row)(const double*, int, int, const double*, int, double, double*);
+    void (*weaken)(double*, const double*, const double*, size_t);
     void (*discordances)(double*, double*, const double*, int, const double*, int, const electre_criterion*);
     void (*finish_concordances)(double*, int, int, double, bool, double*, double*);
     void (*preferences)(const double*, const double*, double*, double*, size_t, double, double);
@@ -583,10 +649,19 @@ struct MatrixKernels
 
 // Both builds of the kernels above.
 #define TAVOK_KERNEL_BUILD(suffix, attribute, bytes)                                                                   \
-    attribute void add_concordances_##suffix(double* C, int stride, const double* g, int n,                            \
-                                             const electre_criterion* c)                                               \
+    attribute void add_concordances_##suffix(double* C, int stride, size_t row_step, bool store, const double* g,      \
+                                             int n, const electre_criterion* c)                                        \
     {                                                                                                                  \
-        add_concordances<bytes>(C, stride, g, n, c);                                                                   \
+        add_concordances<bytes>(C, stride, row_step, store, g, n, c);                                                  \
+    }                                                                                                                  \
+    attribute void weighted_row_##suffix(const double* P, int m, int stride, const double* w, int count,               \
+                                         double divisor, double* out)                                                  \
+    {                                                                                                                  \
+        weighted_row<bytes>(P, m, stride, w, count, divisor, out);                                                     \
+    }                                                                                                                  \
+    attribute void weaken_##suffix(double* S, const double* C, const double* D, size_t count)                          \
+    {                                                                                                                  \
+        weaken<bytes>(S, C, D, count);                                                                                 \
     }                                                                                                                  \
     attribute void discordances_##suffix(double* D, double* S, const double* C, int stride, const double* g, int n,    \
                                          const electre_criterion* c)                                                   \
@@ -644,9 +719,9 @@ TAVOK_KERNEL_BUILD(avx2, __attribute__((target("avx2"))), 32)
 
 #define TAVOK_KERNELS(suffix)                                                                                          \
     {                                                                                                                  \
-        add_concordances_##suffix, discordances_##suffix, finish_concordances_##suffix, preferences_##suffix,          \
-            row_maxima_##suffix, qualifications_##suffix, drop_member_##suffix, count_larger_##suffix,                 \
-            preference_scores_##suffix, profile_credibilities_##suffix                                                 \
+        add_concordances_##suffix, weighted_row_##suffix, weaken_##suffix, discordances_##suffix,                      \
+            finish_concordances_##suffix, preferences_##suffix, row_maxima_##suffix, qualifications_##suffix,          \
+            drop_member_##suffix, count_larger_##suffix, preference_scores_##suffix, profile_credibilities_##suffix    \
     }
 
 const MatrixKernels baseline_kernels = TAVOK_KERNELS(baseline);
@@ -1061,7 +1136,8 @@ void electre::calculate_concordance_matrix()
     orient_columns();
     const MatrixKernels& kernels = matrix_kernels();
     for (int j = 0; j < m; j++)
-        kernels.add_concordances(C, stride, columns.data() + static_cast<size_t>(j) * stride, n, criteria[j]);
+        kernels.add_concordances(C, stride, stride, false, columns.data() + static_cast<size_t>(j) * stride, n,
+                                 criteria[j]);
     // The maximin rule reads only each row's smallest concordance: the
     // division by the weight sum is then made once per row, not per pair.
     kernels.finish_concordances(C, stride, n, weight_sum, maximin_rule == 0.0, min_concordance.data(),
@@ -1380,9 +1456,12 @@ int electre::shrink_remainder(int* members, int count, int* positions, int posit
 // positions[x] receives the class position of each member x. Returns the
 // number of classes. With `shared`, the members are every alternative and
 // the remainder's state after the first cut was saved in first_state: both
-// distillations start from it. In the engine's scratch arrays: no
-// allocation.
-int electre::distill(const int* members, int count, bool descending, int* positions, bool shared)
+// distillations start from it. With `watched`, the distillation stops and
+// returns -1 at the first class without `watched`, extracted before it,
+// holding a member x with rivals[x] <= rivals[watched]. In the engine's
+// scratch arrays: no allocation.
+int electre::distill(const int* members, int count, bool descending, int* positions, bool shared, const int* rivals,
+                     int watched)
 {
     int* const R = remaining.data();
     std::copy(members, members + count, R);
@@ -1411,6 +1490,12 @@ int electre::distill(const int* members, int count, bool descending, int* positi
             }
         }
         // The distillate is one class; the rest goes on.
+        if (watched >= 0 && d_mask[watched] == 0)
+            for (int i = 0; i < d_size; i++)
+                if (rivals[d_list[i]] <= rivals[watched])
+                    return -1;
+        if (watched >= 0 && d_mask[watched] != 0)
+            watched = -1;
         count = shrink_remainder(R, count, positions, classes);
         classes++;
     }
@@ -1571,6 +1656,178 @@ void electre::compute_maximin()
     for (int a = 0; a < n; a++)
         final_pos[a] = mark[score[a]] - 1;
     final_preorder.assign(final_pos.data(), n, classes);
+}
+
+void electre::reserve_weightings()
+{
+    const size_t n = static_cast<size_t>(get_no_alts());
+    const size_t m = static_cast<size_t>(get_no_crit());
+    partial_concordances.assign(n * m * stride, 0.0);
+    size_t vetoes = 0;
+    for (const electre_criterion* c : criteria)
+        vetoes += c->has_veto;
+    partial_discordances.assign(vetoes * n * stride, 0.0);
+    weighted_sums.assign(stride, 0.0);
+}
+
+void electre::prepare_weightings()
+{
+    const int n = get_no_alts();
+    const int m = get_no_crit();
+    assert(partial_concordances.size() == static_cast<size_t>(n) * m * stride);
+    orient_columns();
+    const MatrixKernels& kernels = matrix_kernels();
+    const size_t row_step = static_cast<size_t>(m) * stride;
+    for (int j = 0; j < m; j++)
+        kernels.add_concordances(partial_concordances.data() + static_cast<size_t>(j) * stride, stride, row_step, true,
+                                 columns.data() + static_cast<size_t>(j) * stride, n, criteria[j]);
+    if (maximin_rule != 0.0)
+        return; // the maximin rule reads no discordances
+    size_t at = 0;
+    for (int j = 0; j < m; j++)
+        if (criteria[j]->has_veto) {
+            kernels.discordances(partial_discordances.data() + at, nullptr, nullptr, stride,
+                                 columns.data() + static_cast<size_t>(j) * stride, n, criteria[j]);
+            at += static_cast<size_t>(n) * stride;
+        }
+}
+
+// The smallest weighted concordance sum of row x, the diagonal left out, as
+// finish_concordances finds it under the maximin rule, divided by the
+// weight sum and at most 1.0.
+double electre::weighted_row_minimum(const double* w, double total, int x)
+{
+    const int n = get_no_alts();
+    const int m = get_no_crit();
+    double* const sums = weighted_sums.data();
+    matrix_kernels().weighted_row(partial_concordances.data() + static_cast<size_t>(x) * m * stride, m, stride, w,
+                                  stride, 0.0, sums);
+    double least = std::numeric_limits<double>::infinity();
+    for (int y = 0; y < n; y++)
+        if (y != x)
+            least = sums[y] < least ? sums[y] : least;
+    if (n > 1)
+        least = least / total;
+    return least < 1.0 ? least : 1.0;
+}
+
+// Under the maximin rule a has rank 1 when no other alternative's smallest
+// concordance is larger than its own. One pair (x, y) with C(x, y) no larger
+// than a's smallest settles that x is not: C(x, a) is tried first (a
+// winner's column tends to be low), a whole row only when it does not
+// settle.
+bool electre::maximin_rank_one(const double* w, int a)
+{
+    const int n = get_no_alts();
+    const int m = get_no_crit();
+    double total = 0.0;
+    for (int j = 0; j < m; j++)
+        total += w[j];
+    const double own = weighted_row_minimum(w, total, a);
+    for (int x = 0; x < n; x++) {
+        if (x == a)
+            continue;
+        const double* const p = partial_concordances.data() + static_cast<size_t>(x) * m * stride + a;
+        double sum = 0.0;
+        for (int j = 0; j < m; j++)
+            sum = sum + w[j] * p[static_cast<size_t>(j) * stride];
+        // Dividing by a positive number keeps the order, so this is an
+        // upper bound of x's smallest concordance as the analysis divides it.
+        const double quotient = sum / total;
+        if ((quotient < 1.0 ? quotient : 1.0) <= own)
+            continue;
+        if (weighted_row_minimum(w, total, x) > own)
+            return false;
+    }
+    return true;
+}
+
+bool electre::has_rank_one(const double* w, int a)
+{
+    assert(a >= 0 && a < get_no_alts());
+    if (maximin_rule != 0.0)
+        return maximin_rank_one(w, a);
+
+    // The credibility matrix as calculate_credibility_matrix makes it: the
+    // concordances from the weighted sums, weakened by each veto criterion
+    // in order.
+    const int n = get_no_alts();
+    const int m = get_no_crit();
+    double total = 0.0;
+    for (int j = 0; j < m; j++)
+        total += w[j];
+    double* const C = concordance_rows.data();
+    double* const S = credibility_rows.data();
+    const size_t padded = static_cast<size_t>(n) * stride;
+    const MatrixKernels& kernels = matrix_kernels();
+    for (int x = 0; x < n; x++) {
+        double* const row = C + static_cast<size_t>(x) * stride;
+        kernels.weighted_row(partial_concordances.data() + static_cast<size_t>(x) * m * stride, m, stride, w, stride,
+                             total, row);
+        row[x] = 1.0;
+    }
+    std::copy(C, C + padded, S);
+    for (size_t at = 0; at < partial_discordances.size(); at += padded)
+        kernels.weaken(S, C, partial_discordances.data() + at, padded);
+    for (int x = 0; x < n; x++) {
+        const double* row = S + static_cast<size_t>(x) * stride;
+        std::copy(row, row + n, credibility_matrix + static_cast<size_t>(x) * n);
+    }
+    return distillations_rank_one(a);
+}
+
+// calculate_distillations() for the question whether a has median rank 1,
+// with the ascending distillation first. An alternative x that the
+// descending distillation extracts before a, in a class of its own, and that
+// is not behind a in the ascending one, is preferred to a, and so is
+// preferred to everything a is preferred to: it has the larger score, and a
+// is not in the first class. The descending distillation stops at the first
+// such x.
+bool electre::distillations_rank_one(int a)
+{
+    const int n = get_no_alts();
+    prepare_exploitation();
+    for (int i = 0; i < n; i++)
+        order[i] = i;
+    start_remainder(order.data(), n);
+    if (n > 1) {
+        double lambda = 0.0;
+        for (int i = 0; i < n; i++)
+            lambda = r_tops[i] > lambda ? r_tops[i] : lambda;
+        remainder_qualify(remainder_cut(lambda - s(lambda)), true);
+    }
+    save_first_state();
+    int classes = distill(order.data(), n, false, up_pos.data(), true);
+    for (int i = 0; i < n; i++)
+        up_pos[i] = classes - 1 - up_pos[i];
+    upward_distillation.assign(up_pos.data(), n, classes);
+    classes = distill(order.data(), n, true, down_pos.data(), true, up_pos.data(), a);
+    if (classes < 0)
+        return false;
+    downward_distillation.assign(down_pos.data(), n, classes);
+    return median_rank_one(a);
+}
+
+// Whether a is in the first class of the median preorder of the
+// distillations just made: among the alternatives of the largest preference
+// score (the final preorder's first class), one of those whose two class
+// positions differ least.
+bool electre::median_rank_one(int a)
+{
+    const int n = get_no_alts();
+    int* const rd = down_pos.data();
+    int* const ru = up_pos.data();
+    matrix_kernels().preference_scores(rd, ru, n, score.data());
+    int best = 0;
+    for (int x = 0; x < n; x++)
+        best = score[x] > best ? score[x] : best;
+    if (score[a] != best)
+        return false;
+    const int spread = std::abs(rd[a] - ru[a]);
+    for (int x = 0; x < n; x++)
+        if (score[x] == best && std::abs(rd[x] - ru[x]) < spread)
+            return false;
+    return true;
 }
 
 int electre::get_downrank(int a) const

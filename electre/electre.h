@@ -229,6 +229,23 @@ public:
 
     // Every criterion's discordance matrix into discordance_matrices.
     void calculate_discordance_matrices();
+
+    // Analyses that differ only in their weights (the same measurements and
+    // thresholds analysed with one weight vector after another) share each
+    // pair's partial concordances and discordances, which the weights do not
+    // change. reserve_weightings() sizes their storage (it allocates: call
+    // it before a loop); prepare_weightings() computes them from the
+    // measurements and thresholds as they stand; has_rank_one(w, a) then
+    // says whether alternative a has rank 1 with the weights w
+    // (get_no_crit() of them): in the median preorder under the
+    // distillations, in the final preorder under the maximin rule, bit for
+    // bit as set_weights(w) and analyze() would rank it. It leaves the
+    // criteria's weights as they are; under the distillations the
+    // credibility matrix is that of w afterwards, the other results are
+    // stale.
+    void reserve_weightings();
+    void prepare_weightings();
+    bool has_rank_one(const double* w, int a);
     // The classes of A, extracted best first (descending) or worst first,
     // from the credibility matrix as it stands.
     std::vector<std::set<int>> distillate(std::set<int> A, bool descending);
@@ -277,6 +294,12 @@ private:
     std::vector<int> down_pos, up_pos; // class positions in the distillations
     std::vector<int> score, final_pos, median_pos, marks;
     std::vector<int> order;
+    // What prepare_weightings() keeps, in rows of `stride`: c_j(x, y) at
+    // (x * m + j) * stride + y, and the partial discordances of the veto
+    // criteria, one n-row matrix after another in criterion order.
+    std::vector<double> partial_concordances;
+    std::vector<double> partial_discordances;
+    std::vector<double> weighted_sums; // one row, `stride` entries
 
     double s(double lambda) const { return s_slope * lambda + s_intercept; }
     void orient_columns();
@@ -294,8 +317,13 @@ private:
     int shrink_remainder(int* members, int count, int* positions, int position);
     void save_first_state();
     void restore_first_state();
-    int distill(const int* members, int count, bool descending, int* positions, bool shared);
+    int distill(const int* members, int count, bool descending, int* positions, bool shared,
+                const int* rivals = nullptr, int watched = -1);
+    bool distillations_rank_one(int a);
     void compute_maximin();
+    double weighted_row_minimum(const double* w, double total, int x);
+    bool maximin_rank_one(const double* w, int a);
+    bool median_rank_one(int a);
 };
 
 // ELECTRE TRI: assigns every alternative to one of num_classes ordered

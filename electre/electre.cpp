@@ -290,32 +290,28 @@ inline __attribute__((always_inline)) void weighted_row(const double* P, int m, 
     }
 }
 
-// The credibilities S weakened by one veto criterion's stored partial
-// discordances D, as discordances() weakens them: where D > C, S = S * ((1
-// - D) / (1 - C)). All three are `count` entries (a multiple of 8) of the
-// same layout.
+// The credibilities of the pairs that some veto criterion's full
+// discordance (1) may weaken: S = C, or 0 where the largest discordance is 1
+// and C < 1. Weakened by a discordance of 1, S becomes 0 and stays 0 after
+// any further factor (each finite, as 1 - C > 0), so such a pair's
+// credibility is 0 whatever its other discordances. `count` entries, a
+// multiple of 8.
 template <int Bytes>
-inline __attribute__((always_inline)) void weaken(double* S, const double* C, const double* D, size_t count)
+inline __attribute__((always_inline)) void vetoed_credibilities(double* S, const double* C, const double* largest,
+                                                                size_t count)
 {
     typedef typename Lanes<Bytes>::Vec Vec;
-    typedef typename Lanes<Bytes>::Mask Mask;
     const int L = Lanes<Bytes>::count;
-    Vec one;
-    for (int k = 0; k < L; k++)
+    Vec one, zero;
+    for (int k = 0; k < L; k++) {
         one[k] = 1.0;
+        zero[k] = 0.0;
+    }
     for (size_t i = 0; i < count; i += L) {
-        Vec ci, di, si;
+        Vec ci, li;
         std::memcpy(&ci, C + i, sizeof ci);
-        std::memcpy(&di, D + i, sizeof di);
-        const Mask over = di > ci;
-        long long any = 0;
-        for (int k = 0; k < L; k++)
-            any |= over[k];
-        if (!any)
-            continue;
-        std::memcpy(&si, S + i, sizeof si);
-        const Vec weakened = si * ((one - di) / (one - ci));
-        si = over ? weakened : si;
+        std::memcpy(&li, largest + i, sizeof li);
+        const Vec si = (li == one) & (ci < one) ? zero : ci;
         std::memcpy(S + i, &si, sizeof si);
     }
 }
@@ -632,7 +628,7 @@ struct MatrixKernels
 {
     void (*add_concordances)(double*, int, size_t, bool, const double*, int, const electre_criterion*);
     void (*weighted_row)(const double*, int, int, const double*, int, double, double*);
-    void (*weaken)(double*, const double*, const double*, size_t);
+    void (*vetoed_credibilities)(double*, const double*, const double*, size_t);
     void (*discordances)(double*, double*, const double*, int, const double*, int, const electre_criterion*);
     void (*finish_concordances)(double*, int, int, double, bool, double*, double*);
     void (*preferences)(const double*, const double*, double*, double*, size_t, double, double);
@@ -659,9 +655,9 @@ struct MatrixKernels
     {                                                                                                                  \
         weighted_row<bytes>(P, m, stride, w, count, divisor, out);                                                     \
     }                                                                                                                  \
-    attribute void weaken_##suffix(double* S, const double* C, const double* D, size_t count)                          \
+    attribute void vetoed_credibilities_##suffix(double* S, const double* C, const double* largest, size_t count)      \
     {                                                                                                                  \
-        weaken<bytes>(S, C, D, count);                                                                                 \
+        vetoed_credibilities<bytes>(S, C, largest, count);                                                             \
     }                                                                                                                  \
     attribute void discordances_##suffix(double* D, double* S, const double* C, int stride, const double* g, int n,    \
                                          const electre_criterion* c)                                                   \
@@ -719,7 +715,7 @@ TAVOK_KERNEL_BUILD(avx2, __attribute__((target("avx2"))), 32)
 
 #define TAVOK_KERNELS(suffix)                                                                                          \
     {                                                                                                                  \
-        add_concordances_##suffix, weighted_row_##suffix, weaken_##suffix, discordances_##suffix,                      \
+        add_concordances_##suffix, weighted_row_##suffix, vetoed_credibilities_##suffix, discordances_##suffix,        \
             finish_concordances_##suffix, preferences_##suffix, row_maxima_##suffix, qualifications_##suffix,          \
             drop_member_##suffix, count_larger_##suffix, preference_scores_##suffix, profile_credibilities_##suffix    \
     }
@@ -1667,6 +1663,10 @@ void electre::reserve_weightings()
     for (const electre_criterion* c : criteria)
         vetoes += c->has_veto;
     partial_discordances.assign(vetoes * n * stride, 0.0);
+    largest_discordances.assign(n * stride, 0.0);
+    weakened_pairs.assign(n * n, 0);
+    pair_discordance_start.assign(n * n + 1, 0);
+    pair_discordances.assign(vetoes * n * n, 0.0);
     weighted_sums.assign(stride, 0.0);
 }
 
@@ -1683,13 +1683,41 @@ void electre::prepare_weightings()
                                  columns.data() + static_cast<size_t>(j) * stride, n, criteria[j]);
     if (maximin_rule != 0.0)
         return; // the maximin rule reads no discordances
+
+    // Each veto criterion's discordances, and each pair's largest.
+    const size_t padded = static_cast<size_t>(n) * stride;
+    double* const largest = largest_discordances.data();
+    std::fill(largest, largest + padded, 0.0);
     size_t at = 0;
     for (int j = 0; j < m; j++)
         if (criteria[j]->has_veto) {
-            kernels.discordances(partial_discordances.data() + at, nullptr, nullptr, stride,
-                                 columns.data() + static_cast<size_t>(j) * stride, n, criteria[j]);
-            at += static_cast<size_t>(n) * stride;
+            double* const D = partial_discordances.data() + at;
+            kernels.discordances(D, nullptr, nullptr, stride, columns.data() + static_cast<size_t>(j) * stride, n,
+                                 criteria[j]);
+            for (size_t i = 0; i < padded; i++)
+                largest[i] = D[i] > largest[i] ? D[i] : largest[i];
+            at += padded;
         }
+    // The pairs whose discordances are all below 1 and not all 0, with
+    // their positive discordances in criterion order: only these are
+    // weakened by factors (a concordance is never negative).
+    const size_t vetoes = at / padded;
+    int pairs = 0, values = 0;
+    for (int x = 0; x < n; x++)
+        for (int y = 0; y < n; y++) {
+            const size_t i = static_cast<size_t>(x) * stride + y;
+            if (!(largest[i] > 0.0 && largest[i] < 1.0))
+                continue;
+            weakened_pairs[pairs] = static_cast<int>(i);
+            pair_discordance_start[pairs++] = values;
+            for (size_t v = 0; v < vetoes; v++) {
+                const double d = partial_discordances[v * padded + i];
+                pair_discordances[values] = d;
+                values += d > 0.0;
+            }
+        }
+    pair_discordance_start[pairs] = values;
+    weakened_count = pairs;
 }
 
 // The smallest weighted concordance sum of row x, the diagonal left out, as
@@ -1766,9 +1794,19 @@ bool electre::has_rank_one(const double* w, int a)
                              total, row);
         row[x] = 1.0;
     }
-    std::copy(C, C + padded, S);
-    for (size_t at = 0; at < partial_discordances.size(); at += padded)
-        kernels.weaken(S, C, partial_discordances.data() + at, padded);
+    kernels.vetoed_credibilities(S, C, largest_discordances.data(), padded);
+    for (int k = 0; k < weakened_count; k++) {
+        const int i = weakened_pairs[k];
+        const double c = C[i];
+        if (!(largest_discordances[i] > c))
+            continue;
+        double weakened = c;
+        for (int v = pair_discordance_start[k]; v < pair_discordance_start[k + 1]; v++) {
+            const double d = pair_discordances[v];
+            weakened = select(d > c, weakened * ((1.0 - d) / (1.0 - c)), weakened);
+        }
+        S[i] = weakened;
+    }
     for (int x = 0; x < n; x++) {
         const double* row = S + static_cast<size_t>(x) * stride;
         std::copy(row, row + n, credibility_matrix + static_cast<size_t>(x) * n);

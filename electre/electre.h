@@ -299,6 +299,15 @@ private:
     // criteria, one n-row matrix after another in criterion order.
     std::vector<double> partial_concordances;
     std::vector<double> partial_discordances;
+    // Each pair's largest discordance (rows of `stride`); the pairs whose
+    // largest lies strictly between 0 and 1 (positions in the rows), and
+    // their positive discordances in criterion order, those of pair k from
+    // pair_discordance_start[k] to pair_discordance_start[k + 1].
+    std::vector<double> largest_discordances;
+    std::vector<int> weakened_pairs;
+    int weakened_count = 0;
+    std::vector<int> pair_discordance_start;
+    std::vector<double> pair_discordances;
     std::vector<double> weighted_sums; // one row, `stride` entries
 
     double s(double lambda) const { return s_slope * lambda + s_intercept; }

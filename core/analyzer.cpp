@@ -142,8 +142,12 @@ void SimulationAnalyzer::weighted_sums(const IterationDraw& d, const double* wei
 void SimulationAnalyzer::set_central_weights(const std::vector<double>* central)
 {
     central_weights = central;
-    if (central && iii)
+    if (central && iii) {
         iii->reserve_weightings();
+        central_alts.assign(s.no_alts, 0);
+        central_rows.assign(s.no_alts, nullptr);
+        central_first.assign(s.no_alts, 0);
+    }
 }
 
 void SimulationAnalyzer::read_ranks()
@@ -202,15 +206,26 @@ void SimulationAnalyzer::analyze(const IterationDraw& d)
         load(d);
         iii->prepare_weightings();
     }
+    if (s.method != SMAA_2) {
+        int count = 0;
+        for (int a = 0; a < s.no_alts; ++a) {
+            first_with_central[a] = 0;
+            const double* central = &(*central_weights)[static_cast<size_t>(a) * nc];
+            if (std::isnan(central[0]))
+                continue;
+            central_alts[count] = a;
+            central_rows[count++] = central;
+        }
+        iii->ranks_one(central_rows.data(), central_alts.data(), count, central_first.data());
+        for (int i = 0; i < count; ++i)
+            first_with_central[central_alts[i]] = central_first[i];
+        return;
+    }
     for (int a = 0; a < s.no_alts; ++a) {
         first_with_central[a] = 0;
         const double* central = &(*central_weights)[static_cast<size_t>(a) * nc];
         if (std::isnan(central[0]))
             continue;
-        if (s.method != SMAA_2) {
-            first_with_central[a] = iii->has_rank_one(central, a);
-            continue;
-        }
         // First when no other alternative's value is larger.
         const double own = utility(a, central);
         bool first = true;

@@ -331,6 +331,11 @@ private:
     std::vector<long long> weight_units;                  // the last analysis's weights, in CENTRAL_WEIGHT_UNIT
     const std::vector<double>* central_weights = nullptr; // the confidence pass
     std::vector<char> first_with_central;                 // per alternative, the confidence pass
+    // The confidence pass with an engine: the alternatives with central
+    // weights, their weights and the engine's answers.
+    std::vector<int> central_alts;
+    std::vector<const double*> central_rows;
+    std::vector<char> central_first;
 };
 
 // Most threads a run starts.

@@ -316,6 +316,42 @@ inline __attribute__((always_inline)) void vetoed_credibilities(double* S, const
     }
 }
 
+// weighted_row() for four weight vectors in one pass over the partial
+// concordances, each sum divided by its vector's divisor, into four rows.
+template <int Bytes>
+inline __attribute__((always_inline)) void weighted_rows4(const double* P, int m, int stride, const double* const* w,
+                                                          const double* divisors, double* const* out)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    const int L = Lanes<Bytes>::count;
+    const double *w0 = w[0], *w1 = w[1], *w2 = w[2], *w3 = w[3];
+    for (int b = 0; b < stride; b += L) {
+        Vec s0, s1, s2, s3;
+        for (int k = 0; k < L; k++) {
+            s0[k] = 0.0;
+            s1[k] = 0.0;
+            s2[k] = 0.0;
+            s3[k] = 0.0;
+        }
+        for (int j = 0; j < m; j++) {
+            Vec p;
+            std::memcpy(&p, P + static_cast<size_t>(j) * stride + b, sizeof p);
+            s0 = s0 + w0[j] * p;
+            s1 = s1 + w1[j] * p;
+            s2 = s2 + w2[j] * p;
+            s3 = s3 + w3[j] * p;
+        }
+        s0 = s0 / divisors[0];
+        s1 = s1 / divisors[1];
+        s2 = s2 / divisors[2];
+        s3 = s3 / divisors[3];
+        std::memcpy(out[0] + b, &s0, sizeof s0);
+        std::memcpy(out[1] + b, &s1, sizeof s1);
+        std::memcpy(out[2] + b, &s2, sizeof s2);
+        std::memcpy(out[3] + b, &s3, sizeof s3);
+    }
+}
+
 // ---- Distillation
 
 // The preference matrix and its transpose from the padded credibility rows
@@ -628,6 +664,7 @@ struct MatrixKernels
 {
     void (*add_concordances)(double*, int, size_t, bool, const double*, int, const electre_criterion*);
     void (*weighted_row)(const double*, int, int, const double*, int, double, double*);
+    void (*weighted_rows4)(const double*, int, int, const double* const*, const double*, double* const*);
     void (*vetoed_credibilities)(double*, const double*, const double*, size_t);
     void (*discordances)(double*, double*, const double*, int, const double*, int, const electre_criterion*);
     void (*finish_concordances)(double*, int, int, double, bool, double*, double*);
@@ -654,6 +691,11 @@ struct MatrixKernels
                                          double divisor, double* out)                                                  \
     {                                                                                                                  \
         weighted_row<bytes>(P, m, stride, w, count, divisor, out);                                                     \
+    }                                                                                                                  \
+    attribute void weighted_rows4_##suffix(const double* P, int m, int stride, const double* const* w,                 \
+                                           const double* divisors, double* const* out)                                 \
+    {                                                                                                                  \
+        weighted_rows4<bytes>(P, m, stride, w, divisors, out);                                                         \
     }                                                                                                                  \
     attribute void vetoed_credibilities_##suffix(double* S, const double* C, const double* largest, size_t count)      \
     {                                                                                                                  \
@@ -715,9 +757,10 @@ TAVOK_KERNEL_BUILD(avx2, __attribute__((target("avx2"))), 32)
 
 #define TAVOK_KERNELS(suffix)                                                                                          \
     {                                                                                                                  \
-        add_concordances_##suffix, weighted_row_##suffix, vetoed_credibilities_##suffix, discordances_##suffix,        \
-            finish_concordances_##suffix, preferences_##suffix, row_maxima_##suffix, qualifications_##suffix,          \
-            drop_member_##suffix, count_larger_##suffix, preference_scores_##suffix, profile_credibilities_##suffix    \
+        add_concordances_##suffix, weighted_row_##suffix, weighted_rows4_##suffix, vetoed_credibilities_##suffix,      \
+            discordances_##suffix, finish_concordances_##suffix, preferences_##suffix, row_maxima_##suffix,            \
+            qualifications_##suffix, drop_member_##suffix, count_larger_##suffix, preference_scores_##suffix,          \
+            profile_credibilities_##suffix                                                                             \
     }
 
 const MatrixKernels baseline_kernels = TAVOK_KERNELS(baseline);
@@ -1452,12 +1495,10 @@ int electre::shrink_remainder(int* members, int count, int* positions, int posit
 // positions[x] receives the class position of each member x. Returns the
 // number of classes. With `shared`, the members are every alternative and
 // the remainder's state after the first cut was saved in first_state: both
-// distillations start from it. With `watched`, the distillation stops and
-// returns -1 at the first class without `watched`, extracted before it,
-// holding a member x with rivals[x] <= rivals[watched]. In the engine's
-// scratch arrays: no allocation.
-int electre::distill(const int* members, int count, bool descending, int* positions, bool shared, const int* rivals,
-                     int watched)
+// distillations start from it. A watch may stop it early (see
+// DistillationWatch). In the engine's scratch arrays: no allocation.
+int electre::distill(const int* members, int count, bool descending, int* positions, bool shared,
+                     const DistillationWatch* watch)
 {
     int* const R = remaining.data();
     std::copy(members, members + count, R);
@@ -1467,6 +1508,8 @@ int electre::distill(const int* members, int count, bool descending, int* positi
     } else {
         start_remainder(R, count);
     }
+    int watched = watch ? watch->watched : -1;
+    int ahead_done = 0;
     int classes = 0;
     while (count > 0) {
         if (d_size > 1) {
@@ -1486,14 +1529,24 @@ int electre::distill(const int* members, int count, bool descending, int* positi
             }
         }
         // The distillate is one class; the rest goes on.
-        if (watched >= 0 && d_mask[watched] == 0)
-            for (int i = 0; i < d_size; i++)
-                if (rivals[d_list[i]] <= rivals[watched])
+        if (watched >= 0) {
+            if (d_mask[watched] == 0) {
+                for (int i = 0; i < d_size; i++) {
+                    if (watch->rivals && watch->rivals[d_list[i]] <= watch->rivals[watched])
+                        return -1;
+                    if (watch->ahead)
+                        ahead_done += watch->ahead[d_list[i]];
+                }
+            } else {
+                if (watch->ahead && ahead_done < watch->ahead_count)
                     return -1;
-        if (watched >= 0 && d_mask[watched] != 0)
-            watched = -1;
+                watched = -1;
+            }
+        }
         count = shrink_remainder(R, count, positions, classes);
         classes++;
+        if (watch && classes == watch->classes)
+            break;
     }
     return classes;
 }
@@ -1668,6 +1721,10 @@ void electre::reserve_weightings()
     pair_discordance_start.assign(n * n + 1, 0);
     pair_discordances.assign(vetoes * n * n, 0.0);
     weighted_sums.assign(stride, 0.0);
+    first_members.assign(n, 0);
+    row_witness.assign(n, 0);
+    rival = -1;
+    concordance_groups.assign(maximin_rule != 0.0 ? 0 : 4 * n * stride, 0.0);
 }
 
 void electre::prepare_weightings()
@@ -1732,18 +1789,36 @@ double electre::weighted_row_minimum(const double* w, double total, int x)
                                   stride, 0.0, sums);
     double least = std::numeric_limits<double>::infinity();
     for (int y = 0; y < n; y++)
-        if (y != x)
-            least = sums[y] < least ? sums[y] : least;
+        if (y != x && sums[y] < least) {
+            least = sums[y];
+            row_witness[x] = y;
+        }
     if (n > 1)
         least = least / total;
     return least < 1.0 ? least : 1.0;
 }
 
+// Whether C(x, y) (the weighted sum divided by the weight sum, at most 1) is
+// no larger than `own`. Dividing by a positive number keeps the order, so
+// C(x, y) bounds x's smallest concordance as the analysis divides it: when
+// it is no larger than `own`, so is that.
+bool electre::settles(const double* w, double total, int x, int y, double own) const
+{
+    const int m = get_no_crit();
+    const double* const p = partial_concordances.data() + static_cast<size_t>(x) * m * stride + y;
+    double sum = 0.0;
+    for (int j = 0; j < m; j++)
+        sum = sum + w[j] * p[static_cast<size_t>(j) * stride];
+    const double quotient = sum / total;
+    return (quotient < 1.0 ? quotient : 1.0) <= own;
+}
+
 // Under the maximin rule a has rank 1 when no other alternative's smallest
 // concordance is larger than its own. One pair (x, y) with C(x, y) no larger
-// than a's smallest settles that x is not: C(x, a) is tried first (a
-// winner's column tends to be low), a whole row only when it does not
-// settle.
+// than a's smallest settles that x is not; a whole row is summed only when
+// neither C(x, a) (a winner's column tends to be low) nor C(x, y) for the y
+// of x's smallest the last time settles it. The rival that was found larger
+// the last time is asked first.
 bool electre::maximin_rank_one(const double* w, int a)
 {
     const int n = get_no_alts();
@@ -1752,49 +1827,74 @@ bool electre::maximin_rank_one(const double* w, int a)
     for (int j = 0; j < m; j++)
         total += w[j];
     const double own = weighted_row_minimum(w, total, a);
-    for (int x = 0; x < n; x++) {
-        if (x == a)
+    const int first = rival >= 0 && rival < n && rival != a ? rival : -1;
+    for (int i = first >= 0 ? -1 : 0; i < n; i++) {
+        const int x = i < 0 ? first : i;
+        if (x == a || (i >= 0 && x == first))
             continue;
-        const double* const p = partial_concordances.data() + static_cast<size_t>(x) * m * stride + a;
-        double sum = 0.0;
-        for (int j = 0; j < m; j++)
-            sum = sum + w[j] * p[static_cast<size_t>(j) * stride];
-        // Dividing by a positive number keeps the order, so this is an
-        // upper bound of x's smallest concordance as the analysis divides it.
-        const double quotient = sum / total;
-        if ((quotient < 1.0 ? quotient : 1.0) <= own)
+        if (settles(w, total, x, a, own))
             continue;
-        if (weighted_row_minimum(w, total, x) > own)
+        const int y = row_witness[x];
+        if (y != a && y != x && settles(w, total, x, y, own))
+            continue;
+        if (weighted_row_minimum(w, total, x) > own) {
+            rival = x;
             return false;
+        }
     }
     return true;
 }
 
-bool electre::has_rank_one(const double* w, int a)
+void electre::ranks_one(const double* const* weights, const int* alts, int count, char* first)
 {
-    assert(a >= 0 && a < get_no_alts());
-    if (maximin_rule != 0.0)
-        return maximin_rank_one(w, a);
-
-    // The credibility matrix as calculate_credibility_matrix makes it: the
-    // concordances from the weighted sums, weakened by each veto criterion
-    // in order.
+    if (maximin_rule != 0.0) {
+        for (int i = 0; i < count; i++) {
+            assert(alts[i] >= 0 && alts[i] < get_no_alts());
+            first[i] = maximin_rank_one(weights[i], alts[i]);
+        }
+        return;
+    }
+    // The concordance matrices of four weight vectors at a time from one
+    // pass over the partial concordances (the last vector repeated to fill
+    // a group), each as calculate_concordance_matrix makes it.
     const int n = get_no_alts();
     const int m = get_no_crit();
-    double total = 0.0;
-    for (int j = 0; j < m; j++)
-        total += w[j];
-    double* const C = concordance_rows.data();
-    double* const S = credibility_rows.data();
     const size_t padded = static_cast<size_t>(n) * stride;
     const MatrixKernels& kernels = matrix_kernels();
-    for (int x = 0; x < n; x++) {
-        double* const row = C + static_cast<size_t>(x) * stride;
-        kernels.weighted_row(partial_concordances.data() + static_cast<size_t>(x) * m * stride, m, stride, w, stride,
-                             total, row);
-        row[x] = 1.0;
+    for (int from = 0; from < count; from += 4) {
+        const double* w[4];
+        double totals[4];
+        for (int k = 0; k < 4; k++) {
+            w[k] = weights[std::min(from + k, count - 1)];
+            totals[k] = 0.0;
+            for (int j = 0; j < m; j++)
+                totals[k] += w[k][j];
+        }
+        for (int x = 0; x < n; x++) {
+            double* rows[4];
+            for (int k = 0; k < 4; k++)
+                rows[k] = concordance_groups.data() + k * padded + static_cast<size_t>(x) * stride;
+            kernels.weighted_rows4(partial_concordances.data() + static_cast<size_t>(x) * m * stride, m, stride, w,
+                                   totals, rows);
+            for (int k = 0; k < 4; k++)
+                rows[k][x] = 1.0;
+        }
+        for (int k = 0; k < 4 && from + k < count; k++) {
+            assert(alts[from + k] >= 0 && alts[from + k] < n);
+            first[from + k] = credibility_rank_one(concordance_groups.data() + k * padded, alts[from + k]);
+        }
     }
-    kernels.vetoed_credibilities(S, C, largest_discordances.data(), padded);
+}
+
+// The credibility matrix from the concordances C (padded rows) as
+// calculate_credibility_matrix makes it, each veto criterion weakening in
+// order; then whether a has median rank 1.
+bool electre::credibility_rank_one(const double* C, int a)
+{
+    const int n = get_no_alts();
+    double* const S = credibility_rows.data();
+    const size_t padded = static_cast<size_t>(n) * stride;
+    matrix_kernels().vetoed_credibilities(S, C, largest_discordances.data(), padded);
     for (int k = 0; k < weakened_count; k++) {
         const int i = weakened_pairs[k];
         const double c = C[i];
@@ -1814,13 +1914,11 @@ bool electre::has_rank_one(const double* w, int a)
     return distillations_rank_one(a);
 }
 
-// calculate_distillations() for the question whether a has median rank 1,
-// with the ascending distillation first. An alternative x that the
-// descending distillation extracts before a, in a class of its own, and that
-// is not behind a in the ascending one, is preferred to a, and so is
-// preferred to everything a is preferred to: it has the larger score, and a
-// is not in the first class. The descending distillation stops at the first
-// such x.
+// calculate_distillations() for the question whether a has median rank 1.
+// An alternative x that one distillation puts before a and the other not
+// after it is preferred to a, and so to everything a is preferred to: its
+// score is larger, and a is not in the first class. The distillations stop
+// as soon as they show such an x.
 bool electre::distillations_rank_one(int a)
 {
     const int n = get_no_alts();
@@ -1835,11 +1933,36 @@ bool electre::distillations_rank_one(int a)
         remainder_qualify(remainder_cut(lambda - s(lambda)), true);
     }
     save_first_state();
-    int classes = distill(order.data(), n, false, up_pos.data(), true);
+
+    // The descending distillation's first class. When a is not in it, each
+    // of its members is preferred to a unless the ascending distillation
+    // puts a strictly before it: that distillation stops when it extracts
+    // a while one of them is still unextracted.
+    std::fill(down_pos.begin(), down_pos.end(), -1);
+    DistillationWatch first_class;
+    first_class.classes = 1;
+    distill(order.data(), n, true, down_pos.data(), true, &first_class);
+    int first_count = 0;
+    for (int x = 0; x < n; x++) {
+        first_members[x] = down_pos[x] == 0;
+        first_count += first_members[x];
+    }
+    DistillationWatch ahead;
+    if (down_pos[a] != 0) {
+        ahead.watched = a;
+        ahead.ahead = first_members.data();
+        ahead.ahead_count = first_count;
+    }
+    int classes = distill(order.data(), n, false, up_pos.data(), true, &ahead);
+    if (classes < 0)
+        return false;
     for (int i = 0; i < n; i++)
         up_pos[i] = classes - 1 - up_pos[i];
     upward_distillation.assign(up_pos.data(), n, classes);
-    classes = distill(order.data(), n, true, down_pos.data(), true, up_pos.data(), a);
+    DistillationWatch rivals;
+    rivals.watched = a;
+    rivals.rivals = up_pos.data();
+    classes = distill(order.data(), n, true, down_pos.data(), true, &rivals);
     if (classes < 0)
         return false;
     downward_distillation.assign(down_pos.data(), n, classes);

@@ -235,17 +235,16 @@ public:
     // pair's partial concordances and discordances, which the weights do not
     // change. reserve_weightings() sizes their storage (it allocates: call
     // it before a loop); prepare_weightings() computes them from the
-    // measurements and thresholds as they stand; has_rank_one(w, a) then
-    // says whether alternative a has rank 1 with the weights w
-    // (get_no_crit() of them): in the median preorder under the
-    // distillations, in the final preorder under the maximin rule, bit for
-    // bit as set_weights(w) and analyze() would rank it. It leaves the
-    // criteria's weights as they are; under the distillations the
-    // credibility matrix is that of w afterwards, the other results are
-    // stale.
+    // measurements and thresholds as they stand; ranks_one(weights, alts,
+    // count, first) then says for each i < count whether alternative
+    // alts[i] has rank 1 with the weights weights[i] (get_no_crit() of
+    // them) into first[i]: in the median preorder under the distillations,
+    // in the final preorder under the maximin rule, bit for bit as
+    // set_weights(weights[i]) and analyze() would rank it. It leaves the
+    // criteria's weights as they are and the analysis's results stale.
     void reserve_weightings();
     void prepare_weightings();
-    bool has_rank_one(const double* w, int a);
+    void ranks_one(const double* const* weights, const int* alts, int count, char* first);
     // The classes of A, extracted best first (descending) or worst first,
     // from the credibility matrix as it stands.
     std::vector<std::set<int>> distillate(std::set<int> A, bool descending);
@@ -308,7 +307,14 @@ private:
     int weakened_count = 0;
     std::vector<int> pair_discordance_start;
     std::vector<double> pair_discordances;
-    std::vector<double> weighted_sums; // one row, `stride` entries
+    std::vector<double> weighted_sums;      // one row, `stride` entries
+    std::vector<int> first_members;         // per alternative: in the descending distillation's first class
+    std::vector<double> concordance_groups; // four concordance matrices in rows of `stride`
+    // The maximin rule's search: per alternative, the column of its row's
+    // smallest weighted sum when last summed; the last alternative found
+    // larger than the one asked about.
+    std::vector<int> row_witness;
+    int rival = -1;
 
     double s(double lambda) const { return s_slope * lambda + s_intercept; }
     void orient_columns();
@@ -326,11 +332,26 @@ private:
     int shrink_remainder(int* members, int count, int* positions, int position);
     void save_first_state();
     void restore_first_state();
+    // What may stop a distillation early. With `watched`, it returns -1 at
+    // the first class extracted before watched's holding a member x with
+    // rivals[x] <= rivals[watched] (with rivals), or at watched's class when
+    // not all ahead_count members marked in `ahead` were extracted before
+    // it (with ahead). After `classes` classes it returns.
+    struct DistillationWatch
+    {
+        int watched = -1;
+        const int* rivals = nullptr;
+        const int* ahead = nullptr;
+        int ahead_count = 0;
+        int classes = -1;
+    };
     int distill(const int* members, int count, bool descending, int* positions, bool shared,
-                const int* rivals = nullptr, int watched = -1);
+                const DistillationWatch* watch = nullptr);
     bool distillations_rank_one(int a);
+    bool credibility_rank_one(const double* C, int a);
     void compute_maximin();
     double weighted_row_minimum(const double* w, double total, int x);
+    bool settles(const double* w, double total, int x, int y, double own) const;
     bool maximin_rank_one(const double* w, int a);
     bool median_rank_one(int a);
 };

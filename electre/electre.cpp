@@ -82,11 +82,22 @@ inline double veto_at(const electre_criterion* c, double raw)
     return c->veto_th_pros * raw + c->veto_th_direct;
 }
 
+// The partial concordances a confidence pass keeps are packed: c_j(x, y) of
+// the n x m x stride values at x * m * stride + packed_at(m, j, y), so that
+// one vector of PACK columns of one criterion is contiguous and so are one
+// pair's values on all criteria, PACK apart.
+const int PACK = 4;
+inline size_t packed_at(int m, int j, int y)
+{
+    return (static_cast<size_t>(y / PACK) * m + j) * PACK + y % PACK;
+}
+
 // C(a, b) += w * c_j(a, b) for every pair: c_j is 1 when d = g[b] - g[a] <=
 // q, 0 when d > p, else ((g[a] + p) - g[b]) / range. With `store`, c_j(a, b)
-// itself is written instead, row a at C + a * row_step.
+// itself is written instead, row a at C + a * row_step, column b at
+// packed_at(m, 0, b) from there (C points at criterion j's first).
 template <int Bytes>
-inline __attribute__((always_inline)) void add_concordances(double* C, int stride, size_t row_step, bool store,
+inline __attribute__((always_inline)) void add_concordances(double* C, int stride, size_t row_step, int m, bool store,
                                                             const double* g, int n, const electre_criterion* c)
 {
     typedef typename Lanes<Bytes>::Vec Vec;
@@ -121,12 +132,16 @@ inline __attribute__((always_inline)) void add_concordances(double* C, int strid
         for (; b < whole; b += L) {
             Vec gb, sum;
             std::memcpy(&gb, g + b, sizeof gb);
-            std::memcpy(&sum, row + b, sizeof sum);
             const Vec d = gb - vga;
             const Vec linear = (vgap - gb) / vrange;
             // d <= q: 1; otherwise d > p: 0; otherwise linear.
             const Vec ci = d <= vq ? one : d > vp ? zero : linear;
-            sum = store ? ci : sum + weight * ci;
+            if (store) {
+                std::memcpy(row + packed_at(m, 0, b), &ci, sizeof ci);
+                continue;
+            }
+            std::memcpy(&sum, row + b, sizeof sum);
+            sum = sum + weight * ci;
             std::memcpy(row + b, &sum, sizeof sum);
         }
         for (; b < n; b++) {
@@ -134,7 +149,10 @@ inline __attribute__((always_inline)) void add_concordances(double* C, int strid
             const double d = gb - ga;
             const double linear = ((ga + p) - gb) / range;
             const double ci = select(d <= q, 1.0, select(d > p, 0.0, linear));
-            row[b] = store ? ci : row[b] + w * ci;
+            if (store)
+                row[packed_at(m, 0, b)] = ci;
+            else
+                row[b] += w * ci;
         }
     }
 }
@@ -257,12 +275,12 @@ inline __attribute__((always_inline)) void finish_concordances(double* C, int st
     }
 }
 
-// The sums of one row of partial concordances weighted: out[b] = the sum
-// over the criteria, from 0.0 in index order, of w[j] * P[j * stride + b],
-// for b < count (a multiple of 8): bit for bit what add_concordances adds up
-// in a row of the concordance matrix.
+// The sums of one row of packed partial concordances weighted: out[b] =
+// the sum over the criteria, from 0.0 in index order, of w[j] * c_j(x, b),
+// for b < count (a multiple of 8): bit for bit what add_concordances adds
+// up in a row of the concordance matrix.
 template <int Bytes>
-inline __attribute__((always_inline)) void weighted_row(const double* P, int m, int stride, const double* w, int count,
+inline __attribute__((always_inline)) void weighted_row(const double* P, int m, const double* w, int count,
                                                         double divisor, double* out)
 {
     typedef typename Lanes<Bytes>::Vec Vec;
@@ -273,13 +291,14 @@ inline __attribute__((always_inline)) void weighted_row(const double* P, int m, 
             s0[k] = 0.0;
             s1[k] = 0.0;
         }
+        const double* const p0 = P + packed_at(m, 0, b);
+        const double* const p1 = P + packed_at(m, 0, b + L);
         for (int j = 0; j < m; j++) {
-            const double* const row = P + static_cast<size_t>(j) * stride + b;
-            Vec p0, p1;
-            std::memcpy(&p0, row, sizeof p0);
-            std::memcpy(&p1, row + L, sizeof p1);
-            s0 = s0 + w[j] * p0;
-            s1 = s1 + w[j] * p1;
+            Vec v0, v1;
+            std::memcpy(&v0, p0 + j * PACK, sizeof v0);
+            std::memcpy(&v1, p1 + j * PACK, sizeof v1);
+            s0 = s0 + w[j] * v0;
+            s1 = s1 + w[j] * v1;
         }
         if (divisor != 0.0) {
             s0 = s0 / divisor;
@@ -288,6 +307,54 @@ inline __attribute__((always_inline)) void weighted_row(const double* P, int m, 
         std::memcpy(out + b, &s0, sizeof s0);
         std::memcpy(out + b + L, &s1, sizeof s1);
     }
+}
+
+// The first y (not x, below n) of one row of packed partial concordances
+// whose weighted sum divided by `total`, at most 1, is no larger than `own`;
+// -1 when there is none. Two vectors of columns at a time, each sum as
+// weighted_row() makes it.
+template <int Bytes>
+inline __attribute__((always_inline)) int first_settling(const double* P, int m, const double* w, int x, int n,
+                                                         double total, double own)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    typedef typename Lanes<Bytes>::Mask Mask;
+    const int L = Lanes<Bytes>::count;
+    Vec one, vtotal, vown;
+    for (int k = 0; k < L; k++) {
+        one[k] = 1.0;
+        vtotal[k] = total;
+        vown[k] = own;
+    }
+    for (int b = 0; b < n; b += 2 * L) {
+        Vec s0, s1;
+        for (int k = 0; k < L; k++) {
+            s0[k] = 0.0;
+            s1[k] = 0.0;
+        }
+        const double* const p0 = P + packed_at(m, 0, b);
+        const double* const p1 = P + packed_at(m, 0, b + L);
+        for (int j = 0; j < m; j++) {
+            Vec v0, v1;
+            std::memcpy(&v0, p0 + j * PACK, sizeof v0);
+            std::memcpy(&v1, p1 + j * PACK, sizeof v1);
+            s0 = s0 + w[j] * v0;
+            s1 = s1 + w[j] * v1;
+        }
+        Vec q0 = s0 / vtotal, q1 = s1 / vtotal;
+        q0 = q0 < one ? q0 : one;
+        q1 = q1 < one ? q1 : one;
+        const Mask h0 = q0 <= vown, h1 = q1 <= vown;
+        for (int k = 0; k < L; k++) {
+            if (h0[k] && b + k < n && b + k != x)
+                return b + k;
+        }
+        for (int k = 0; k < L; k++) {
+            if (h1[k] && b + L + k < n && b + L + k != x)
+                return b + L + k;
+        }
+    }
+    return -1;
 }
 
 // The credibilities of the pairs that some veto criterion's full
@@ -319,13 +386,13 @@ inline __attribute__((always_inline)) void vetoed_credibilities(double* S, const
 // weighted_row() for four weight vectors in one pass over the partial
 // concordances, each sum divided by its vector's divisor, into four rows.
 template <int Bytes>
-inline __attribute__((always_inline)) void weighted_rows4(const double* P, int m, int stride, const double* const* w,
+inline __attribute__((always_inline)) void weighted_rows4(const double* P, int m, int count, const double* const* w,
                                                           const double* divisors, double* const* out)
 {
     typedef typename Lanes<Bytes>::Vec Vec;
     const int L = Lanes<Bytes>::count;
     const double *w0 = w[0], *w1 = w[1], *w2 = w[2], *w3 = w[3];
-    for (int b = 0; b < stride; b += L) {
+    for (int b = 0; b < count; b += L) {
         Vec s0, s1, s2, s3;
         for (int k = 0; k < L; k++) {
             s0[k] = 0.0;
@@ -333,9 +400,10 @@ inline __attribute__((always_inline)) void weighted_rows4(const double* P, int m
             s2[k] = 0.0;
             s3[k] = 0.0;
         }
+        const double* const at = P + packed_at(m, 0, b);
         for (int j = 0; j < m; j++) {
             Vec p;
-            std::memcpy(&p, P + static_cast<size_t>(j) * stride + b, sizeof p);
+            std::memcpy(&p, at + j * PACK, sizeof p);
             s0 = s0 + w0[j] * p;
             s1 = s1 + w1[j] * p;
             s2 = s2 + w2[j] * p;
@@ -662,10 +730,11 @@ profile_credibilities(const electre_criterion* const* criteria, int m, const dou
 // sanitizers' run-time is up.)
 struct MatrixKernels
 {
-    void (*add_concordances)(double*, int, size_t, bool, const double*, int, const electre_criterion*);
-    void (*weighted_row)(const double*, int, int, const double*, int, double, double*);
+    void (*add_concordances)(double*, int, size_t, int, bool, const double*, int, const electre_criterion*);
+    void (*weighted_row)(const double*, int, const double*, int, double, double*);
     void (*weighted_rows4)(const double*, int, int, const double* const*, const double*, double* const*);
     void (*vetoed_credibilities)(double*, const double*, const double*, size_t);
+    int (*first_settling)(const double*, int, const double*, int, int, double, double);
     void (*discordances)(double*, double*, const double*, int, const double*, int, const electre_criterion*);
     void (*finish_concordances)(double*, int, int, double, bool, double*, double*);
     void (*preferences)(const double*, const double*, double*, double*, size_t, double, double);
@@ -682,20 +751,25 @@ struct MatrixKernels
 
 // Both builds of the kernels above.
 #define TAVOK_KERNEL_BUILD(suffix, attribute, bytes)                                                                   \
-    attribute void add_concordances_##suffix(double* C, int stride, size_t row_step, bool store, const double* g,      \
-                                             int n, const electre_criterion* c)                                        \
+    attribute void add_concordances_##suffix(double* C, int stride, size_t row_step, int m, bool store,                \
+                                             const double* g, int n, const electre_criterion* c)                       \
     {                                                                                                                  \
-        add_concordances<bytes>(C, stride, row_step, store, g, n, c);                                                  \
+        add_concordances<bytes>(C, stride, row_step, m, store, g, n, c);                                               \
     }                                                                                                                  \
-    attribute void weighted_row_##suffix(const double* P, int m, int stride, const double* w, int count,               \
-                                         double divisor, double* out)                                                  \
+    attribute void weighted_row_##suffix(const double* P, int m, const double* w, int count, double divisor,           \
+                                         double* out)                                                                  \
     {                                                                                                                  \
-        weighted_row<bytes>(P, m, stride, w, count, divisor, out);                                                     \
+        weighted_row<bytes>(P, m, w, count, divisor, out);                                                             \
     }                                                                                                                  \
-    attribute void weighted_rows4_##suffix(const double* P, int m, int stride, const double* const* w,                 \
+    attribute void weighted_rows4_##suffix(const double* P, int m, int count, const double* const* w,                  \
                                            const double* divisors, double* const* out)                                 \
     {                                                                                                                  \
-        weighted_rows4<bytes>(P, m, stride, w, divisors, out);                                                         \
+        weighted_rows4<bytes>(P, m, count, w, divisors, out);                                                          \
+    }                                                                                                                  \
+    attribute int first_settling_##suffix(const double* P, int m, const double* w, int x, int n, double total,         \
+                                          double own)                                                                  \
+    {                                                                                                                  \
+        return first_settling<bytes>(P, m, w, x, n, total, own);                                                       \
     }                                                                                                                  \
     attribute void vetoed_credibilities_##suffix(double* S, const double* C, const double* largest, size_t count)      \
     {                                                                                                                  \
@@ -758,9 +832,9 @@ TAVOK_KERNEL_BUILD(avx2, __attribute__((target("avx2"))), 32)
 #define TAVOK_KERNELS(suffix)                                                                                          \
     {                                                                                                                  \
         add_concordances_##suffix, weighted_row_##suffix, weighted_rows4_##suffix, vetoed_credibilities_##suffix,      \
-            discordances_##suffix, finish_concordances_##suffix, preferences_##suffix, row_maxima_##suffix,            \
-            qualifications_##suffix, drop_member_##suffix, count_larger_##suffix, preference_scores_##suffix,          \
-            profile_credibilities_##suffix                                                                             \
+            first_settling_##suffix, discordances_##suffix, finish_concordances_##suffix, preferences_##suffix,        \
+            row_maxima_##suffix, qualifications_##suffix, drop_member_##suffix, count_larger_##suffix,                 \
+            preference_scores_##suffix, profile_credibilities_##suffix                                                 \
     }
 
 const MatrixKernels baseline_kernels = TAVOK_KERNELS(baseline);
@@ -1175,7 +1249,7 @@ void electre::calculate_concordance_matrix()
     orient_columns();
     const MatrixKernels& kernels = matrix_kernels();
     for (int j = 0; j < m; j++)
-        kernels.add_concordances(C, stride, stride, false, columns.data() + static_cast<size_t>(j) * stride, n,
+        kernels.add_concordances(C, stride, stride, m, false, columns.data() + static_cast<size_t>(j) * stride, n,
                                  criteria[j]);
     // The maximin rule reads only each row's smallest concordance: the
     // division by the weight sum is then made once per row, not per pair.
@@ -1723,6 +1797,7 @@ void electre::reserve_weightings()
     weighted_sums.assign(stride, 0.0);
     first_members.assign(n, 0);
     row_witness.assign(n, 0);
+    column_sums.assign(n + 4, 0.0);
     rival = -1;
     concordance_groups.assign(maximin_rule != 0.0 ? 0 : 4 * n * stride, 0.0);
 }
@@ -1736,7 +1811,7 @@ void electre::prepare_weightings()
     const MatrixKernels& kernels = matrix_kernels();
     const size_t row_step = static_cast<size_t>(m) * stride;
     for (int j = 0; j < m; j++)
-        kernels.add_concordances(partial_concordances.data() + static_cast<size_t>(j) * stride, stride, row_step, true,
+        kernels.add_concordances(partial_concordances.data() + static_cast<size_t>(j) * PACK, stride, row_step, m, true,
                                  columns.data() + static_cast<size_t>(j) * stride, n, criteria[j]);
     if (maximin_rule != 0.0)
         return; // the maximin rule reads no discordances
@@ -1785,13 +1860,16 @@ double electre::weighted_row_minimum(const double* w, double total, int x)
     const int n = get_no_alts();
     const int m = get_no_crit();
     double* const sums = weighted_sums.data();
-    matrix_kernels().weighted_row(partial_concordances.data() + static_cast<size_t>(x) * m * stride, m, stride, w,
-                                  stride, 0.0, sums);
+    matrix_kernels().weighted_row(partial_concordances.data() + static_cast<size_t>(x) * m * stride, m, w, stride, 0.0,
+                                  sums);
+    sums[x] = std::numeric_limits<double>::infinity(); // out of the minimum
     double least = std::numeric_limits<double>::infinity();
     for (int y = 0; y < n; y++)
-        if (y != x && sums[y] < least) {
-            least = sums[y];
+        least = sums[y] < least ? sums[y] : least;
+    for (int y = 0; y < n; y++)
+        if (sums[y] == least) {
             row_witness[x] = y;
+            break;
         }
     if (n > 1)
         least = least / total;
@@ -1805,10 +1883,10 @@ double electre::weighted_row_minimum(const double* w, double total, int x)
 bool electre::settles(const double* w, double total, int x, int y, double own) const
 {
     const int m = get_no_crit();
-    const double* const p = partial_concordances.data() + static_cast<size_t>(x) * m * stride + y;
+    const double* const p = partial_concordances.data() + static_cast<size_t>(x) * m * stride + packed_at(m, 0, y);
     double sum = 0.0;
     for (int j = 0; j < m; j++)
-        sum = sum + w[j] * p[static_cast<size_t>(j) * stride];
+        sum = sum + w[j] * p[j * PACK];
     const double quotient = sum / total;
     return (quotient < 1.0 ? quotient : 1.0) <= own;
 }
@@ -1827,20 +1905,44 @@ bool electre::maximin_rank_one(const double* w, int a)
     for (int j = 0; j < m; j++)
         total += w[j];
     const double own = weighted_row_minimum(w, total, a);
+    // C(x, a) for every x, four rows at a time (independent sums).
+    double* const column = column_sums.data();
+    const size_t row_step = static_cast<size_t>(m) * stride;
+    const double* const base = partial_concordances.data() + packed_at(m, 0, a);
+    for (int x = 0; x < n; x += 4) {
+        const double* p[4];
+        for (int k = 0; k < 4; k++)
+            p[k] = base + static_cast<size_t>(x + k < n ? x + k : x) * row_step;
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        for (int j = 0; j < m; j++) {
+            s0 = s0 + w[j] * p[0][j * PACK];
+            s1 = s1 + w[j] * p[1][j * PACK];
+            s2 = s2 + w[j] * p[2][j * PACK];
+            s3 = s3 + w[j] * p[3][j * PACK];
+        }
+        column[x] = s0;
+        column[x + 1] = s1;
+        column[x + 2] = s2;
+        column[x + 3] = s3;
+    }
     const int first = rival >= 0 && rival < n && rival != a ? rival : -1;
     for (int i = first >= 0 ? -1 : 0; i < n; i++) {
         const int x = i < 0 ? first : i;
         if (x == a || (i >= 0 && x == first))
             continue;
-        if (settles(w, total, x, a, own))
+        const double quotient = column[x] / total;
+        if ((quotient < 1.0 ? quotient : 1.0) <= own)
             continue;
         const int y = row_witness[x];
         if (y != a && y != x && settles(w, total, x, y, own))
             continue;
-        if (weighted_row_minimum(w, total, x) > own) {
+        const int found = matrix_kernels().first_settling(
+            partial_concordances.data() + static_cast<size_t>(x) * row_step, m, w, x, n, total, own);
+        if (found < 0) {
             rival = x;
             return false;
         }
+        row_witness[x] = found;
     }
     return true;
 }

@@ -315,6 +315,7 @@ private:
     // larger than the one asked about.
     std::vector<int> row_witness;
     int rival = -1;
+    std::vector<double> column_sums; // the weighted sums of one column
 
     double s(double lambda) const { return s_slope * lambda + s_intercept; }
     void orient_columns();

@@ -43,7 +43,9 @@ electre_alternative* make_alternative(int nc)
 
 SimulationAnalyzer::SimulationAnalyzer(const SimulationSnapshot& snapshot)
     : s(snapshot), ranks(snapshot.no_alts, 0), up_ranks(snapshot.no_alts, 0), down_ranks(snapshot.no_alts, 0),
-      values(snapshot.no_alts, 0.0), scaled_values(static_cast<size_t>(snapshot.no_alts) * snapshot.no_crit, 0.0),
+      values((snapshot.no_alts + 1) / 2 * 2, 0.0),
+      scaled_values(static_cast<size_t>(snapshot.no_alts) * snapshot.no_crit, 0.0),
+      scaled_columns(static_cast<size_t>((snapshot.no_alts + 1) / 2 * 2) * snapshot.no_crit, 0.0),
       scaled_weights(snapshot.no_crit, 0.0), weight_units(snapshot.no_crit, 0), first_with_central(snapshot.no_alts, 0)
 {
     const int nc = s.no_crit;
@@ -118,6 +120,59 @@ void SimulationAnalyzer::criterion_values(const IterationDraw& d)
                 v[c] = s.ascending[c] ? (x[c] - s.scale_min[c]) / (s.scale_max[c] - s.scale_min[c])
                                       : (s.scale_max[c] - x[c]) / (s.scale_max[c] - s.scale_min[c]);
         }
+    }
+}
+
+void SimulationAnalyzer::criterion_columns()
+{
+    // The values criterion by criterion, the alternatives in an even count
+    // (the last one repeated), so that two alternatives go through one
+    // vector.
+    const int nc = s.no_crit;
+    const int w = s.no_alts;
+    const int rows = (w + 1) / 2 * 2;
+    for (int c = 0; c < nc; ++c)
+        for (int j = 0; j < rows; ++j)
+            scaled_columns[static_cast<size_t>(c) * rows + j]
+                = scaled_values[static_cast<size_t>(j < w ? j : w - 1) * nc + c];
+}
+
+void SimulationAnalyzer::utilities(const double* weights)
+{
+    // Each lane is utility() of its alternative: the same operations in the
+    // same order. Four vectors at a time, so that their sums do not wait on
+    // each other.
+    typedef double Pair __attribute__((vector_size(16)));
+    const int nc = s.no_crit;
+    const int rows = (s.no_alts + 1) / 2 * 2;
+    int j = 0;
+    for (; j + 8 <= rows; j += 8) {
+        Pair u0 = {0.0, 0.0}, u1 = u0, u2 = u0, u3 = u0;
+        for (int c = 0; c < nc; ++c) {
+            const double* column = &scaled_columns[static_cast<size_t>(c) * rows + j];
+            Pair v0, v1, v2, v3;
+            std::memcpy(&v0, column, sizeof v0);
+            std::memcpy(&v1, column + 2, sizeof v1);
+            std::memcpy(&v2, column + 4, sizeof v2);
+            std::memcpy(&v3, column + 6, sizeof v3);
+            u0 = u0 + weights[c] * v0;
+            u1 = u1 + weights[c] * v1;
+            u2 = u2 + weights[c] * v2;
+            u3 = u3 + weights[c] * v3;
+        }
+        std::memcpy(&values[j], &u0, sizeof u0);
+        std::memcpy(&values[j + 2], &u1, sizeof u1);
+        std::memcpy(&values[j + 4], &u2, sizeof u2);
+        std::memcpy(&values[j + 6], &u3, sizeof u3);
+    }
+    for (; j < rows; j += 2) {
+        Pair u = {0.0, 0.0};
+        for (int c = 0; c < nc; ++c) {
+            Pair v;
+            std::memcpy(&v, &scaled_columns[static_cast<size_t>(c) * rows + j], sizeof v);
+            u = u + weights[c] * v;
+        }
+        std::memcpy(&values[j], &u, sizeof u);
     }
 }
 
@@ -200,9 +255,10 @@ void SimulationAnalyzer::analyze(const IterationDraw& d)
     // them; the outcome is whether it is ranked first. What depends on the
     // draw alone (the criteria's values, the partial concordances and
     // discordances) is computed once for all of them.
-    if (s.method == SMAA_2)
+    if (s.method == SMAA_2) {
         criterion_values(d);
-    else {
+        criterion_columns();
+    } else {
         load(d);
         iii->prepare_weightings();
     }
@@ -226,11 +282,19 @@ void SimulationAnalyzer::analyze(const IterationDraw& d)
         const double* central = &(*central_weights)[static_cast<size_t>(a) * nc];
         if (std::isnan(central[0]))
             continue;
-        // First when no other alternative's value is larger.
+        // First when no other alternative's value is larger; the last
+        // alternative found larger is asked first.
         const double own = utility(a, central);
+        if (smaa2_rival >= 0 && smaa2_rival != a && utility(smaa2_rival, central) > own)
+            continue;
+        utilities(central);
         bool first = true;
-        for (int k = 0; k < s.no_alts && first; ++k)
-            first = !(k != a && utility(k, central) > own);
+        for (int k = 0; k < s.no_alts; ++k)
+            if (values[k] > own) {
+                first = false;
+                smaa2_rival = k;
+                break;
+            }
         first_with_central[a] = first;
     }
 }

@@ -317,6 +317,10 @@ private:
     // the weighted sum of one alternative's.
     void criterion_values(const IterationDraw& d);
     double utility(int alt, const double* weights) const;
+    // The confidence pass: the values criterion by criterion, and every
+    // alternative's weighted sum from them into values.
+    void criterion_columns();
+    void utilities(const double* weights);
 
     const SimulationSnapshot& s;
     std::unique_ptr<electre_base> base;                   // owns criteria, alternatives and profiles
@@ -327,6 +331,8 @@ private:
     std::vector<int> ranks, up_ranks, down_ranks;         // per alternative, last analysis
     std::vector<double> values;                           // SMAA-2: per alternative, last analysis
     std::vector<double> scaled_values;                    // SMAA-2: no_alts x no_crit, last draw
+    std::vector<double> scaled_columns;                   // SMAA-2: the same, no_crit x even no_alts
+    int smaa2_rival = -1;                                 // SMAA-2: the last alternative found larger
     std::vector<double> scaled_weights;                   // SMAA-2: the weights summing to 1
     std::vector<long long> weight_units;                  // the last analysis's weights, in CENTRAL_WEIGHT_UNIT
     const std::vector<double>* central_weights = nullptr; // the confidence pass

@@ -1798,7 +1798,9 @@ void electre::reserve_weightings()
     first_members.assign(n, 0);
     row_witness.assign(n, 0);
     column_sums.assign(n + 4, 0.0);
-    rival = -1;
+    rivals.assign(n, 0);
+    for (size_t x = 0; x < n; x++)
+        rivals[x] = static_cast<int>(x);
     concordance_groups.assign(maximin_rule != 0.0 ? 0 : 4 * n * stride, 0.0);
 }
 
@@ -1905,9 +1907,27 @@ bool electre::maximin_rank_one(const double* w, int a)
     for (int j = 0; j < m; j++)
         total += w[j];
     const double own = weighted_row_minimum(w, total, a);
+    // Whether x's smallest concordance is no larger than a's, when C(x, a)
+    // is not: by its remembered witness, else by a search of its row.
+    const size_t row_step = static_cast<size_t>(m) * stride;
+    auto not_larger = [&](int x) {
+        const int y = row_witness[x];
+        if (y != a && y != x && settles(w, total, x, y, own))
+            return true;
+        const int found = matrix_kernels().first_settling(
+            partial_concordances.data() + static_cast<size_t>(x) * row_step, m, w, x, n, total, own);
+        if (found < 0)
+            return false;
+        row_witness[x] = found;
+        return true;
+    };
+    // The alternative found larger the last time a was asked about, first
+    // and alone: it often is again.
+    const int first = rivals[a] != a ? rivals[a] : -1;
+    if (first >= 0 && !settles(w, total, first, a, own) && !not_larger(first))
+        return false;
     // C(x, a) for every x, four rows at a time (independent sums).
     double* const column = column_sums.data();
-    const size_t row_step = static_cast<size_t>(m) * stride;
     const double* const base = partial_concordances.data() + packed_at(m, 0, a);
     for (int x = 0; x < n; x += 4) {
         const double* p[4];
@@ -1925,24 +1945,16 @@ bool electre::maximin_rank_one(const double* w, int a)
         column[x + 2] = s2;
         column[x + 3] = s3;
     }
-    const int first = rival >= 0 && rival < n && rival != a ? rival : -1;
-    for (int i = first >= 0 ? -1 : 0; i < n; i++) {
-        const int x = i < 0 ? first : i;
-        if (x == a || (i >= 0 && x == first))
+    for (int x = 0; x < n; x++) {
+        if (x == a || x == first)
             continue;
         const double quotient = column[x] / total;
         if ((quotient < 1.0 ? quotient : 1.0) <= own)
             continue;
-        const int y = row_witness[x];
-        if (y != a && y != x && settles(w, total, x, y, own))
-            continue;
-        const int found = matrix_kernels().first_settling(
-            partial_concordances.data() + static_cast<size_t>(x) * row_step, m, w, x, n, total, own);
-        if (found < 0) {
-            rival = x;
+        if (!not_larger(x)) {
+            rivals[a] = x;
             return false;
         }
-        row_witness[x] = found;
     }
     return true;
 }
@@ -2061,10 +2073,10 @@ bool electre::distillations_rank_one(int a)
     for (int i = 0; i < n; i++)
         up_pos[i] = classes - 1 - up_pos[i];
     upward_distillation.assign(up_pos.data(), n, classes);
-    DistillationWatch rivals;
-    rivals.watched = a;
-    rivals.rivals = up_pos.data();
-    classes = distill(order.data(), n, true, down_pos.data(), true, &rivals);
+    DistillationWatch behind;
+    behind.watched = a;
+    behind.rivals = up_pos.data();
+    classes = distill(order.data(), n, true, down_pos.data(), true, &behind);
     if (classes < 0)
         return false;
     downward_distillation.assign(down_pos.data(), n, classes);

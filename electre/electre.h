@@ -311,10 +311,10 @@ private:
     std::vector<int> first_members;         // per alternative: in the descending distillation's first class
     std::vector<double> concordance_groups; // four concordance matrices in rows of `stride`
     // The maximin rule's search: per alternative, the column of its row's
-    // smallest weighted sum when last summed; the last alternative found
-    // larger than the one asked about.
+    // smallest weighted sum when last summed, and the last alternative
+    // found larger than it when it was asked about (itself: none).
     std::vector<int> row_witness;
-    int rival = -1;
+    std::vector<int> rivals;
     std::vector<double> column_sums; // the weighted sums of one column
 
     double s(double lambda) const { return s_slope * lambda + s_intercept; }

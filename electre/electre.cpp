@@ -1798,6 +1798,7 @@ void electre::reserve_weightings()
     first_members.assign(n, 0);
     row_witness.assign(n, 0);
     column_sums.assign(n + 4, 0.0);
+    open_rows.assign(n, 0);
     rivals.assign(n, 0);
     for (size_t x = 0; x < n; x++)
         rivals[x] = static_cast<int>(x);
@@ -1945,16 +1946,47 @@ bool electre::maximin_rank_one(const double* w, int a)
         column[x + 2] = s2;
         column[x + 3] = s3;
     }
+    // The rows the column does not settle, then their remembered witnesses
+    // four at a time, then a search of the rows still open.
+    int* const open = open_rows.data();
+    int count = 0;
     for (int x = 0; x < n; x++) {
-        if (x == a || x == first)
-            continue;
         const double quotient = column[x] / total;
-        if ((quotient < 1.0 ? quotient : 1.0) <= own)
-            continue;
-        if (!not_larger(x)) {
+        open[count] = x;
+        count += x != a && x != first && !((quotient < 1.0 ? quotient : 1.0) <= own);
+    }
+    int left = 0;
+    for (int i = 0; i < count; i += 4) {
+        const double* p[4];
+        for (int k = 0; k < 4; k++) {
+            const int x = open[i + k < count ? i + k : i];
+            p[k] = partial_concordances.data() + static_cast<size_t>(x) * row_step + packed_at(m, 0, row_witness[x]);
+        }
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        for (int j = 0; j < m; j++) {
+            s0 = s0 + w[j] * p[0][j * PACK];
+            s1 = s1 + w[j] * p[1][j * PACK];
+            s2 = s2 + w[j] * p[2][j * PACK];
+            s3 = s3 + w[j] * p[3][j * PACK];
+        }
+        const double sums[4] = {s0, s1, s2, s3};
+        for (int k = 0; k < 4 && i + k < count; k++) {
+            const int x = open[i + k];
+            const int y = row_witness[x];
+            const double quotient = sums[k] / total;
+            open[left] = x;
+            left += y == a || y == x || !((quotient < 1.0 ? quotient : 1.0) <= own);
+        }
+    }
+    for (int i = 0; i < left; i++) {
+        const int x = open[i];
+        const int found = matrix_kernels().first_settling(
+            partial_concordances.data() + static_cast<size_t>(x) * row_step, m, w, x, n, total, own);
+        if (found < 0) {
             rivals[a] = x;
             return false;
         }
+        row_witness[x] = found;
     }
     return true;
 }

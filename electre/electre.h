@@ -316,6 +316,7 @@ private:
     std::vector<int> row_witness;
     std::vector<int> rivals;
     std::vector<double> column_sums; // the weighted sums of one column
+    std::vector<int> open_rows;      // rows not yet settled
 
     double s(double lambda) const { return s_slope * lambda + s_intercept; }
     void orient_columns();

@@ -293,9 +293,12 @@ private:
     std::vector<int> down_pos, up_pos; // class positions in the distillations
     std::vector<int> score, final_pos, median_pos, marks;
     std::vector<int> order;
-    // What prepare_weightings() keeps, in rows of `stride`: c_j(x, y) at
-    // (x * m + j) * stride + y, and the partial discordances of the veto
-    // criteria, one n-row matrix after another in criterion order.
+    // What prepare_weightings() keeps: the partial concordances packed (x's
+    // row of m * stride values, in groups of four columns with each
+    // criterion's four together: one vector of a criterion, and one pair on
+    // every criterion, four apart), and the partial discordances of the
+    // veto criteria in rows of `stride`, one matrix after another in
+    // criterion order.
     std::vector<double> partial_concordances;
     std::vector<double> partial_discordances;
     // Each pair's largest discordance (rows of `stride`); the pairs whose

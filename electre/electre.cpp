@@ -1326,13 +1326,12 @@ void electre::calculate_credibility_matrix()
 // diagonal 0 (a pair of one alternative is never looked at, and 0 neither
 // raises a largest credibility nor lies above a cut level), its transpose,
 // and the preference matrix with its transpose.
-void electre::prepare_exploitation()
+void electre::prepare_exploitation(const double* S, int row_length)
 {
     const int n = get_no_alts();
-    const double* const S = credibility_matrix;
     for (int x = 0; x < n; x++)
         for (int y = 0; y < n; y++) {
-            const double sxy = x == y ? 0.0 : S[static_cast<size_t>(x) * n + y];
+            const double sxy = x == y ? 0.0 : S[static_cast<size_t>(x) * row_length + y];
             s_rows[static_cast<size_t>(x) * stride + y] = sxy;
             s_columns[static_cast<size_t>(y) * stride + x] = sxy;
         }
@@ -1648,7 +1647,7 @@ void electre::restore_first_state()
 void electre::calculate_distillations()
 {
     const int n = get_no_alts();
-    prepare_exploitation();
+    prepare_exploitation(credibility_matrix, get_no_alts());
     for (int i = 0; i < n; i++)
         order[i] = i;
     // Both distillations start on every alternative from the same largest
@@ -1673,7 +1672,7 @@ void electre::calculate_distillations()
 
 std::vector<std::set<int>> electre::distillate(std::set<int> A, bool descending)
 {
-    prepare_exploitation();
+    prepare_exploitation(credibility_matrix, get_no_alts());
     const std::vector<int> members(A.begin(), A.end());
     std::vector<int> positions(get_no_alts(), -1);
     const int classes = distill(members.data(), static_cast<int>(members.size()), descending, positions.data(), false);
@@ -1685,7 +1684,7 @@ std::vector<std::set<int>> electre::distillate(std::set<int> A, bool descending)
 
 int electre::calculate_qualifications(std::set<int> D, std::vector<int>& quals_out, double lambda, bool descending)
 {
-    prepare_exploitation();
+    prepare_exploitation(credibility_matrix, get_no_alts());
     const std::vector<int> members(D.begin(), D.end());
     set_distillate(members.data(), static_cast<int>(members.size()));
     const int best = qualify(lambda, descending);
@@ -2053,10 +2052,7 @@ bool electre::credibility_rank_one(const double* C, int a)
         }
         S[i] = weakened;
     }
-    for (int x = 0; x < n; x++) {
-        const double* row = S + static_cast<size_t>(x) * stride;
-        std::copy(row, row + n, credibility_matrix + static_cast<size_t>(x) * n);
-    }
+    prepare_exploitation(S, stride);
     return distillations_rank_one(a);
 }
 
@@ -2068,7 +2064,6 @@ bool electre::credibility_rank_one(const double* C, int a)
 bool electre::distillations_rank_one(int a)
 {
     const int n = get_no_alts();
-    prepare_exploitation();
     for (int i = 0; i < n; i++)
         order[i] = i;
     start_remainder(order.data(), n);
@@ -2104,14 +2099,12 @@ bool electre::distillations_rank_one(int a)
         return false;
     for (int i = 0; i < n; i++)
         up_pos[i] = classes - 1 - up_pos[i];
-    upward_distillation.assign(up_pos.data(), n, classes);
     DistillationWatch behind;
     behind.watched = a;
     behind.rivals = up_pos.data();
     classes = distill(order.data(), n, true, down_pos.data(), true, &behind);
     if (classes < 0)
         return false;
-    downward_distillation.assign(down_pos.data(), n, classes);
     return median_rank_one(a);
 }
 

@@ -323,7 +323,8 @@ private:
 
     double s(double lambda) const { return s_slope * lambda + s_intercept; }
     void orient_columns();
-    void prepare_exploitation();
+    // From S(x, y) at S[x * row_length + y].
+    void prepare_exploitation(const double* S, int row_length);
     void set_distillate(const int* members, int count);
     void keep_in_distillate(int best);
     void distillate_span(int* from, int* to) const;

@@ -43,9 +43,9 @@ electre_alternative* make_alternative(int nc)
 
 SimulationAnalyzer::SimulationAnalyzer(const SimulationSnapshot& snapshot)
     : s(snapshot), ranks(snapshot.no_alts, 0), up_ranks(snapshot.no_alts, 0), down_ranks(snapshot.no_alts, 0),
-      values((snapshot.no_alts + 1) / 2 * 2, 0.0),
+      values((snapshot.no_alts + 15) / 16 * 16, 0.0),
       scaled_values(static_cast<size_t>(snapshot.no_alts) * snapshot.no_crit, 0.0),
-      scaled_columns(static_cast<size_t>((snapshot.no_alts + 1) / 2 * 2) * snapshot.no_crit, 0.0),
+      scaled_columns(static_cast<size_t>((snapshot.no_alts + 15) / 16 * 16) * snapshot.no_crit, 0.0),
       scaled_weights(snapshot.no_crit, 0.0), weight_units(snapshot.no_crit, 0), first_with_central(snapshot.no_alts, 0)
 {
     const int nc = s.no_crit;
@@ -125,12 +125,11 @@ void SimulationAnalyzer::criterion_values(const IterationDraw& d)
 
 void SimulationAnalyzer::criterion_columns()
 {
-    // The values criterion by criterion, the alternatives in an even count
-    // (the last one repeated), so that two alternatives go through one
-    // vector.
+    // The values criterion by criterion, the alternatives padded to a
+    // multiple of 16 (the last one repeated), for the engine's kernel.
     const int nc = s.no_crit;
     const int w = s.no_alts;
-    const int rows = (w + 1) / 2 * 2;
+    const int rows = (w + 15) / 16 * 16;
     for (int c = 0; c < nc; ++c)
         for (int j = 0; j < rows; ++j)
             scaled_columns[static_cast<size_t>(c) * rows + j]
@@ -139,41 +138,9 @@ void SimulationAnalyzer::criterion_columns()
 
 void SimulationAnalyzer::utilities(const double* weights)
 {
-    // Each lane is utility() of its alternative: the same operations in the
-    // same order. Four vectors at a time, so that their sums do not wait on
-    // each other.
-    typedef double Pair __attribute__((vector_size(16)));
-    const int nc = s.no_crit;
-    const int rows = (s.no_alts + 1) / 2 * 2;
-    int j = 0;
-    for (; j + 8 <= rows; j += 8) {
-        Pair u0 = {0.0, 0.0}, u1 = u0, u2 = u0, u3 = u0;
-        for (int c = 0; c < nc; ++c) {
-            const double* column = &scaled_columns[static_cast<size_t>(c) * rows + j];
-            Pair v0, v1, v2, v3;
-            std::memcpy(&v0, column, sizeof v0);
-            std::memcpy(&v1, column + 2, sizeof v1);
-            std::memcpy(&v2, column + 4, sizeof v2);
-            std::memcpy(&v3, column + 6, sizeof v3);
-            u0 = u0 + weights[c] * v0;
-            u1 = u1 + weights[c] * v1;
-            u2 = u2 + weights[c] * v2;
-            u3 = u3 + weights[c] * v3;
-        }
-        std::memcpy(&values[j], &u0, sizeof u0);
-        std::memcpy(&values[j + 2], &u1, sizeof u1);
-        std::memcpy(&values[j + 4], &u2, sizeof u2);
-        std::memcpy(&values[j + 6], &u3, sizeof u3);
-    }
-    for (; j < rows; j += 2) {
-        Pair u = {0.0, 0.0};
-        for (int c = 0; c < nc; ++c) {
-            Pair v;
-            std::memcpy(&v, &scaled_columns[static_cast<size_t>(c) * rows + j], sizeof v);
-            u = u + weights[c] * v;
-        }
-        std::memcpy(&values[j], &u, sizeof u);
-    }
+    // Each sum is utility() of its alternative: the same operations in the
+    // same order.
+    electre_weighted_columns(scaled_columns.data(), (s.no_alts + 15) / 16 * 16, s.no_crit, weights, values.data());
 }
 
 double SimulationAnalyzer::utility(int alt, const double* weights) const

@@ -331,7 +331,7 @@ private:
     std::vector<int> ranks, up_ranks, down_ranks;         // per alternative, last analysis
     std::vector<double> values;                           // SMAA-2: per alternative, last analysis
     std::vector<double> scaled_values;                    // SMAA-2: no_alts x no_crit, last draw
-    std::vector<double> scaled_columns;                   // SMAA-2: the same, no_crit x even no_alts
+    std::vector<double> scaled_columns;                   // SMAA-2: the same, no_crit x no_alts padded to 16
     int smaa2_rival = -1;                                 // SMAA-2: the last alternative found larger
     std::vector<double> scaled_weights;                   // SMAA-2: the weights summing to 1
     std::vector<long long> weight_units;                  // the last analysis's weights, in CENTRAL_WEIGHT_UNIT

@@ -383,6 +383,42 @@ inline __attribute__((always_inline)) void vetoed_credibilities(double* S, const
     }
 }
 
+// out[i] = the sum over j < m, from 0.0 in index order, of w[j] *
+// columns[j * rows + i], for i < rows (a multiple of 16), four vectors at a
+// time so that their sums do not wait on each other.
+template <int Bytes>
+inline __attribute__((always_inline)) void weighted_columns(const double* columns, int rows, int m, const double* w,
+                                                            double* out)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    const int L = Lanes<Bytes>::count;
+    for (int i = 0; i < rows; i += 4 * L) {
+        Vec s0, s1, s2, s3;
+        for (int k = 0; k < L; k++) {
+            s0[k] = 0.0;
+            s1[k] = 0.0;
+            s2[k] = 0.0;
+            s3[k] = 0.0;
+        }
+        for (int j = 0; j < m; j++) {
+            const double* const column = columns + static_cast<size_t>(j) * rows + i;
+            Vec x0, x1, x2, x3;
+            std::memcpy(&x0, column, sizeof x0);
+            std::memcpy(&x1, column + L, sizeof x1);
+            std::memcpy(&x2, column + 2 * L, sizeof x2);
+            std::memcpy(&x3, column + 3 * L, sizeof x3);
+            s0 = s0 + w[j] * x0;
+            s1 = s1 + w[j] * x1;
+            s2 = s2 + w[j] * x2;
+            s3 = s3 + w[j] * x3;
+        }
+        std::memcpy(out + i, &s0, sizeof s0);
+        std::memcpy(out + i + L, &s1, sizeof s1);
+        std::memcpy(out + i + 2 * L, &s2, sizeof s2);
+        std::memcpy(out + i + 3 * L, &s3, sizeof s3);
+    }
+}
+
 // weighted_row() for four weight vectors in one pass over the partial
 // concordances, each sum divided by its vector's divisor, into four rows.
 template <int Bytes>
@@ -732,6 +768,7 @@ struct MatrixKernels
 {
     void (*add_concordances)(double*, int, size_t, int, bool, const double*, int, const electre_criterion*);
     void (*weighted_row)(const double*, int, const double*, int, double, double*);
+    void (*weighted_columns)(const double*, int, int, const double*, double*);
     void (*weighted_rows4)(const double*, int, int, const double* const*, const double*, double* const*);
     void (*vetoed_credibilities)(double*, const double*, const double*, size_t);
     int (*first_settling)(const double*, int, const double*, int, int, double, double);
@@ -760,6 +797,10 @@ struct MatrixKernels
                                          double* out)                                                                  \
     {                                                                                                                  \
         weighted_row<bytes>(P, m, w, count, divisor, out);                                                             \
+    }                                                                                                                  \
+    attribute void weighted_columns_##suffix(const double* columns, int rows, int m, const double* w, double* out)     \
+    {                                                                                                                  \
+        weighted_columns<bytes>(columns, rows, m, w, out);                                                             \
     }                                                                                                                  \
     attribute void weighted_rows4_##suffix(const double* P, int m, int count, const double* const* w,                  \
                                            const double* divisors, double* const* out)                                 \
@@ -831,10 +872,10 @@ TAVOK_KERNEL_BUILD(avx2, __attribute__((target("avx2"))), 32)
 
 #define TAVOK_KERNELS(suffix)                                                                                          \
     {                                                                                                                  \
-        add_concordances_##suffix, weighted_row_##suffix, weighted_rows4_##suffix, vetoed_credibilities_##suffix,      \
-            first_settling_##suffix, discordances_##suffix, finish_concordances_##suffix, preferences_##suffix,        \
-            row_maxima_##suffix, qualifications_##suffix, drop_member_##suffix, count_larger_##suffix,                 \
-            preference_scores_##suffix, profile_credibilities_##suffix                                                 \
+        add_concordances_##suffix, weighted_row_##suffix, weighted_columns_##suffix, weighted_rows4_##suffix,          \
+            vetoed_credibilities_##suffix, first_settling_##suffix, discordances_##suffix,                             \
+            finish_concordances_##suffix, preferences_##suffix, row_maxima_##suffix, qualifications_##suffix,          \
+            drop_member_##suffix, count_larger_##suffix, preference_scores_##suffix, profile_credibilities_##suffix    \
     }
 
 const MatrixKernels baseline_kernels = TAVOK_KERNELS(baseline);
@@ -2335,6 +2376,12 @@ void electre_tri::print_results(FILE* f)
 const char* electre_matrix_kernels()
 {
     return &matrix_kernels() == &baseline_kernels ? "baseline" : "avx2";
+}
+
+void electre_weighted_columns(const double* columns, int rows, int m, const double* w, double* out)
+{
+    assert(rows % 16 == 0);
+    matrix_kernels().weighted_columns(columns, rows, m, w, out);
 }
 
 void electre_use_baseline_kernels(bool baseline)

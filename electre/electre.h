@@ -419,4 +419,10 @@ private:
 const char* electre_matrix_kernels();
 void electre_use_baseline_kernels(bool baseline);
 
+// The kernel of weighted sums for callers with sums of their own (SMAA-2's
+// values): out[i] = the sum over j < m, from 0.0 in index order, of w[j] *
+// columns[j * rows + i], for i < rows, a multiple of 16. Each sum is bit
+// for bit the plain loop's.
+void electre_weighted_columns(const double* columns, int rows, int m, const double* w, double* out);
+
 #endif

@@ -309,9 +309,9 @@ inline __attribute__((always_inline)) void weighted_row(const double* P, int m, 
     }
 }
 
-// The first y (not x, below n) of one row of packed partial concordances
-// whose weighted sum divided by `total`, at most 1, is no larger than `own`;
-// -1 when there is none. Two vectors of columns at a time, each sum as
+// A y (not x, below n) of one row of packed partial concordances whose
+// weighted sum divided by `total`, at most 1, is no larger than `own`, from
+// the first vectors that hold one; -1 when there is none. Two vectors of columns at a time, each sum as
 // weighted_row() makes it.
 template <int Bytes>
 inline __attribute__((always_inline)) int first_settling(const double* P, int m, const double* w, int x, int n,
@@ -345,14 +345,22 @@ inline __attribute__((always_inline)) int first_settling(const double* P, int m,
         q0 = q0 < one ? q0 : one;
         q1 = q1 < one ? q1 : one;
         const Mask h0 = q0 <= vown, h1 = q1 <= vown;
+        // Of the columns found, the lowest: the best witness for the next
+        // weight vectors.
+        int found = -1;
+        double lowest = 0.0;
         for (int k = 0; k < L; k++) {
-            if (h0[k] && b + k < n && b + k != x)
-                return b + k;
+            if (h0[k] && b + k < n && b + k != x && (found < 0 || q0[k] < lowest)) {
+                found = b + k;
+                lowest = q0[k];
+            }
+            if (h1[k] && b + L + k < n && b + L + k != x && (found < 0 || q1[k] < lowest)) {
+                found = b + L + k;
+                lowest = q1[k];
+            }
         }
-        for (int k = 0; k < L; k++) {
-            if (h1[k] && b + L + k < n && b + L + k != x)
-                return b + L + k;
-        }
+        if (found >= 0)
+            return found;
     }
     return -1;
 }

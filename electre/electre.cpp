@@ -799,7 +799,10 @@ struct MatrixKernels
     attribute void add_concordances_##suffix(double* C, int stride, size_t row_step, int m, bool store,                \
                                              const double* g, int n, const electre_criterion* c)                       \
     {                                                                                                                  \
-        add_concordances<bytes>(C, stride, row_step, m, store, g, n, c);                                               \
+        if (store) /* each loop without the test */                                                                    \
+            add_concordances<bytes>(C, stride, row_step, m, true, g, n, c);                                            \
+        else                                                                                                           \
+            add_concordances<bytes>(C, stride, row_step, m, false, g, n, c);                                           \
     }                                                                                                                  \
     attribute void weighted_row_##suffix(const double* P, int m, const double* w, int count, double divisor,           \
                                          double* out)                                                                  \

@@ -13,6 +13,7 @@
 //          loop of its own, as a share of the run (draws_%, count_%).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 
@@ -110,32 +111,39 @@ void BM_SimulationRun(benchmark::State& state, int method, int w, int nc)
 }
 
 // The confidence factors' pass against the run it follows: the same model
-// run on one thread without and with the pass, in this thread's CPU time
-// (pass/run: the pass's extra time over the run's); `central` is the
-// number of alternatives that have central weights, each of which the pass
-// analyses once per iteration. 1000 iterations: at 50 alternatives the
-// pass costs tens of runs.
+// run on one thread without and with the pass, in this thread's CPU time,
+// three times each in alternation (with/without: the median of the three
+// ratios of the whole run with the pass to the run without it); `central`
+// is the number of alternatives that have central weights, each of which
+// the pass asks about once per iteration.
 void BM_ConfidencePass(benchmark::State& state, int method, int w, int nc)
 {
     SimulationSnapshot s = bench_model(method, w, nc, 1000);
+    SimulationSnapshot with_pass = s;
+    with_pass.confidence = true;
     for (auto _ : state) {
         std::atomic<bool> running(true);
         SimulationObserver quiet;
-        double t0 = thread_seconds();
-        const SimulationOutcome plain = run_simulation(s, running, quiet, 1);
-        const double run = thread_seconds() - t0;
-        SimulationSnapshot with_pass = s;
-        with_pass.confidence = true;
-        t0 = thread_seconds();
-        const SimulationOutcome both = run_simulation(with_pass, running, quiet, 1);
-        const double total = thread_seconds() - t0;
-        if (plain.status != SimulationStatus::completed || both.status != SimulationStatus::completed)
-            state.SkipWithError("run did not complete");
+        double ratios[3], total = 0.0;
         int central = 0;
-        for (int a = 0; a < w; ++a)
-            central += both.tables.rank(a, 0) > 0;
-        state.SetIterationTime(total);
-        state.counters["pass/run"] = (total - run) / run;
+        for (double& ratio : ratios) {
+            double t0 = thread_seconds();
+            const SimulationOutcome plain = run_simulation(s, running, quiet, 1);
+            const double without = thread_seconds() - t0;
+            t0 = thread_seconds();
+            const SimulationOutcome both = run_simulation(with_pass, running, quiet, 1);
+            const double with = thread_seconds() - t0;
+            if (plain.status != SimulationStatus::completed || both.status != SimulationStatus::completed)
+                state.SkipWithError("run did not complete");
+            ratio = with / without;
+            total += with;
+            central = 0;
+            for (int a = 0; a < w; ++a)
+                central += both.tables.rank(a, 0) > 0;
+        }
+        std::sort(ratios, ratios + 3);
+        state.SetIterationTime(total / 3);
+        state.counters["with/without"] = ratios[1];
         state.counters["central"] = central;
     }
 }

@@ -43,8 +43,10 @@ electre_alternative* make_alternative(int nc)
 
 SimulationAnalyzer::SimulationAnalyzer(const SimulationSnapshot& snapshot)
     : s(snapshot), ranks(snapshot.no_alts, 0), up_ranks(snapshot.no_alts, 0), down_ranks(snapshot.no_alts, 0),
-      values(snapshot.no_alts, 0.0), scaled_weights(snapshot.no_crit, 0.0), weight_units(snapshot.no_crit, 0),
-      first_with_central(snapshot.no_alts, 0)
+      values((snapshot.no_alts + 15) / 16 * 16, 0.0),
+      scaled_values(static_cast<size_t>(snapshot.no_alts) * snapshot.no_crit, 0.0),
+      scaled_columns(static_cast<size_t>((snapshot.no_alts + 15) / 16 * 16) * snapshot.no_crit, 0.0),
+      scaled_weights(snapshot.no_crit, 0.0), weight_units(snapshot.no_crit, 0), first_with_central(snapshot.no_alts, 0)
 {
     const int nc = s.no_crit;
     const int w = s.no_alts;
@@ -103,23 +105,70 @@ void SimulationAnalyzer::load(const IterationDraw& d)
     }
 }
 
-void SimulationAnalyzer::weighted_sums(const IterationDraw& d, const double* weights)
+void SimulationAnalyzer::criterion_values(const IterationDraw& d)
 {
-    // u_j = sum_c w_c v_c(x_jc): a cardinal criterion's value is its place on
-    // its scale (1 at the better end, not clipped), an ordinal one's the
-    // value of its level as drawn.
+    // A cardinal criterion's value is its place on its scale (1 at the
+    // better end, not clipped), an ordinal one's the value of its level as
+    // drawn.
     const int nc = s.no_crit;
     for (int j = 0; j < s.no_alts; ++j) {
         const double* x = &d.alt_values[static_cast<size_t>(j) * nc];
-        double u = 0.0;
+        double* v = &scaled_values[static_cast<size_t>(j) * nc];
         for (int c = 0; c < nc; ++c) {
-            double v = x[c];
+            v[c] = x[c];
             if (s.crit_types[c] != CRIT_ORDINAL)
-                v = s.ascending[c] ? (x[c] - s.scale_min[c]) / (s.scale_max[c] - s.scale_min[c])
-                                   : (s.scale_max[c] - x[c]) / (s.scale_max[c] - s.scale_min[c]);
-            u += weights[c] * v;
+                v[c] = s.ascending[c] ? (x[c] - s.scale_min[c]) / (s.scale_max[c] - s.scale_min[c])
+                                      : (s.scale_max[c] - x[c]) / (s.scale_max[c] - s.scale_min[c]);
         }
-        values[j] = u;
+    }
+}
+
+void SimulationAnalyzer::criterion_columns()
+{
+    // The values criterion by criterion, the alternatives padded to a
+    // multiple of 16 (the last one repeated), for the engine's kernel.
+    const int nc = s.no_crit;
+    const int w = s.no_alts;
+    const int rows = (w + 15) / 16 * 16;
+    for (int c = 0; c < nc; ++c)
+        for (int j = 0; j < rows; ++j)
+            scaled_columns[static_cast<size_t>(c) * rows + j]
+                = scaled_values[static_cast<size_t>(j < w ? j : w - 1) * nc + c];
+}
+
+void SimulationAnalyzer::utilities(const double* weights)
+{
+    // Each sum is utility() of its alternative: the same operations in the
+    // same order.
+    electre_weighted_columns(scaled_columns.data(), (s.no_alts + 15) / 16 * 16, s.no_crit, weights, values.data());
+}
+
+double SimulationAnalyzer::utility(int alt, const double* weights) const
+{
+    // u_j = sum_c w_c v_c(x_jc), summed in criterion order.
+    const int nc = s.no_crit;
+    const double* v = &scaled_values[static_cast<size_t>(alt) * nc];
+    double u = 0.0;
+    for (int c = 0; c < nc; ++c)
+        u += weights[c] * v[c];
+    return u;
+}
+
+void SimulationAnalyzer::weighted_sums(const IterationDraw& d, const double* weights)
+{
+    criterion_values(d);
+    for (int j = 0; j < s.no_alts; ++j)
+        values[j] = utility(j, weights);
+}
+
+void SimulationAnalyzer::set_central_weights(const std::vector<double>* central)
+{
+    central_weights = central;
+    if (central && iii) {
+        iii->reserve_weightings();
+        central_alts.assign(s.no_alts, 0);
+        central_rows.assign(s.no_alts, nullptr);
+        central_first.assign(s.no_alts, 0);
     }
 }
 
@@ -170,26 +219,50 @@ void SimulationAnalyzer::analyze(const IterationDraw& d)
         return;
     }
     // The confidence pass: each alternative that has central weights, with
-    // them; the outcome is whether it is ranked first.
-    if (s.method != SMAA_2)
+    // them; the outcome is whether it is ranked first. What depends on the
+    // draw alone (the criteria's values, the partial concordances and
+    // discordances) is computed once for all of them.
+    if (s.method == SMAA_2) {
+        criterion_values(d);
+        criterion_columns();
+    } else {
         load(d);
+        iii->prepare_weightings();
+    }
+    if (s.method != SMAA_2) {
+        int count = 0;
+        for (int a = 0; a < s.no_alts; ++a) {
+            first_with_central[a] = 0;
+            const double* central = &(*central_weights)[static_cast<size_t>(a) * nc];
+            if (std::isnan(central[0]))
+                continue;
+            central_alts[count] = a;
+            central_rows[count++] = central;
+        }
+        iii->ranks_one(central_rows.data(), central_alts.data(), count, central_first.data());
+        for (int i = 0; i < count; ++i)
+            first_with_central[central_alts[i]] = central_first[i];
+        return;
+    }
     for (int a = 0; a < s.no_alts; ++a) {
         first_with_central[a] = 0;
         const double* central = &(*central_weights)[static_cast<size_t>(a) * nc];
         if (std::isnan(central[0]))
             continue;
-        if (s.method == SMAA_2) {
-            weighted_sums(d, central);
-            int better = 0;
-            for (int k = 0; k < s.no_alts; ++k)
-                better += values[k] > values[a];
-            first_with_central[a] = better == 0;
+        // First when no other alternative's value is larger; the last
+        // alternative found larger is asked first.
+        const double own = utility(a, central);
+        if (smaa2_rival >= 0 && smaa2_rival != a && utility(smaa2_rival, central) > own)
             continue;
-        }
-        base->set_weights(central);
-        base->analyze();
-        const int rank = s.method == SMAA_3 ? iii->get_final_preorderrank(a) : iii->get_preorderrank(a);
-        first_with_central[a] = rank == 1;
+        utilities(central);
+        bool first = true;
+        for (int k = 0; k < s.no_alts; ++k)
+            if (values[k] > own) {
+                first = false;
+                smaa2_rival = k;
+                break;
+            }
+        first_with_central[a] = first;
     }
 }
 

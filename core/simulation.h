@@ -305,13 +305,22 @@ public:
     // Switches to the confidence pass: `central` holds each alternative's
     // central weights (no_alts x no_crit, summing to 1; NaN where undefined)
     // and must outlive the analyzer's use.
-    void set_central_weights(const std::vector<double>* central) { central_weights = central; }
+    // Allocates; call it before the loop.
+    void set_central_weights(const std::vector<double>* central);
     electre_base& engine() { return *base; }
 
 private:
     // Ranks of the last analysis into `ranks` (1 the best, ties shared).
     void read_ranks();
     void weighted_sums(const IterationDraw& d, const double* weights);
+    // SMAA-2: each alternative's criterion values into scaled_values, and
+    // the weighted sum of one alternative's.
+    void criterion_values(const IterationDraw& d);
+    double utility(int alt, const double* weights) const;
+    // The confidence pass: the values criterion by criterion, and every
+    // alternative's weighted sum from them into values.
+    void criterion_columns();
+    void utilities(const double* weights);
 
     const SimulationSnapshot& s;
     std::unique_ptr<electre_base> base;                   // owns criteria, alternatives and profiles
@@ -321,10 +330,18 @@ private:
     std::vector<electre_alternative*> profiles;           // owned by the engine
     std::vector<int> ranks, up_ranks, down_ranks;         // per alternative, last analysis
     std::vector<double> values;                           // SMAA-2: per alternative, last analysis
+    std::vector<double> scaled_values;                    // SMAA-2: no_alts x no_crit, last draw
+    std::vector<double> scaled_columns;                   // SMAA-2: the same, no_crit x no_alts padded to 16
+    int smaa2_rival = -1;                                 // SMAA-2: the last alternative found larger
     std::vector<double> scaled_weights;                   // SMAA-2: the weights summing to 1
     std::vector<long long> weight_units;                  // the last analysis's weights, in CENTRAL_WEIGHT_UNIT
     const std::vector<double>* central_weights = nullptr; // the confidence pass
     std::vector<char> first_with_central;                 // per alternative, the confidence pass
+    // The confidence pass with an engine: the alternatives with central
+    // weights, their weights and the engine's answers.
+    std::vector<int> central_alts;
+    std::vector<const double*> central_rows;
+    std::vector<char> central_first;
 };
 
 // Most threads a run starts.

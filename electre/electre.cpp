@@ -82,11 +82,23 @@ inline double veto_at(const electre_criterion* c, double raw)
     return c->veto_th_pros * raw + c->veto_th_direct;
 }
 
+// The partial concordances a confidence pass keeps are packed: c_j(x, y) of
+// the n x m x stride values at x * m * stride + packed_at(m, j, y), so that
+// one vector of PACK columns of one criterion is contiguous and so are one
+// pair's values on all criteria, PACK apart.
+const int PACK = 4;
+inline size_t packed_at(int m, int j, int y)
+{
+    return (static_cast<size_t>(y / PACK) * m + j) * PACK + y % PACK;
+}
+
 // C(a, b) += w * c_j(a, b) for every pair: c_j is 1 when d = g[b] - g[a] <=
-// q, 0 when d > p, else ((g[a] + p) - g[b]) / range.
+// q, 0 when d > p, else ((g[a] + p) - g[b]) / range. With `store`, c_j(a, b)
+// itself is written instead, row a at C + a * row_step, column b at
+// packed_at(m, 0, b) from there (C points at criterion j's first).
 template <int Bytes>
-inline __attribute__((always_inline)) void add_concordances(double* C, int stride, const double* g, int n,
-                                                            const electre_criterion* c)
+inline __attribute__((always_inline)) void add_concordances(double* C, int stride, size_t row_step, int m, bool store,
+                                                            const double* g, int n, const electre_criterion* c)
 {
     typedef typename Lanes<Bytes>::Vec Vec;
     const int L = Lanes<Bytes>::count;
@@ -99,7 +111,7 @@ inline __attribute__((always_inline)) void add_concordances(double* C, int strid
         weight[k] = w;
     }
     for (int a = 0; a < n; a++) {
-        double* const row = C + static_cast<size_t>(a) * stride;
+        double* const row = C + static_cast<size_t>(a) * row_step;
         const double ga = g[a];
         const double raw = c->ascending ? ga : -ga;
         const double q = indifference_at(c, raw);
@@ -120,11 +132,15 @@ inline __attribute__((always_inline)) void add_concordances(double* C, int strid
         for (; b < whole; b += L) {
             Vec gb, sum;
             std::memcpy(&gb, g + b, sizeof gb);
-            std::memcpy(&sum, row + b, sizeof sum);
             const Vec d = gb - vga;
             const Vec linear = (vgap - gb) / vrange;
             // d <= q: 1; otherwise d > p: 0; otherwise linear.
             const Vec ci = d <= vq ? one : d > vp ? zero : linear;
+            if (store) {
+                std::memcpy(row + packed_at(m, 0, b), &ci, sizeof ci);
+                continue;
+            }
+            std::memcpy(&sum, row + b, sizeof sum);
             sum = sum + weight * ci;
             std::memcpy(row + b, &sum, sizeof sum);
         }
@@ -133,7 +149,10 @@ inline __attribute__((always_inline)) void add_concordances(double* C, int strid
             const double d = gb - ga;
             const double linear = ((ga + p) - gb) / range;
             const double ci = select(d <= q, 1.0, select(d > p, 0.0, linear));
-            row[b] += w * ci;
+            if (store)
+                row[packed_at(m, 0, b)] = ci;
+            else
+                row[b] += w * ci;
         }
     }
 }
@@ -253,6 +272,195 @@ inline __attribute__((always_inline)) void finish_concordances(double* C, int st
         lowest[a] = m < 1.0 ? m : 1.0;
         row[a] = 1.0;
         copy[a] = 1.0;
+    }
+}
+
+// The sums of one row of packed partial concordances weighted: out[b] =
+// the sum over the criteria, from 0.0 in index order, of w[j] * c_j(x, b),
+// for b < count (a multiple of 8): bit for bit what add_concordances adds
+// up in a row of the concordance matrix.
+template <int Bytes>
+inline __attribute__((always_inline)) void weighted_row(const double* P, int m, const double* w, int count,
+                                                        double divisor, double* out)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    const int L = Lanes<Bytes>::count;
+    for (int b = 0; b < count; b += 2 * L) {
+        Vec s0, s1;
+        for (int k = 0; k < L; k++) {
+            s0[k] = 0.0;
+            s1[k] = 0.0;
+        }
+        const double* const p0 = P + packed_at(m, 0, b);
+        const double* const p1 = P + packed_at(m, 0, b + L);
+        for (int j = 0; j < m; j++) {
+            Vec v0, v1;
+            std::memcpy(&v0, p0 + j * PACK, sizeof v0);
+            std::memcpy(&v1, p1 + j * PACK, sizeof v1);
+            s0 = s0 + w[j] * v0;
+            s1 = s1 + w[j] * v1;
+        }
+        if (divisor != 0.0) {
+            s0 = s0 / divisor;
+            s1 = s1 / divisor;
+        }
+        std::memcpy(out + b, &s0, sizeof s0);
+        std::memcpy(out + b + L, &s1, sizeof s1);
+    }
+}
+
+// A y (not x, below n) of one row of packed partial concordances whose
+// weighted sum divided by `total`, at most 1, is no larger than `own`, from
+// the first vectors that hold one; -1 when there is none. Two vectors of columns at a time, each sum as
+// weighted_row() makes it.
+template <int Bytes>
+inline __attribute__((always_inline)) int first_settling(const double* P, int m, const double* w, int x, int n,
+                                                         double total, double own)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    typedef typename Lanes<Bytes>::Mask Mask;
+    const int L = Lanes<Bytes>::count;
+    Vec one, vtotal, vown;
+    for (int k = 0; k < L; k++) {
+        one[k] = 1.0;
+        vtotal[k] = total;
+        vown[k] = own;
+    }
+    for (int b = 0; b < n; b += 2 * L) {
+        Vec s0, s1;
+        for (int k = 0; k < L; k++) {
+            s0[k] = 0.0;
+            s1[k] = 0.0;
+        }
+        const double* const p0 = P + packed_at(m, 0, b);
+        const double* const p1 = P + packed_at(m, 0, b + L);
+        for (int j = 0; j < m; j++) {
+            Vec v0, v1;
+            std::memcpy(&v0, p0 + j * PACK, sizeof v0);
+            std::memcpy(&v1, p1 + j * PACK, sizeof v1);
+            s0 = s0 + w[j] * v0;
+            s1 = s1 + w[j] * v1;
+        }
+        Vec q0 = s0 / vtotal, q1 = s1 / vtotal;
+        q0 = q0 < one ? q0 : one;
+        q1 = q1 < one ? q1 : one;
+        const Mask h0 = q0 <= vown, h1 = q1 <= vown;
+        // Of the columns found, the lowest: the best witness for the next
+        // weight vectors.
+        int found = -1;
+        double lowest = 0.0;
+        for (int k = 0; k < L; k++) {
+            if (h0[k] && b + k < n && b + k != x && (found < 0 || q0[k] < lowest)) {
+                found = b + k;
+                lowest = q0[k];
+            }
+            if (h1[k] && b + L + k < n && b + L + k != x && (found < 0 || q1[k] < lowest)) {
+                found = b + L + k;
+                lowest = q1[k];
+            }
+        }
+        if (found >= 0)
+            return found;
+    }
+    return -1;
+}
+
+// The credibilities of the pairs that some veto criterion's full
+// discordance (1) may weaken: S = C, or 0 where the largest discordance is 1
+// and C < 1. Weakened by a discordance of 1, S becomes 0 and stays 0 after
+// any further factor (each finite, as 1 - C > 0), so such a pair's
+// credibility is 0 whatever its other discordances. `count` entries, a
+// multiple of 8.
+template <int Bytes>
+inline __attribute__((always_inline)) void vetoed_credibilities(double* S, const double* C, const double* largest,
+                                                                size_t count)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    const int L = Lanes<Bytes>::count;
+    Vec one, zero;
+    for (int k = 0; k < L; k++) {
+        one[k] = 1.0;
+        zero[k] = 0.0;
+    }
+    for (size_t i = 0; i < count; i += L) {
+        Vec ci, li;
+        std::memcpy(&ci, C + i, sizeof ci);
+        std::memcpy(&li, largest + i, sizeof li);
+        const Vec si = (li == one) & (ci < one) ? zero : ci;
+        std::memcpy(S + i, &si, sizeof si);
+    }
+}
+
+// out[i] = the sum over j < m, from 0.0 in index order, of w[j] *
+// columns[j * rows + i], for i < rows (a multiple of 16), four vectors at a
+// time so that their sums do not wait on each other.
+template <int Bytes>
+inline __attribute__((always_inline)) void weighted_columns(const double* columns, int rows, int m, const double* w,
+                                                            double* out)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    const int L = Lanes<Bytes>::count;
+    for (int i = 0; i < rows; i += 4 * L) {
+        Vec s0, s1, s2, s3;
+        for (int k = 0; k < L; k++) {
+            s0[k] = 0.0;
+            s1[k] = 0.0;
+            s2[k] = 0.0;
+            s3[k] = 0.0;
+        }
+        for (int j = 0; j < m; j++) {
+            const double* const column = columns + static_cast<size_t>(j) * rows + i;
+            Vec x0, x1, x2, x3;
+            std::memcpy(&x0, column, sizeof x0);
+            std::memcpy(&x1, column + L, sizeof x1);
+            std::memcpy(&x2, column + 2 * L, sizeof x2);
+            std::memcpy(&x3, column + 3 * L, sizeof x3);
+            s0 = s0 + w[j] * x0;
+            s1 = s1 + w[j] * x1;
+            s2 = s2 + w[j] * x2;
+            s3 = s3 + w[j] * x3;
+        }
+        std::memcpy(out + i, &s0, sizeof s0);
+        std::memcpy(out + i + L, &s1, sizeof s1);
+        std::memcpy(out + i + 2 * L, &s2, sizeof s2);
+        std::memcpy(out + i + 3 * L, &s3, sizeof s3);
+    }
+}
+
+// weighted_row() for four weight vectors in one pass over the partial
+// concordances, each sum divided by its vector's divisor, into four rows.
+template <int Bytes>
+inline __attribute__((always_inline)) void weighted_rows4(const double* P, int m, int count, const double* const* w,
+                                                          const double* divisors, double* const* out)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    const int L = Lanes<Bytes>::count;
+    const double *w0 = w[0], *w1 = w[1], *w2 = w[2], *w3 = w[3];
+    for (int b = 0; b < count; b += L) {
+        Vec s0, s1, s2, s3;
+        for (int k = 0; k < L; k++) {
+            s0[k] = 0.0;
+            s1[k] = 0.0;
+            s2[k] = 0.0;
+            s3[k] = 0.0;
+        }
+        const double* const at = P + packed_at(m, 0, b);
+        for (int j = 0; j < m; j++) {
+            Vec p;
+            std::memcpy(&p, at + j * PACK, sizeof p);
+            s0 = s0 + w0[j] * p;
+            s1 = s1 + w1[j] * p;
+            s2 = s2 + w2[j] * p;
+            s3 = s3 + w3[j] * p;
+        }
+        s0 = s0 / divisors[0];
+        s1 = s1 / divisors[1];
+        s2 = s2 / divisors[2];
+        s3 = s3 / divisors[3];
+        std::memcpy(out[0] + b, &s0, sizeof s0);
+        std::memcpy(out[1] + b, &s1, sizeof s1);
+        std::memcpy(out[2] + b, &s2, sizeof s2);
+        std::memcpy(out[3] + b, &s3, sizeof s3);
     }
 }
 
@@ -566,7 +774,12 @@ profile_credibilities(const electre_criterion* const* criteria, int m, const dou
 // sanitizers' run-time is up.)
 struct MatrixKernels
 {
-    void (*add_concordances)(double*, int, const double*, int, const electre_criterion*);
+    void (*add_concordances)(double*, int, size_t, int, bool, const double*, int, const electre_criterion*);
+    void (*weighted_row)(const double*, int, const double*, int, double, double*);
+    void (*weighted_columns)(const double*, int, int, const double*, double*);
+    void (*weighted_rows4)(const double*, int, int, const double* const*, const double*, double* const*);
+    void (*vetoed_credibilities)(double*, const double*, const double*, size_t);
+    int (*first_settling)(const double*, int, const double*, int, int, double, double);
     void (*discordances)(double*, double*, const double*, int, const double*, int, const electre_criterion*);
     void (*finish_concordances)(double*, int, int, double, bool, double*, double*);
     void (*preferences)(const double*, const double*, double*, double*, size_t, double, double);
@@ -583,10 +796,36 @@ struct MatrixKernels
 
 // Both builds of the kernels above.
 #define TAVOK_KERNEL_BUILD(suffix, attribute, bytes)                                                                   \
-    attribute void add_concordances_##suffix(double* C, int stride, const double* g, int n,                            \
-                                             const electre_criterion* c)                                               \
+    attribute void add_concordances_##suffix(double* C, int stride, size_t row_step, int m, bool store,                \
+                                             const double* g, int n, const electre_criterion* c)                       \
     {                                                                                                                  \
-        add_concordances<bytes>(C, stride, g, n, c);                                                                   \
+        if (store) /* each loop without the test */                                                                    \
+            add_concordances<bytes>(C, stride, row_step, m, true, g, n, c);                                            \
+        else                                                                                                           \
+            add_concordances<bytes>(C, stride, row_step, m, false, g, n, c);                                           \
+    }                                                                                                                  \
+    attribute void weighted_row_##suffix(const double* P, int m, const double* w, int count, double divisor,           \
+                                         double* out)                                                                  \
+    {                                                                                                                  \
+        weighted_row<bytes>(P, m, w, count, divisor, out);                                                             \
+    }                                                                                                                  \
+    attribute void weighted_columns_##suffix(const double* columns, int rows, int m, const double* w, double* out)     \
+    {                                                                                                                  \
+        weighted_columns<bytes>(columns, rows, m, w, out);                                                             \
+    }                                                                                                                  \
+    attribute void weighted_rows4_##suffix(const double* P, int m, int count, const double* const* w,                  \
+                                           const double* divisors, double* const* out)                                 \
+    {                                                                                                                  \
+        weighted_rows4<bytes>(P, m, count, w, divisors, out);                                                          \
+    }                                                                                                                  \
+    attribute int first_settling_##suffix(const double* P, int m, const double* w, int x, int n, double total,         \
+                                          double own)                                                                  \
+    {                                                                                                                  \
+        return first_settling<bytes>(P, m, w, x, n, total, own);                                                       \
+    }                                                                                                                  \
+    attribute void vetoed_credibilities_##suffix(double* S, const double* C, const double* largest, size_t count)      \
+    {                                                                                                                  \
+        vetoed_credibilities<bytes>(S, C, largest, count);                                                             \
     }                                                                                                                  \
     attribute void discordances_##suffix(double* D, double* S, const double* C, int stride, const double* g, int n,    \
                                          const electre_criterion* c)                                                   \
@@ -644,9 +883,10 @@ TAVOK_KERNEL_BUILD(avx2, __attribute__((target("avx2"))), 32)
 
 #define TAVOK_KERNELS(suffix)                                                                                          \
     {                                                                                                                  \
-        add_concordances_##suffix, discordances_##suffix, finish_concordances_##suffix, preferences_##suffix,          \
-            row_maxima_##suffix, qualifications_##suffix, drop_member_##suffix, count_larger_##suffix,                 \
-            preference_scores_##suffix, profile_credibilities_##suffix                                                 \
+        add_concordances_##suffix, weighted_row_##suffix, weighted_columns_##suffix, weighted_rows4_##suffix,          \
+            vetoed_credibilities_##suffix, first_settling_##suffix, discordances_##suffix,                             \
+            finish_concordances_##suffix, preferences_##suffix, row_maxima_##suffix, qualifications_##suffix,          \
+            drop_member_##suffix, count_larger_##suffix, preference_scores_##suffix, profile_credibilities_##suffix    \
     }
 
 const MatrixKernels baseline_kernels = TAVOK_KERNELS(baseline);
@@ -1061,7 +1301,8 @@ void electre::calculate_concordance_matrix()
     orient_columns();
     const MatrixKernels& kernels = matrix_kernels();
     for (int j = 0; j < m; j++)
-        kernels.add_concordances(C, stride, columns.data() + static_cast<size_t>(j) * stride, n, criteria[j]);
+        kernels.add_concordances(C, stride, stride, m, false, columns.data() + static_cast<size_t>(j) * stride, n,
+                                 criteria[j]);
     // The maximin rule reads only each row's smallest concordance: the
     // division by the weight sum is then made once per row, not per pair.
     kernels.finish_concordances(C, stride, n, weight_sum, maximin_rule == 0.0, min_concordance.data(),
@@ -1137,13 +1378,12 @@ void electre::calculate_credibility_matrix()
 // diagonal 0 (a pair of one alternative is never looked at, and 0 neither
 // raises a largest credibility nor lies above a cut level), its transpose,
 // and the preference matrix with its transpose.
-void electre::prepare_exploitation()
+void electre::prepare_exploitation(const double* S, int row_length)
 {
     const int n = get_no_alts();
-    const double* const S = credibility_matrix;
     for (int x = 0; x < n; x++)
         for (int y = 0; y < n; y++) {
-            const double sxy = x == y ? 0.0 : S[static_cast<size_t>(x) * n + y];
+            const double sxy = x == y ? 0.0 : S[static_cast<size_t>(x) * row_length + y];
             s_rows[static_cast<size_t>(x) * stride + y] = sxy;
             s_columns[static_cast<size_t>(y) * stride + x] = sxy;
         }
@@ -1380,9 +1620,10 @@ int electre::shrink_remainder(int* members, int count, int* positions, int posit
 // positions[x] receives the class position of each member x. Returns the
 // number of classes. With `shared`, the members are every alternative and
 // the remainder's state after the first cut was saved in first_state: both
-// distillations start from it. In the engine's scratch arrays: no
-// allocation.
-int electre::distill(const int* members, int count, bool descending, int* positions, bool shared)
+// distillations start from it. A watch may stop it early (see
+// DistillationWatch). In the engine's scratch arrays: no allocation.
+int electre::distill(const int* members, int count, bool descending, int* positions, bool shared,
+                     const DistillationWatch* watch)
 {
     int* const R = remaining.data();
     std::copy(members, members + count, R);
@@ -1392,6 +1633,8 @@ int electre::distill(const int* members, int count, bool descending, int* positi
     } else {
         start_remainder(R, count);
     }
+    int watched = watch ? watch->watched : -1;
+    int ahead_done = 0;
     int classes = 0;
     while (count > 0) {
         if (d_size > 1) {
@@ -1411,8 +1654,24 @@ int electre::distill(const int* members, int count, bool descending, int* positi
             }
         }
         // The distillate is one class; the rest goes on.
+        if (watched >= 0) {
+            if (d_mask[watched] == 0) {
+                for (int i = 0; i < d_size; i++) {
+                    if (watch->rivals && watch->rivals[d_list[i]] <= watch->rivals[watched])
+                        return -1;
+                    if (watch->ahead)
+                        ahead_done += watch->ahead[d_list[i]];
+                }
+            } else {
+                if (watch->ahead && ahead_done < watch->ahead_count)
+                    return -1;
+                watched = -1;
+            }
+        }
         count = shrink_remainder(R, count, positions, classes);
         classes++;
+        if (watch && classes == watch->classes)
+            break;
     }
     return classes;
 }
@@ -1440,7 +1699,7 @@ void electre::restore_first_state()
 void electre::calculate_distillations()
 {
     const int n = get_no_alts();
-    prepare_exploitation();
+    prepare_exploitation(credibility_matrix, get_no_alts());
     for (int i = 0; i < n; i++)
         order[i] = i;
     // Both distillations start on every alternative from the same largest
@@ -1465,7 +1724,7 @@ void electre::calculate_distillations()
 
 std::vector<std::set<int>> electre::distillate(std::set<int> A, bool descending)
 {
-    prepare_exploitation();
+    prepare_exploitation(credibility_matrix, get_no_alts());
     const std::vector<int> members(A.begin(), A.end());
     std::vector<int> positions(get_no_alts(), -1);
     const int classes = distill(members.data(), static_cast<int>(members.size()), descending, positions.data(), false);
@@ -1477,7 +1736,7 @@ std::vector<std::set<int>> electre::distillate(std::set<int> A, bool descending)
 
 int electre::calculate_qualifications(std::set<int> D, std::vector<int>& quals_out, double lambda, bool descending)
 {
-    prepare_exploitation();
+    prepare_exploitation(credibility_matrix, get_no_alts());
     const std::vector<int> members(D.begin(), D.end());
     set_distillate(members.data(), static_cast<int>(members.size()));
     const int best = qualify(lambda, descending);
@@ -1571,6 +1830,356 @@ void electre::compute_maximin()
     for (int a = 0; a < n; a++)
         final_pos[a] = mark[score[a]] - 1;
     final_preorder.assign(final_pos.data(), n, classes);
+}
+
+void electre::reserve_weightings()
+{
+    const size_t n = static_cast<size_t>(get_no_alts());
+    const size_t m = static_cast<size_t>(get_no_crit());
+    partial_concordances.assign(n * m * stride, 0.0);
+    size_t vetoes = 0;
+    for (const electre_criterion* c : criteria)
+        vetoes += c->has_veto;
+    partial_discordances.assign(vetoes * n * stride, 0.0);
+    largest_discordances.assign(n * stride, 0.0);
+    weakened_pairs.assign(n * n, 0);
+    pair_discordance_start.assign(n * n + 1, 0);
+    pair_discordances.assign(vetoes * n * n, 0.0);
+    weighted_sums.assign(stride, 0.0);
+    first_members.assign(n, 0);
+    row_witness.assign(n, 0);
+    column_sums.assign(n + 4, 0.0);
+    open_rows.assign(n, 0);
+    rivals.assign(n, 0);
+    for (size_t x = 0; x < n; x++)
+        rivals[x] = static_cast<int>(x);
+    concordance_groups.assign(maximin_rule != 0.0 ? 0 : 4 * n * stride, 0.0);
+}
+
+void electre::prepare_weightings()
+{
+    const int n = get_no_alts();
+    const int m = get_no_crit();
+    assert(partial_concordances.size() == static_cast<size_t>(n) * m * stride);
+    orient_columns();
+    const MatrixKernels& kernels = matrix_kernels();
+    const size_t row_step = static_cast<size_t>(m) * stride;
+    for (int j = 0; j < m; j++)
+        kernels.add_concordances(partial_concordances.data() + static_cast<size_t>(j) * PACK, stride, row_step, m, true,
+                                 columns.data() + static_cast<size_t>(j) * stride, n, criteria[j]);
+    if (maximin_rule != 0.0)
+        return; // the maximin rule reads no discordances
+
+    // Each veto criterion's discordances, and each pair's largest.
+    const size_t padded = static_cast<size_t>(n) * stride;
+    double* const largest = largest_discordances.data();
+    std::fill(largest, largest + padded, 0.0);
+    size_t at = 0;
+    for (int j = 0; j < m; j++)
+        if (criteria[j]->has_veto) {
+            double* const D = partial_discordances.data() + at;
+            kernels.discordances(D, nullptr, nullptr, stride, columns.data() + static_cast<size_t>(j) * stride, n,
+                                 criteria[j]);
+            for (size_t i = 0; i < padded; i++)
+                largest[i] = D[i] > largest[i] ? D[i] : largest[i];
+            at += padded;
+        }
+    // The pairs whose discordances are all below 1 and not all 0, with
+    // their positive discordances in criterion order: only these are
+    // weakened by factors (a concordance is never negative).
+    const size_t vetoes = at / padded;
+    int pairs = 0, values = 0;
+    for (int x = 0; x < n; x++)
+        for (int y = 0; y < n; y++) {
+            const size_t i = static_cast<size_t>(x) * stride + y;
+            if (!(largest[i] > 0.0 && largest[i] < 1.0))
+                continue;
+            weakened_pairs[pairs] = static_cast<int>(i);
+            pair_discordance_start[pairs++] = values;
+            for (size_t v = 0; v < vetoes; v++) {
+                const double d = partial_discordances[v * padded + i];
+                pair_discordances[values] = d;
+                values += d > 0.0;
+            }
+        }
+    pair_discordance_start[pairs] = values;
+    weakened_count = pairs;
+}
+
+// The smallest weighted concordance sum of row x, the diagonal left out, as
+// finish_concordances finds it under the maximin rule, divided by the
+// weight sum and at most 1.0.
+double electre::weighted_row_minimum(const double* w, double total, int x)
+{
+    const int n = get_no_alts();
+    const int m = get_no_crit();
+    double* const sums = weighted_sums.data();
+    matrix_kernels().weighted_row(partial_concordances.data() + static_cast<size_t>(x) * m * stride, m, w, stride, 0.0,
+                                  sums);
+    sums[x] = std::numeric_limits<double>::infinity(); // out of the minimum
+    double least = std::numeric_limits<double>::infinity();
+    for (int y = 0; y < n; y++)
+        least = sums[y] < least ? sums[y] : least;
+    for (int y = 0; y < n; y++)
+        if (sums[y] == least) {
+            row_witness[x] = y;
+            break;
+        }
+    if (n > 1)
+        least = least / total;
+    return least < 1.0 ? least : 1.0;
+}
+
+// Whether C(x, y) (the weighted sum divided by the weight sum, at most 1) is
+// no larger than `own`. Dividing by a positive number keeps the order, so
+// C(x, y) bounds x's smallest concordance as the analysis divides it: when
+// it is no larger than `own`, so is that.
+bool electre::settles(const double* w, double total, int x, int y, double own) const
+{
+    const int m = get_no_crit();
+    const double* const p = partial_concordances.data() + static_cast<size_t>(x) * m * stride + packed_at(m, 0, y);
+    double sum = 0.0;
+    for (int j = 0; j < m; j++)
+        sum = sum + w[j] * p[j * PACK];
+    const double quotient = sum / total;
+    return (quotient < 1.0 ? quotient : 1.0) <= own;
+}
+
+// Under the maximin rule a has rank 1 when no other alternative's smallest
+// concordance is larger than its own. One pair (x, y) with C(x, y) no larger
+// than a's smallest settles that x is not; a whole row is summed only when
+// neither C(x, a) (a winner's column tends to be low) nor C(x, y) for the y
+// of x's smallest the last time settles it. The rival that was found larger
+// the last time is asked first.
+bool electre::maximin_rank_one(const double* w, int a)
+{
+    const int n = get_no_alts();
+    const int m = get_no_crit();
+    double total = 0.0;
+    for (int j = 0; j < m; j++)
+        total += w[j];
+    const double own = weighted_row_minimum(w, total, a);
+    // Whether x's smallest concordance is no larger than a's, when C(x, a)
+    // is not: by its remembered witness, else by a search of its row.
+    const size_t row_step = static_cast<size_t>(m) * stride;
+    auto not_larger = [&](int x) {
+        const int y = row_witness[x];
+        if (y != a && y != x && settles(w, total, x, y, own))
+            return true;
+        const int found = matrix_kernels().first_settling(
+            partial_concordances.data() + static_cast<size_t>(x) * row_step, m, w, x, n, total, own);
+        if (found < 0)
+            return false;
+        row_witness[x] = found;
+        return true;
+    };
+    // The alternative found larger the last time a was asked about, first
+    // and alone: it often is again.
+    const int first = rivals[a] != a ? rivals[a] : -1;
+    if (first >= 0 && !settles(w, total, first, a, own) && !not_larger(first))
+        return false;
+    // C(x, a) for every x, four rows at a time (independent sums).
+    double* const column = column_sums.data();
+    const double* const base = partial_concordances.data() + packed_at(m, 0, a);
+    for (int x = 0; x < n; x += 4) {
+        const double* p[4];
+        for (int k = 0; k < 4; k++)
+            p[k] = base + static_cast<size_t>(x + k < n ? x + k : x) * row_step;
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        for (int j = 0; j < m; j++) {
+            s0 = s0 + w[j] * p[0][j * PACK];
+            s1 = s1 + w[j] * p[1][j * PACK];
+            s2 = s2 + w[j] * p[2][j * PACK];
+            s3 = s3 + w[j] * p[3][j * PACK];
+        }
+        column[x] = s0;
+        column[x + 1] = s1;
+        column[x + 2] = s2;
+        column[x + 3] = s3;
+    }
+    // The rows the column does not settle, then their remembered witnesses
+    // four at a time, then a search of the rows still open.
+    int* const open = open_rows.data();
+    int count = 0;
+    for (int x = 0; x < n; x++) {
+        const double quotient = column[x] / total;
+        open[count] = x;
+        count += x != a && x != first && !((quotient < 1.0 ? quotient : 1.0) <= own);
+    }
+    int left = 0;
+    for (int i = 0; i < count; i += 4) {
+        const double* p[4];
+        for (int k = 0; k < 4; k++) {
+            const int x = open[i + k < count ? i + k : i];
+            p[k] = partial_concordances.data() + static_cast<size_t>(x) * row_step + packed_at(m, 0, row_witness[x]);
+        }
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        for (int j = 0; j < m; j++) {
+            s0 = s0 + w[j] * p[0][j * PACK];
+            s1 = s1 + w[j] * p[1][j * PACK];
+            s2 = s2 + w[j] * p[2][j * PACK];
+            s3 = s3 + w[j] * p[3][j * PACK];
+        }
+        const double sums[4] = {s0, s1, s2, s3};
+        for (int k = 0; k < 4 && i + k < count; k++) {
+            const int x = open[i + k];
+            const int y = row_witness[x];
+            const double quotient = sums[k] / total;
+            open[left] = x;
+            left += y == a || y == x || !((quotient < 1.0 ? quotient : 1.0) <= own);
+        }
+    }
+    for (int i = 0; i < left; i++) {
+        const int x = open[i];
+        const int found = matrix_kernels().first_settling(
+            partial_concordances.data() + static_cast<size_t>(x) * row_step, m, w, x, n, total, own);
+        if (found < 0) {
+            rivals[a] = x;
+            return false;
+        }
+        row_witness[x] = found;
+    }
+    return true;
+}
+
+void electre::ranks_one(const double* const* weights, const int* alts, int count, char* first)
+{
+    if (maximin_rule != 0.0) {
+        for (int i = 0; i < count; i++) {
+            assert(alts[i] >= 0 && alts[i] < get_no_alts());
+            first[i] = maximin_rank_one(weights[i], alts[i]);
+        }
+        return;
+    }
+    // The concordance matrices of four weight vectors at a time from one
+    // pass over the partial concordances (the last vector repeated to fill
+    // a group), each as calculate_concordance_matrix makes it.
+    const int n = get_no_alts();
+    const int m = get_no_crit();
+    const size_t padded = static_cast<size_t>(n) * stride;
+    const MatrixKernels& kernels = matrix_kernels();
+    for (int from = 0; from < count; from += 4) {
+        const double* w[4];
+        double totals[4];
+        for (int k = 0; k < 4; k++) {
+            w[k] = weights[std::min(from + k, count - 1)];
+            totals[k] = 0.0;
+            for (int j = 0; j < m; j++)
+                totals[k] += w[k][j];
+        }
+        for (int x = 0; x < n; x++) {
+            double* rows[4];
+            for (int k = 0; k < 4; k++)
+                rows[k] = concordance_groups.data() + k * padded + static_cast<size_t>(x) * stride;
+            kernels.weighted_rows4(partial_concordances.data() + static_cast<size_t>(x) * m * stride, m, stride, w,
+                                   totals, rows);
+            for (int k = 0; k < 4; k++)
+                rows[k][x] = 1.0;
+        }
+        for (int k = 0; k < 4 && from + k < count; k++) {
+            assert(alts[from + k] >= 0 && alts[from + k] < n);
+            first[from + k] = credibility_rank_one(concordance_groups.data() + k * padded, alts[from + k]);
+        }
+    }
+}
+
+// The credibility matrix from the concordances C (padded rows) as
+// calculate_credibility_matrix makes it, each veto criterion weakening in
+// order; then whether a has median rank 1.
+bool electre::credibility_rank_one(const double* C, int a)
+{
+    const int n = get_no_alts();
+    double* const S = credibility_rows.data();
+    const size_t padded = static_cast<size_t>(n) * stride;
+    matrix_kernels().vetoed_credibilities(S, C, largest_discordances.data(), padded);
+    for (int k = 0; k < weakened_count; k++) {
+        const int i = weakened_pairs[k];
+        const double c = C[i];
+        if (!(largest_discordances[i] > c))
+            continue;
+        double weakened = c;
+        for (int v = pair_discordance_start[k]; v < pair_discordance_start[k + 1]; v++) {
+            const double d = pair_discordances[v];
+            weakened = select(d > c, weakened * ((1.0 - d) / (1.0 - c)), weakened);
+        }
+        S[i] = weakened;
+    }
+    prepare_exploitation(S, stride);
+    return distillations_rank_one(a);
+}
+
+// calculate_distillations() for the question whether a has median rank 1.
+// An alternative x that one distillation puts before a and the other not
+// after it is preferred to a, and so to everything a is preferred to: its
+// score is larger, and a is not in the first class. The distillations stop
+// as soon as they show such an x.
+bool electre::distillations_rank_one(int a)
+{
+    const int n = get_no_alts();
+    for (int i = 0; i < n; i++)
+        order[i] = i;
+    start_remainder(order.data(), n);
+    if (n > 1) {
+        double lambda = 0.0;
+        for (int i = 0; i < n; i++)
+            lambda = r_tops[i] > lambda ? r_tops[i] : lambda;
+        remainder_qualify(remainder_cut(lambda - s(lambda)), true);
+    }
+    save_first_state();
+
+    // The descending distillation's first class. When a is not in it, each
+    // of its members is preferred to a unless the ascending distillation
+    // puts a strictly before it: that distillation stops when it extracts
+    // a while one of them is still unextracted.
+    std::fill(down_pos.begin(), down_pos.end(), -1);
+    DistillationWatch first_class;
+    first_class.classes = 1;
+    distill(order.data(), n, true, down_pos.data(), true, &first_class);
+    int first_count = 0;
+    for (int x = 0; x < n; x++) {
+        first_members[x] = down_pos[x] == 0;
+        first_count += first_members[x];
+    }
+    DistillationWatch ahead;
+    if (down_pos[a] != 0) {
+        ahead.watched = a;
+        ahead.ahead = first_members.data();
+        ahead.ahead_count = first_count;
+    }
+    int classes = distill(order.data(), n, false, up_pos.data(), true, &ahead);
+    if (classes < 0)
+        return false;
+    for (int i = 0; i < n; i++)
+        up_pos[i] = classes - 1 - up_pos[i];
+    DistillationWatch behind;
+    behind.watched = a;
+    behind.rivals = up_pos.data();
+    classes = distill(order.data(), n, true, down_pos.data(), true, &behind);
+    if (classes < 0)
+        return false;
+    return median_rank_one(a);
+}
+
+// Whether a is in the first class of the median preorder of the
+// distillations just made: among the alternatives of the largest preference
+// score (the final preorder's first class), one of those whose two class
+// positions differ least.
+bool electre::median_rank_one(int a)
+{
+    const int n = get_no_alts();
+    int* const rd = down_pos.data();
+    int* const ru = up_pos.data();
+    matrix_kernels().preference_scores(rd, ru, n, score.data());
+    int best = 0;
+    for (int x = 0; x < n; x++)
+        best = score[x] > best ? score[x] : best;
+    if (score[a] != best)
+        return false;
+    const int spread = std::abs(rd[a] - ru[a]);
+    for (int x = 0; x < n; x++)
+        if (score[x] == best && std::abs(rd[x] - ru[x]) < spread)
+            return false;
+    return true;
 }
 
 int electre::get_downrank(int a) const
@@ -1778,6 +2387,12 @@ void electre_tri::print_results(FILE* f)
 const char* electre_matrix_kernels()
 {
     return &matrix_kernels() == &baseline_kernels ? "baseline" : "avx2";
+}
+
+void electre_weighted_columns(const double* columns, int rows, int m, const double* w, double* out)
+{
+    assert(rows % 16 == 0);
+    matrix_kernels().weighted_columns(columns, rows, m, w, out);
 }
 
 void electre_use_baseline_kernels(bool baseline)

@@ -229,6 +229,22 @@ public:
 
     // Every criterion's discordance matrix into discordance_matrices.
     void calculate_discordance_matrices();
+
+    // Analyses that differ only in their weights (the same measurements and
+    // thresholds analysed with one weight vector after another) share each
+    // pair's partial concordances and discordances, which the weights do not
+    // change. reserve_weightings() sizes their storage (it allocates: call
+    // it before a loop); prepare_weightings() computes them from the
+    // measurements and thresholds as they stand; ranks_one(weights, alts,
+    // count, first) then says for each i < count whether alternative
+    // alts[i] has rank 1 with the weights weights[i] (get_no_crit() of
+    // them) into first[i]: in the median preorder under the distillations,
+    // in the final preorder under the maximin rule, bit for bit as
+    // set_weights(weights[i]) and analyze() would rank it. It leaves the
+    // criteria's weights as they are and the analysis's results stale.
+    void reserve_weightings();
+    void prepare_weightings();
+    void ranks_one(const double* const* weights, const int* alts, int count, char* first);
     // The classes of A, extracted best first (descending) or worst first,
     // from the credibility matrix as it stands.
     std::vector<std::set<int>> distillate(std::set<int> A, bool descending);
@@ -277,10 +293,38 @@ private:
     std::vector<int> down_pos, up_pos; // class positions in the distillations
     std::vector<int> score, final_pos, median_pos, marks;
     std::vector<int> order;
+    // What prepare_weightings() keeps: the partial concordances packed (x's
+    // row of m * stride values, in groups of four columns with each
+    // criterion's four together: one vector of a criterion, and one pair on
+    // every criterion, four apart), and the partial discordances of the
+    // veto criteria in rows of `stride`, one matrix after another in
+    // criterion order.
+    std::vector<double> partial_concordances;
+    std::vector<double> partial_discordances;
+    // Each pair's largest discordance (rows of `stride`); the pairs whose
+    // largest lies strictly between 0 and 1 (positions in the rows), and
+    // their positive discordances in criterion order, those of pair k from
+    // pair_discordance_start[k] to pair_discordance_start[k + 1].
+    std::vector<double> largest_discordances;
+    std::vector<int> weakened_pairs;
+    int weakened_count = 0;
+    std::vector<int> pair_discordance_start;
+    std::vector<double> pair_discordances;
+    std::vector<double> weighted_sums;      // one row, `stride` entries
+    std::vector<int> first_members;         // per alternative: in the descending distillation's first class
+    std::vector<double> concordance_groups; // four concordance matrices in rows of `stride`
+    // The maximin rule's search: per alternative, the column of its row's
+    // smallest weighted sum when last summed, and the last alternative
+    // found larger than it when it was asked about (itself: none).
+    std::vector<int> row_witness;
+    std::vector<int> rivals;
+    std::vector<double> column_sums; // the weighted sums of one column
+    std::vector<int> open_rows;      // rows not yet settled
 
     double s(double lambda) const { return s_slope * lambda + s_intercept; }
     void orient_columns();
-    void prepare_exploitation();
+    // From S(x, y) at S[x * row_length + y].
+    void prepare_exploitation(const double* S, int row_length);
     void set_distillate(const int* members, int count);
     void keep_in_distillate(int best);
     void distillate_span(int* from, int* to) const;
@@ -294,8 +338,28 @@ private:
     int shrink_remainder(int* members, int count, int* positions, int position);
     void save_first_state();
     void restore_first_state();
-    int distill(const int* members, int count, bool descending, int* positions, bool shared);
+    // What may stop a distillation early. With `watched`, it returns -1 at
+    // the first class extracted before watched's holding a member x with
+    // rivals[x] <= rivals[watched] (with rivals), or at watched's class when
+    // not all ahead_count members marked in `ahead` were extracted before
+    // it (with ahead). After `classes` classes it returns.
+    struct DistillationWatch
+    {
+        int watched = -1;
+        const int* rivals = nullptr;
+        const int* ahead = nullptr;
+        int ahead_count = 0;
+        int classes = -1;
+    };
+    int distill(const int* members, int count, bool descending, int* positions, bool shared,
+                const DistillationWatch* watch = nullptr);
+    bool distillations_rank_one(int a);
+    bool credibility_rank_one(const double* C, int a);
     void compute_maximin();
+    double weighted_row_minimum(const double* w, double total, int x);
+    bool settles(const double* w, double total, int x, int y, double own) const;
+    bool maximin_rank_one(const double* w, int a);
+    bool median_rank_one(int a);
 };
 
 // ELECTRE TRI: assigns every alternative to one of num_classes ordered
@@ -354,5 +418,11 @@ private:
 // for tests that compare the two; call it while no analysis runs.
 const char* electre_matrix_kernels();
 void electre_use_baseline_kernels(bool baseline);
+
+// The kernel of weighted sums for callers with sums of their own (SMAA-2's
+// values): out[i] = the sum over j < m, from 0.0 in index order, of w[j] *
+// columns[j * rows + i], for i < rows, a multiple of 16. Each sum is bit
+// for bit the plain loop's.
+void electre_weighted_columns(const double* columns, int rows, int m, const double* w, double* out);
 
 #endif

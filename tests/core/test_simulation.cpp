@@ -13,6 +13,7 @@
 #include <cstring>
 #include <new>
 #include <numeric>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -626,6 +627,190 @@ TEST(SimulationAnalyzer, CountsOfBlocksAddUpToTheRun)
         tables.set_from(blocks[0], 500);
         Recorder rec;
         EXPECT_TRUE(tables_equal(run(s, rec).tables, tables)) << m.name;
+    }
+}
+
+namespace {
+
+// varied_model with random measurements on a few levels, so that pairs tie
+// (concordance 1), vetoes fire in full (discordance 1) and alternatives
+// share their values.
+SimulationSnapshot random_model(int method, int w, int nc, Prefs prefs, std::mt19937& rng)
+{
+    SimulationSnapshot s = varied_model(method, w, nc, 0, prefs);
+    for (int c = 0; c < nc; ++c) {
+        std::vector<int> ranks(w);
+        std::iota(ranks.begin(), ranks.end(), 1);
+        std::shuffle(ranks.begin(), ranks.end(), rng);
+        for (int j = 0; j < w; ++j) {
+            const double level = 10 + 3.0 * (rng() % 6);
+            switch (s.crit_types[c]) {
+            case CRIT_UNIF_DISCRETE:
+                s.meas_mean(j, c) = level;
+                s.meas_spread(j, c) = level + rng() % 3;
+                break;
+            case CRIT_ORDINAL:
+                s.meas_mean(j, c) = ranks[j];
+                break;
+            default:
+                s.meas_mean(j, c) = level;
+                s.meas_spread(j, c) = (rng() % 3) * 0.5;
+                break;
+            }
+        }
+        s.scale_min[c] = 5;
+        s.scale_max[c] = 30;
+    }
+    // Without ordinal criteria, the first two alternatives the same and
+    // certain: they tie in every iteration.
+    if (w >= 2 && nc < 4)
+        for (int c = 0; c < nc; ++c) {
+            s.meas_mean(1, c) = s.meas_mean(0, c);
+            s.meas_spread(0, c) = s.crit_types[c] == CRIT_UNIF_DISCRETE ? s.meas_mean(0, c) : 0.0;
+            s.meas_spread(1, c) = s.meas_spread(0, c);
+        }
+    return s;
+}
+
+// Each alternative's central weights after `iterations` iterations of the
+// run (NaN where it was never first), as the run hands them to the pass.
+std::vector<double> central_weights_of(const SimulationSnapshot& s, SimulationSampler& sampler, int iterations)
+{
+    SimulationAnalyzer analyzer(s);
+    IterationDraw d;
+    sampler.prepare(d);
+    std::atomic<bool> running(true);
+    SimulationCounts counts;
+    counts.reset(s.method, s.no_alts, 0, s.no_crit);
+    for (int it = 0; it < iterations; ++it) {
+        sampler.draw(d, running);
+        analyzer.analyze(d);
+        analyzer.count(counts);
+    }
+    const int w = s.no_alts, nc = s.no_crit;
+    std::vector<double> central(static_cast<size_t>(w) * nc, std::nan(""));
+    for (int a = 0; a < w; ++a)
+        if (const int first = counts.rank_counts[a * w])
+            for (int c = 0; c < nc; ++c)
+                central[a * nc + c]
+                    = static_cast<double>(counts.central_sums[a * nc + c]) / CENTRAL_WEIGHT_UNIT / first;
+    return central;
+}
+
+// Whether alternative a comes first with weights w, the whole analysis
+// made: the engine analysed with them and asked for a's rank, or for
+// SMAA-2 every alternative's weighted sum of its criteria's values.
+bool first_by_full_analysis(const SimulationSnapshot& s, SimulationAnalyzer& plain, const IterationDraw& d,
+                            const double* w, int a)
+{
+    if (s.method != SMAA_2) {
+        plain.load(d);
+        electre& e = static_cast<electre&>(plain.engine());
+        e.set_weights(w);
+        e.analyze();
+        return (s.method == SMAA_3 ? e.get_final_preorderrank(a) : e.get_preorderrank(a)) == 1;
+    }
+    std::vector<double> u(s.no_alts, 0.0);
+    for (int j = 0; j < s.no_alts; ++j)
+        for (int c = 0; c < s.no_crit; ++c) {
+            const double x = d.alt_values[j * s.no_crit + c];
+            const double range = s.scale_max[c] - s.scale_min[c];
+            const double v = s.crit_types[c] == CRIT_ORDINAL ? x
+                : s.ascending[c]                             ? (x - s.scale_min[c]) / range
+                                                             : (s.scale_max[c] - x) / range;
+            u[j] += w[c] * v;
+        }
+    for (int k = 0; k < s.no_alts; ++k)
+        if (u[k] > u[a])
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST(ConfidencePass, EachAlternativeIsFirstExactlyWhenAFullAnalysisSaysSo)
+{
+    // The pass shares the draw's partial concordances, discordances and
+    // criterion values among the weight vectors and stops as soon as the
+    // answer is known; a full analysis per alternative must agree in every
+    // iteration, for every method and kind of weight information, with
+    // either build of the engine's kernels. A few rows of central weights
+    // are made up (a zero weight, one criterion alone) to reach beyond what
+    // a run gives.
+    std::mt19937 rng(29);
+    const int methods[] = {SMAA_2, SMAA_III, SMAA_3};
+    const Prefs kinds[] = {no_prefs, ordinal_prefs, cardinal_prefs, exact_prefs};
+    const int sizes[][2] = {{1, 2}, {2, 3}, {5, 4}, {9, 5}, {13, 7}};
+    int asked[4] = {0, 0, 0, 0}, first[4] = {0, 0, 0, 0}; // per method
+    for (bool baseline : {false, true}) {
+        electre_use_baseline_kernels(baseline);
+        for (int method : methods)
+            for (Prefs prefs : kinds)
+                for (const auto& size : sizes) {
+                    const SimulationSnapshot s = random_model(method, size[0], size[1], prefs, rng);
+                    const int w = s.no_alts, nc = s.no_crit;
+                    SCOPED_TRACE(testing::Message() << "method " << method << ", weights " << prefs << ", " << w
+                                                    << " x " << nc << (baseline ? ", baseline kernels" : ""));
+                    SimulationSampler sampler(s);
+                    std::vector<double> central = central_weights_of(s, sampler, 60);
+                    if (w > 2) {
+                        std::fill(&central[0], &central[nc], 0.0);
+                        central[0] = 1.0; // the first criterion alone
+                        central[nc + nc - 1] = 0.0;
+                    }
+                    SimulationAnalyzer fast(s), plain(s);
+                    fast.set_central_weights(&central);
+                    sampler.draw_no_weights();
+                    IterationDraw d;
+                    sampler.prepare(d);
+                    std::atomic<bool> running(true);
+                    for (int it = 0; it < 40; ++it) {
+                        sampler.draw(d, running);
+                        fast.analyze(d);
+                        SimulationCounts counts;
+                        counts.reset(s.method, w, 0, nc);
+                        fast.count(counts);
+                        for (int a = 0; a < w; ++a) {
+                            const double* row = &central[static_cast<size_t>(a) * nc];
+                            const bool expected = !std::isnan(row[0]) && first_by_full_analysis(s, plain, d, row, a);
+                            ASSERT_EQ(expected ? 1 : 0, counts.confidence_counts[a])
+                                << "iteration " << it << ", alternative " << a;
+                            asked[method] += !std::isnan(row[0]);
+                            first[method] += expected;
+                        }
+                    }
+                }
+    }
+    electre_use_baseline_kernels(false);
+    for (int method : methods) {
+        EXPECT_GT(first[method], asked[method] / 10) << "method " << method << ": too few alternatives first";
+        EXPECT_LT(first[method], asked[method] * 9 / 10) << "method " << method << ": too few alternatives not first";
+    }
+}
+
+TEST(ConfidencePass, ItsLoopAllocatesNothing)
+{
+    for (int method : {SMAA_2, SMAA_III, SMAA_3}) {
+        const SimulationSnapshot s = varied_model(method, 9, 5, 0, no_prefs);
+        std::vector<double> central(static_cast<size_t>(s.no_alts) * s.no_crit, 0.2);
+        SimulationSampler sampler(s);
+        SimulationAnalyzer analyzer(s);
+        analyzer.set_central_weights(&central);
+        sampler.draw_no_weights();
+        IterationDraw d;
+        sampler.prepare(d);
+        std::atomic<bool> running(true);
+        SimulationCounts counts;
+        counts.reset(s.method, s.no_alts, 0, s.no_crit);
+        sampler.draw(d, running);
+        analyzer.analyze(d);
+        const long before = allocations.load();
+        for (int it = 0; it < 100; ++it) {
+            sampler.draw(d, running);
+            analyzer.analyze(d);
+            analyzer.count(counts);
+        }
+        EXPECT_EQ(before, allocations.load()) << "method " << method;
     }
 }
 

@@ -1,0 +1,867 @@
+// The engine's vector kernels and their dispatch (kernels.h).
+#include "kernels.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <cstdlib>
+#include <limits>
+
+namespace electre_kernels {
+
+namespace {
+
+// The loops over pairs and rows work several values at a time in GCC's
+// generic vectors of `Bytes` bytes: 16 for the baseline (SSE2 on x86-64;
+// GCC lowers them to what other processors have), 32 for AVX2, chosen at
+// run time (below). Each lane performs exactly the scalar operations, in
+// the scalar order, and IEEE arithmetic rounds a lane as it rounds a
+// scalar, so both builds and the scalar tails give the same bits. Compared
+// lanes are all-ones or all-zeros masks; selections (a ? b : c on vectors)
+// pick bits, as select() does; maxima, minima and counts do not depend on
+// the order in which they are taken. (No helper functions: passing these
+// vectors by value would depend on the instruction set, and GCC warns about
+// that.)
+template <int Bytes> struct Lanes
+{
+    typedef double Vec __attribute__((vector_size(Bytes)));
+    typedef long long Mask __attribute__((vector_size(Bytes)));
+    typedef int Ints __attribute__((vector_size(Bytes)));
+    static constexpr int count = Bytes / static_cast<int>(sizeof(double));
+};
+
+// ---- Concordance and credibility
+
+// The matrix loops of one criterion take the matrix as rows of `stride`
+// entries (n alternatives, stride >= n) and the criterion's measurements
+// g oriented (negated for a criterion where smaller is better), readable up
+// to the stride. Where the rows are padded to whole vectors (stride at
+// least n rounded up to the vector) the padding is computed too and
+// ignored; otherwise the last entries of a row are computed one by one.
+// C(a, b) += w * c_j(a, b) for every pair: c_j is 1 when d = g[b] - g[a] <=
+// q, 0 when d > p, else ((g[a] + p) - g[b]) / range. With `store`, c_j(a, b)
+// itself is written instead, row a at C + a * row_step, column b at
+// packed_at(m, 0, b) from there (C points at criterion j's first).
+template <int Bytes>
+inline __attribute__((always_inline)) void add_concordances(double* C, int stride, size_t row_step, int m, bool store,
+                                                            const double* g, int n, const electre_criterion* c)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    const int L = Lanes<Bytes>::count;
+    const int whole = stride >= (n + L - 1) / L * L ? n : n / L * L;
+    const double w = c->weight;
+    Vec one, zero, weight;
+    for (int k = 0; k < L; k++) {
+        one[k] = 1.0;
+        zero[k] = 0.0;
+        weight[k] = w;
+    }
+    for (int a = 0; a < n; a++) {
+        double* const row = C + static_cast<size_t>(a) * row_step;
+        const double ga = g[a];
+        const double raw = c->ascending ? ga : -ga;
+        const double q = indifference_at(c, raw);
+        const double p = preference_at(c, raw);
+        // Only used when q < d <= p, that is when p > q.
+        const double range = p > q ? p - q : 1.0;
+        const double gap = ga + p;
+        Vec vga, vq, vp, vrange, vgap;
+        for (int k = 0; k < L; k++) {
+            vga[k] = ga;
+            vq[k] = q;
+            vp[k] = p;
+            vrange[k] = range;
+            vgap[k] = gap;
+        }
+        int b = 0;
+#pragma GCC unroll 2
+        for (; b < whole; b += L) {
+            Vec gb, sum;
+            std::memcpy(&gb, g + b, sizeof gb);
+            const Vec d = gb - vga;
+            const Vec linear = (vgap - gb) / vrange;
+            // d <= q: 1; otherwise d > p: 0; otherwise linear.
+            const Vec ci = d <= vq ? one : d > vp ? zero : linear;
+            if (store) {
+                std::memcpy(row + packed_at(m, 0, b), &ci, sizeof ci);
+                continue;
+            }
+            std::memcpy(&sum, row + b, sizeof sum);
+            sum = sum + weight * ci;
+            std::memcpy(row + b, &sum, sizeof sum);
+        }
+        for (; b < n; b++) {
+            const double gb = g[b];
+            const double d = gb - ga;
+            const double linear = ((ga + p) - gb) / range;
+            const double ci = select(d <= q, 1.0, select(d > p, 0.0, linear));
+            if (store)
+                row[packed_at(m, 0, b)] = ci;
+            else
+                row[b] += w * ci;
+        }
+    }
+}
+
+// The partial discordance of every pair on one veto criterion: 1 when d =
+// g[b] - g[a] >= v, 0 when d < p, else (d - p) / range. With D given, it is
+// stored there (the diagonal 0); otherwise it weakens the credibility S
+// with the concordance C: where D > C(a, b), S(a, b) = S(a, b) * ((1 - D) /
+// (1 - C(a, b))). Both divisions are made for every pair and the result
+// selected, without branches. The diagonal is never weakened: C(a, a) = 1
+// and D <= 1.
+template <int Bytes>
+inline __attribute__((always_inline)) void discordances(double* D, double* S, const double* C, int stride,
+                                                        const double* g, int n, const electre_criterion* c)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    const int L = Lanes<Bytes>::count;
+    const int whole = stride >= (n + L - 1) / L * L ? n : n / L * L;
+    Vec one, zero;
+    for (int k = 0; k < L; k++) {
+        one[k] = 1.0;
+        zero[k] = 0.0;
+    }
+    for (int a = 0; a < n; a++) {
+        const size_t at = static_cast<size_t>(a) * stride;
+        const double ga = g[a];
+        const double raw = c->ascending ? ga : -ga;
+        const double p = preference_at(c, raw);
+        const double v = veto_at(c, raw);
+        // Only used when p <= d < v, that is when v > p.
+        const double range = v > p ? v - p : 1.0;
+        Vec vga, vp, vv, vrange;
+        for (int k = 0; k < L; k++) {
+            vga[k] = ga;
+            vp[k] = p;
+            vv[k] = v;
+            vrange[k] = range;
+        }
+        int b = 0;
+#pragma GCC unroll 2
+        for (; b < whole; b += L) {
+            Vec gb;
+            std::memcpy(&gb, g + b, sizeof gb);
+            const Vec d = gb - vga;
+            const Vec linear = (d - vp) / vrange;
+            // d >= v: 1; otherwise d < p: 0; otherwise linear.
+            const Vec di = d >= vv ? one : d < vp ? zero : linear;
+            if (D) {
+                std::memcpy(D + at + b, &di, sizeof di);
+                continue;
+            }
+            Vec ci, si;
+            std::memcpy(&ci, C + at + b, sizeof ci);
+            std::memcpy(&si, S + at + b, sizeof si);
+            const Vec weakened = si * ((one - di) / (one - ci));
+            si = di > ci ? weakened : si;
+            std::memcpy(S + at + b, &si, sizeof si);
+        }
+        for (; b < n; b++) {
+            const double d = g[b] - ga;
+            const double di = select(d >= v, 1.0, select(d < p, 0.0, (d - p) / range));
+            if (D) {
+                D[at + b] = di;
+                continue;
+            }
+            const double ci = C[at + b];
+            S[at + b] = select(di > ci, S[at + b] * ((1.0 - di) / (1.0 - ci)), S[at + b]);
+        }
+        if (D)
+            D[at + a] = 0.0;
+    }
+}
+
+// The concordances in padded rows (C, rows of `stride`) finished: off the
+// diagonal C(a, b) = sum / weight_sum, C(a, a) = 1, the rows copied to
+// `out` (n x n), and the smallest C(a, b), b != a, from 1.0 down, into
+// lowest[a]. With `divide` false the sums are kept and only the smallest of
+// each row is divided: dividing by a positive number keeps the order, so
+// the smallest quotient is the quotient of the smallest sum, bit for bit.
+template <int Bytes>
+inline __attribute__((always_inline)) void finish_concordances(double* C, int stride, int n, double weight_sum,
+                                                               bool divide, double* lowest, double* out)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    const int L = Lanes<Bytes>::count;
+    Vec vw, inf;
+    for (int k = 0; k < L; k++) {
+        vw[k] = weight_sum;
+        inf[k] = std::numeric_limits<double>::infinity();
+    }
+    for (int a = 0; a < n; a++) {
+        double* const row = C + static_cast<size_t>(a) * stride;
+        double* const copy = out + static_cast<size_t>(a) * n;
+        row[a] = std::numeric_limits<double>::infinity(); // out of the minimum
+        Vec least = inf;
+        int b = 0;
+        for (; b + L <= n; b += L) {
+            Vec v;
+            std::memcpy(&v, row + b, sizeof v);
+            if (divide)
+                v = v / vw;
+            std::memcpy(row + b, &v, sizeof v);
+            std::memcpy(copy + b, &v, sizeof v);
+            least = v < least ? v : least;
+        }
+        double m = std::numeric_limits<double>::infinity();
+        for (; b < n; b++) {
+            if (divide)
+                row[b] = row[b] / weight_sum;
+            copy[b] = row[b];
+            m = row[b] < m ? row[b] : m;
+        }
+        for (int k = 0; k < L; k++)
+            m = least[k] < m ? least[k] : m;
+        if (!divide && n > 1)
+            m = m / weight_sum;
+        lowest[a] = m < 1.0 ? m : 1.0;
+        row[a] = 1.0;
+        copy[a] = 1.0;
+    }
+}
+
+// The sums of one row of packed partial concordances weighted: out[b] =
+// the sum over the criteria, from 0.0 in index order, of w[j] * c_j(x, b),
+// for b < count (a multiple of 8): bit for bit what add_concordances adds
+// up in a row of the concordance matrix.
+template <int Bytes>
+inline __attribute__((always_inline)) void weighted_row(const double* P, int m, const double* w, int count,
+                                                        double divisor, double* out)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    const int L = Lanes<Bytes>::count;
+    for (int b = 0; b < count; b += 2 * L) {
+        Vec s0, s1;
+        for (int k = 0; k < L; k++) {
+            s0[k] = 0.0;
+            s1[k] = 0.0;
+        }
+        const double* const p0 = P + packed_at(m, 0, b);
+        const double* const p1 = P + packed_at(m, 0, b + L);
+        for (int j = 0; j < m; j++) {
+            Vec v0, v1;
+            std::memcpy(&v0, p0 + j * PACK, sizeof v0);
+            std::memcpy(&v1, p1 + j * PACK, sizeof v1);
+            s0 = s0 + w[j] * v0;
+            s1 = s1 + w[j] * v1;
+        }
+        if (divisor != 0.0) {
+            s0 = s0 / divisor;
+            s1 = s1 / divisor;
+        }
+        std::memcpy(out + b, &s0, sizeof s0);
+        std::memcpy(out + b + L, &s1, sizeof s1);
+    }
+}
+
+// A y (not x, below n) of one row of packed partial concordances whose
+// weighted sum divided by `total`, at most 1, is no larger than `own`, from
+// the first vectors that hold one; -1 when there is none. Two vectors of columns at a time, each sum as
+// weighted_row() makes it.
+template <int Bytes>
+inline __attribute__((always_inline)) int first_settling(const double* P, int m, const double* w, int x, int n,
+                                                         double total, double own)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    typedef typename Lanes<Bytes>::Mask Mask;
+    const int L = Lanes<Bytes>::count;
+    Vec one, vtotal, vown;
+    for (int k = 0; k < L; k++) {
+        one[k] = 1.0;
+        vtotal[k] = total;
+        vown[k] = own;
+    }
+    for (int b = 0; b < n; b += 2 * L) {
+        Vec s0, s1;
+        for (int k = 0; k < L; k++) {
+            s0[k] = 0.0;
+            s1[k] = 0.0;
+        }
+        const double* const p0 = P + packed_at(m, 0, b);
+        const double* const p1 = P + packed_at(m, 0, b + L);
+        for (int j = 0; j < m; j++) {
+            Vec v0, v1;
+            std::memcpy(&v0, p0 + j * PACK, sizeof v0);
+            std::memcpy(&v1, p1 + j * PACK, sizeof v1);
+            s0 = s0 + w[j] * v0;
+            s1 = s1 + w[j] * v1;
+        }
+        Vec q0 = s0 / vtotal, q1 = s1 / vtotal;
+        q0 = q0 < one ? q0 : one;
+        q1 = q1 < one ? q1 : one;
+        const Mask h0 = q0 <= vown, h1 = q1 <= vown;
+        // Of the columns found, the lowest: the best witness for the next
+        // weight vectors.
+        int found = -1;
+        double lowest = 0.0;
+        for (int k = 0; k < L; k++) {
+            if (h0[k] && b + k < n && b + k != x && (found < 0 || q0[k] < lowest)) {
+                found = b + k;
+                lowest = q0[k];
+            }
+            if (h1[k] && b + L + k < n && b + L + k != x && (found < 0 || q1[k] < lowest)) {
+                found = b + L + k;
+                lowest = q1[k];
+            }
+        }
+        if (found >= 0)
+            return found;
+    }
+    return -1;
+}
+
+// The credibilities of the pairs that some veto criterion's full
+// discordance (1) may weaken: S = C, or 0 where the largest discordance is 1
+// and C < 1. Weakened by a discordance of 1, S becomes 0 and stays 0 after
+// any further factor (each finite, as 1 - C > 0), so such a pair's
+// credibility is 0 whatever its other discordances. `count` entries, a
+// multiple of 8.
+template <int Bytes>
+inline __attribute__((always_inline)) void vetoed_credibilities(double* S, const double* C, const double* largest,
+                                                                size_t count)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    const int L = Lanes<Bytes>::count;
+    Vec one, zero;
+    for (int k = 0; k < L; k++) {
+        one[k] = 1.0;
+        zero[k] = 0.0;
+    }
+    for (size_t i = 0; i < count; i += L) {
+        Vec ci, li;
+        std::memcpy(&ci, C + i, sizeof ci);
+        std::memcpy(&li, largest + i, sizeof li);
+        const Vec si = (li == one) & (ci < one) ? zero : ci;
+        std::memcpy(S + i, &si, sizeof si);
+    }
+}
+
+// out[i] = the sum over j < m, from 0.0 in index order, of w[j] *
+// columns[j * rows + i], for i < rows (a multiple of 16), four vectors at a
+// time so that their sums do not wait on each other.
+template <int Bytes>
+inline __attribute__((always_inline)) void weighted_columns(const double* columns, int rows, int m, const double* w,
+                                                            double* out)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    const int L = Lanes<Bytes>::count;
+    for (int i = 0; i < rows; i += 4 * L) {
+        Vec s0, s1, s2, s3;
+        for (int k = 0; k < L; k++) {
+            s0[k] = 0.0;
+            s1[k] = 0.0;
+            s2[k] = 0.0;
+            s3[k] = 0.0;
+        }
+        for (int j = 0; j < m; j++) {
+            const double* const column = columns + static_cast<size_t>(j) * rows + i;
+            Vec x0, x1, x2, x3;
+            std::memcpy(&x0, column, sizeof x0);
+            std::memcpy(&x1, column + L, sizeof x1);
+            std::memcpy(&x2, column + 2 * L, sizeof x2);
+            std::memcpy(&x3, column + 3 * L, sizeof x3);
+            s0 = s0 + w[j] * x0;
+            s1 = s1 + w[j] * x1;
+            s2 = s2 + w[j] * x2;
+            s3 = s3 + w[j] * x3;
+        }
+        std::memcpy(out + i, &s0, sizeof s0);
+        std::memcpy(out + i + L, &s1, sizeof s1);
+        std::memcpy(out + i + 2 * L, &s2, sizeof s2);
+        std::memcpy(out + i + 3 * L, &s3, sizeof s3);
+    }
+}
+
+// weighted_row() for four weight vectors in one pass over the partial
+// concordances, each sum divided by its vector's divisor, into four rows.
+template <int Bytes>
+inline __attribute__((always_inline)) void weighted_rows4(const double* P, int m, int count, const double* const* w,
+                                                          const double* divisors, double* const* out)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    const int L = Lanes<Bytes>::count;
+    const double *w0 = w[0], *w1 = w[1], *w2 = w[2], *w3 = w[3];
+    for (int b = 0; b < count; b += L) {
+        Vec s0, s1, s2, s3;
+        for (int k = 0; k < L; k++) {
+            s0[k] = 0.0;
+            s1[k] = 0.0;
+            s2[k] = 0.0;
+            s3[k] = 0.0;
+        }
+        const double* const at = P + packed_at(m, 0, b);
+        for (int j = 0; j < m; j++) {
+            Vec p;
+            std::memcpy(&p, at + j * PACK, sizeof p);
+            s0 = s0 + w0[j] * p;
+            s1 = s1 + w1[j] * p;
+            s2 = s2 + w2[j] * p;
+            s3 = s3 + w3[j] * p;
+        }
+        s0 = s0 / divisors[0];
+        s1 = s1 / divisors[1];
+        s2 = s2 / divisors[2];
+        s3 = s3 / divisors[3];
+        std::memcpy(out[0] + b, &s0, sizeof s0);
+        std::memcpy(out[1] + b, &s1, sizeof s1);
+        std::memcpy(out[2] + b, &s2, sizeof s2);
+        std::memcpy(out[3] + b, &s3, sizeof s3);
+    }
+}
+
+// ---- Distillation
+
+// The preference matrix and its transpose from the padded credibility rows
+// and columns (rows[x * stride + y] = S(x, y), columns[x * stride + y] =
+// S(y, x)): P(x, y) = S(x, y) where S(x, y) > S(y, x) + s(S(x, y)), else 0.
+template <int Bytes>
+inline __attribute__((always_inline)) void preferences(const double* rows, const double* columns, double* p_rows,
+                                                       double* p_columns, size_t count, double slope, double intercept)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    typedef typename Lanes<Bytes>::Mask Mask;
+    const int L = Lanes<Bytes>::count;
+    Vec vslope, vintercept;
+    for (int k = 0; k < L; k++) {
+        vslope[k] = slope;
+        vintercept[k] = intercept;
+    }
+    for (size_t i = 0; i < count; i += L) {
+        Vec sxy, syx;
+        std::memcpy(&sxy, rows + i, sizeof sxy);
+        std::memcpy(&syx, columns + i, sizeof syx);
+        const Mask xy = sxy > syx + (vslope * sxy + vintercept);
+        const Mask yx = syx > sxy + (vslope * syx + vintercept);
+        const Vec pxy = (Vec)((Mask)sxy & xy), pyx = (Vec)((Mask)syx & yx);
+        std::memcpy(p_rows + i, &pxy, sizeof pxy);
+        std::memcpy(p_columns + i, &pyx, sizeof pyx);
+    }
+}
+
+// For each listed row x, the largest entry strictly below `below` among the
+// columns [from, to) that the mask keeps, into out[x]; 0.0 when there is
+// none. from and to are multiples of 8.
+template <int Bytes>
+inline __attribute__((always_inline)) void row_maxima(const double* matrix, int stride, const int* rows, int count,
+                                                      const std::uint64_t* mask, int from, int to, double below,
+                                                      double* out)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    typedef typename Lanes<Bytes>::Mask Mask;
+    const int L = Lanes<Bytes>::count;
+    Vec limit;
+    for (int k = 0; k < L; k++)
+        limit[k] = below;
+    for (int i = 0; i < count; i++) {
+        const double* const row = matrix + static_cast<size_t>(rows[i]) * stride;
+        Vec best0, best1;
+        for (int k = 0; k < L; k++) {
+            best0[k] = 0.0;
+            best1[k] = 0.0;
+        }
+        // Two chains of maxima.
+        for (int b = from; b < to; b += 2 * L) {
+            Vec s0, s1;
+            Mask m0, m1;
+            std::memcpy(&s0, row + b, sizeof s0);
+            std::memcpy(&s1, row + b + L, sizeof s1);
+            std::memcpy(&m0, mask + b, sizeof m0);
+            std::memcpy(&m1, mask + b + L, sizeof m1);
+            const Vec c0 = (Vec)((Mask)s0 & m0 & (Mask)(s0 < limit));
+            const Vec c1 = (Vec)((Mask)s1 & m1 & (Mask)(s1 < limit));
+            best0 = c0 > best0 ? c0 : best0;
+            best1 = c1 > best1 ? c1 : best1;
+        }
+        double best = 0.0;
+        for (int k = 0; k < L; k++) {
+            best = best0[k] > best ? best0[k] : best;
+            best = best1[k] > best ? best1[k] : best;
+        }
+        out[rows[i]] = best;
+    }
+}
+
+// Qualification of each listed member at level lambda over the members the
+// mask keeps (among the columns [from, to), multiples of 8): the entries
+// above lambda in its preference row (strengths) less those in its
+// preference column (weaknesses), into out[x] for each listed x.
+template <int Bytes>
+inline __attribute__((always_inline)) void qualifications(const double* p_rows, const double* p_columns, int stride,
+                                                          const int* rows, int count, const std::uint64_t* mask,
+                                                          int from, int to, double lambda, int* out)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    typedef typename Lanes<Bytes>::Mask Mask;
+    const int L = Lanes<Bytes>::count;
+    Vec level;
+    for (int k = 0; k < L; k++)
+        level[k] = lambda;
+    for (int i = 0; i < count; i++) {
+        const size_t at = static_cast<size_t>(rows[i]) * stride;
+        Mask sum;
+        for (int k = 0; k < L; k++)
+            sum[k] = 0;
+        // Comparisons give -1 per lane that holds.
+        for (int b = from; b < to; b += L) {
+            Vec pr, pc;
+            Mask m;
+            std::memcpy(&pr, p_rows + at + b, sizeof pr);
+            std::memcpy(&pc, p_columns + at + b, sizeof pc);
+            std::memcpy(&m, mask + b, sizeof m);
+            sum = sum - ((Mask)(pr > level) & m) + ((Mask)(pc > level) & m);
+        }
+        long long q = 0;
+        for (int k = 0; k < L; k++)
+            q += sum[k];
+        out[rows[i]] = static_cast<int>(q);
+    }
+}
+
+// What the remainder of a distillation keeps per row x, updated for one
+// member y taken out of it, over the rows [from, to) (multiples of 8):
+// s_y[x] = S(x, y), p_y[x] = P(x, y) and pt_y[x] = P(y, x) are rows of the
+// transposed matrices. lost_top[x] and lost_cut[x] become all-ones where
+// S(x, y) is the row's largest credibility (below its cut level); quals[x]
+// loses x's strength over y and its weakness against y at `level`.
+template <int Bytes>
+inline __attribute__((always_inline)) void
+drop_member(const double* s_y, const double* p_y, const double* pt_y, int from, int to, const double* tops,
+            const double* cuts, double level, std::uint64_t* lost_top, std::uint64_t* lost_cut, double* quals)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    typedef typename Lanes<Bytes>::Mask Mask;
+    const int L = Lanes<Bytes>::count;
+    Vec one_v, vlevel;
+    for (int k = 0; k < L; k++) {
+        one_v[k] = 1.0;
+        vlevel[k] = level;
+    }
+    const Mask one = (Mask)one_v;
+    for (int b = from; b < to; b += L) {
+        Vec s, top, cut, p, pt, q;
+        Mask lt, lc;
+        std::memcpy(&s, s_y + b, sizeof s);
+        std::memcpy(&top, tops + b, sizeof top);
+        std::memcpy(&cut, cuts + b, sizeof cut);
+        std::memcpy(&p, p_y + b, sizeof p);
+        std::memcpy(&pt, pt_y + b, sizeof pt);
+        std::memcpy(&q, quals + b, sizeof q);
+        std::memcpy(&lt, lost_top + b, sizeof lt);
+        std::memcpy(&lc, lost_cut + b, sizeof lc);
+        lt |= (Mask)(s == top);
+        lc |= (Mask)(s == cut);
+        // Whole numbers: exact in doubles.
+        q = q - (Vec)(one & (Mask)(p > vlevel)) + (Vec)(one & (Mask)(pt > vlevel));
+        std::memcpy(quals + b, &q, sizeof q);
+        std::memcpy(lost_top + b, &lt, sizeof lt);
+        std::memcpy(lost_cut + b, &lc, sizeof lc);
+    }
+}
+
+// ---- Preorders
+
+// For each a, the number of values v[b] larger than v[a].
+template <int Bytes> inline __attribute__((always_inline)) void count_larger(const double* v, int n, int* out)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    typedef typename Lanes<Bytes>::Mask Mask;
+    const int L = Lanes<Bytes>::count;
+    for (int a = 0; a < n; a++) {
+        const double va = v[a];
+        Mask larger;
+        for (int k = 0; k < L; k++)
+            larger[k] = 0;
+        int b = 0;
+        // Comparisons give -1 per lane that holds.
+        for (; b + L <= n; b += L) {
+            Vec vb;
+            std::memcpy(&vb, v + b, sizeof vb);
+            larger -= (Mask)(vb > va);
+        }
+        long long count = 0;
+        for (int k = 0; k < L; k++)
+            count += larger[k];
+        for (; b < n; b++)
+            count += v[b] > va;
+        out[a] = static_cast<int>(count);
+    }
+}
+
+// The preference scores of the final preorder from the class positions in
+// the two distillations (rd, ru): score[x] is the number of y to which x is
+// preferred, that is nowhere after y and somewhere before it. Returns
+// whether some pair was found before and after at once (never, for class
+// positions; the caller then looks at the pairs one by one).
+template <int Bytes>
+inline __attribute__((always_inline)) bool preference_scores(const int* rd, const int* ru, int n, int* score)
+{
+    typedef typename Lanes<Bytes>::Ints Ints;
+    const int L = Bytes / static_cast<int>(sizeof(int));
+    int inconsistent = 0;
+    for (int x = 0; x < n; x++) {
+        const int dx = rd[x], ux = ru[x];
+        Ints wins, bad;
+        for (int k = 0; k < L; k++) {
+            wins[k] = 0;
+            bad[k] = 0;
+        }
+        int y = 0;
+        // Comparisons give -1 per lane that holds.
+        for (; y + L <= n; y += L) {
+            Ints dy, uy;
+            std::memcpy(&dy, rd + y, sizeof dy);
+            std::memcpy(&uy, ru + y, sizeof uy);
+            const Ints down_xy = dx < dy, down_yx = dy < dx;
+            const Ints up_xy = ux < uy, up_yx = uy < ux;
+            const Ints preferred = (down_xy | up_xy) & ~down_yx & ~up_yx;
+            bad |= (down_xy & down_yx) | (up_xy & up_yx) | (preferred & (down_yx | up_yx));
+            wins -= preferred;
+        }
+        int sum = 0;
+        for (int k = 0; k < L; k++) {
+            sum += wins[k];
+            inconsistent |= bad[k];
+        }
+        for (; y < n; y++) {
+            const int down_xy = dx < rd[y], down_yx = rd[y] < dx;
+            const int up_xy = ux < ru[y], up_yx = ru[y] < ux;
+            const int preferred = (down_xy | up_xy) & !down_yx & !up_yx;
+            inconsistent |= (down_xy & down_yx) | (up_xy & up_yx) | (preferred & (down_yx | up_yx));
+            sum += preferred;
+        }
+        score[x] = sum;
+    }
+    return inconsistent != 0;
+}
+
+// ---- ELECTRE TRI
+
+// The credibility of every alternative (columns[j * stride +
+// i] is alternative i's raw measurement on criterion j) against one profile,
+// either one first, for the groups of L alternatives with a wanted member.
+// Per alternative exactly the scalar rule: the weighted partial
+// concordances summed in criterion order and divided by the weight sum,
+// then weakened by each veto criterion in order.
+template <int Bytes>
+inline __attribute__((always_inline)) void
+profile_credibilities(const electre_criterion* const* criteria, int m, const double* columns, int stride,
+                      const double* profile, bool profile_first, double weight_sum, const int* wanted, int n,
+                      double* out)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    const int L = Lanes<Bytes>::count;
+    Vec one, zero, vw;
+    for (int k = 0; k < L; k++) {
+        one[k] = 1.0;
+        zero[k] = 0.0;
+        vw[k] = weight_sum;
+    }
+    // (A scalar operand of a vector operation stands for all lanes.)
+    for (int b = 0; b < n; b += L) {
+        int any = 0;
+        for (int k = 0; k < L && b + k < n; k++)
+            any |= wanted[b + k];
+        if (!any)
+            continue;
+        Vec sum;
+        for (int k = 0; k < L; k++)
+            sum[k] = 0.0;
+        for (int j = 0; j < m; j++) {
+            const electre_criterion* c = criteria[j];
+            Vec alt, prof;
+            std::memcpy(&alt, columns + static_cast<size_t>(j) * stride + b, sizeof alt);
+            for (int k = 0; k < L; k++)
+                prof[k] = profile[j];
+            Vec first = profile_first ? prof : alt, second = profile_first ? alt : prof;
+            const Vec q = c->indif_th_pros * first + c->indif_th_direct;
+            const Vec p = c->pref_th_pros * first + c->pref_th_direct;
+            if (!c->ascending) {
+                first = -first;
+                second = -second;
+            }
+            const Vec d = second - first;
+            const Vec linear = ((first + p) - second) / (p > q ? p - q : one);
+            const Vec ci = d <= q ? one : d > p ? zero : linear;
+            sum = sum + c->weight * ci;
+        }
+        const Vec C = sum / vw;
+        Vec S = C;
+        for (int j = 0; j < m; j++) {
+            const electre_criterion* c = criteria[j];
+            if (!c->has_veto)
+                continue;
+            Vec alt, prof;
+            std::memcpy(&alt, columns + static_cast<size_t>(j) * stride + b, sizeof alt);
+            for (int k = 0; k < L; k++)
+                prof[k] = profile[j];
+            Vec first = profile_first ? prof : alt, second = profile_first ? alt : prof;
+            const Vec p = c->pref_th_pros * first + c->pref_th_direct;
+            const Vec v = c->veto_th_pros * first + c->veto_th_direct;
+            if (!c->ascending) {
+                first = -first;
+                second = -second;
+            }
+            const Vec d = second - first;
+            const Vec linear = (d - p) / (v > p ? v - p : one);
+            const Vec D = d >= v ? one : d < p ? zero : linear;
+            const Vec weakened = S * ((one - D) / (one - C));
+            S = D > C ? weakened : S;
+        }
+        std::memcpy(out + b, &S, sizeof S);
+    }
+}
+
+// Both builds of the kernels above.
+#define TAVOK_KERNEL_BUILD(suffix, attribute, bytes)                                                                   \
+    attribute void add_concordances_##suffix(double* C, int stride, size_t row_step, int m, bool store,                \
+                                             const double* g, int n, const electre_criterion* c)                       \
+    {                                                                                                                  \
+        if (store) /* each loop without the test */                                                                    \
+            add_concordances<bytes>(C, stride, row_step, m, true, g, n, c);                                            \
+        else                                                                                                           \
+            add_concordances<bytes>(C, stride, row_step, m, false, g, n, c);                                           \
+    }                                                                                                                  \
+    attribute void weighted_row_##suffix(const double* P, int m, const double* w, int count, double divisor,           \
+                                         double* out)                                                                  \
+    {                                                                                                                  \
+        weighted_row<bytes>(P, m, w, count, divisor, out);                                                             \
+    }                                                                                                                  \
+    attribute void weighted_columns_##suffix(const double* columns, int rows, int m, const double* w, double* out)     \
+    {                                                                                                                  \
+        weighted_columns<bytes>(columns, rows, m, w, out);                                                             \
+    }                                                                                                                  \
+    attribute void weighted_rows4_##suffix(const double* P, int m, int count, const double* const* w,                  \
+                                           const double* divisors, double* const* out)                                 \
+    {                                                                                                                  \
+        weighted_rows4<bytes>(P, m, count, w, divisors, out);                                                          \
+    }                                                                                                                  \
+    attribute int first_settling_##suffix(const double* P, int m, const double* w, int x, int n, double total,         \
+                                          double own)                                                                  \
+    {                                                                                                                  \
+        return first_settling<bytes>(P, m, w, x, n, total, own);                                                       \
+    }                                                                                                                  \
+    attribute void vetoed_credibilities_##suffix(double* S, const double* C, const double* largest, size_t count)      \
+    {                                                                                                                  \
+        vetoed_credibilities<bytes>(S, C, largest, count);                                                             \
+    }                                                                                                                  \
+    attribute void discordances_##suffix(double* D, double* S, const double* C, int stride, const double* g, int n,    \
+                                         const electre_criterion* c)                                                   \
+    {                                                                                                                  \
+        discordances<bytes>(D, S, C, stride, g, n, c);                                                                 \
+    }                                                                                                                  \
+    attribute void finish_concordances_##suffix(double* C, int stride, int n, double w, bool divide, double* lowest,   \
+                                                double* out)                                                           \
+    {                                                                                                                  \
+        finish_concordances<bytes>(C, stride, n, w, divide, lowest, out);                                              \
+    }                                                                                                                  \
+    attribute void preferences_##suffix(const double* rows, const double* columns, double* p_rows, double* p_columns,  \
+                                        size_t count, double slope, double intercept)                                  \
+    {                                                                                                                  \
+        preferences<bytes>(rows, columns, p_rows, p_columns, count, slope, intercept);                                 \
+    }                                                                                                                  \
+    attribute void row_maxima_##suffix(const double* matrix, int stride, const int* rows, int count,                   \
+                                       const std::uint64_t* mask, int from, int to, double below, double* out)         \
+    {                                                                                                                  \
+        row_maxima<bytes>(matrix, stride, rows, count, mask, from, to, below, out);                                    \
+    }                                                                                                                  \
+    attribute void qualifications_##suffix(const double* p_rows, const double* p_columns, int stride, const int* rows, \
+                                           int count, const std::uint64_t* mask, int from, int to, double lambda,      \
+                                           int* out)                                                                   \
+    {                                                                                                                  \
+        qualifications<bytes>(p_rows, p_columns, stride, rows, count, mask, from, to, lambda, out);                    \
+    }                                                                                                                  \
+    attribute void drop_member_##suffix(const double* s_y, const double* p_y, const double* pt_y, int from, int to,    \
+                                        const double* tops, const double* cuts, double level, std::uint64_t* lost_top, \
+                                        std::uint64_t* lost_cut, double* quals)                                        \
+    {                                                                                                                  \
+        drop_member<bytes>(s_y, p_y, pt_y, from, to, tops, cuts, level, lost_top, lost_cut, quals);                    \
+    }                                                                                                                  \
+    attribute void count_larger_##suffix(const double* v, int n, int* out)                                             \
+    {                                                                                                                  \
+        count_larger<bytes>(v, n, out);                                                                                \
+    }                                                                                                                  \
+    attribute bool preference_scores_##suffix(const int* rd, const int* ru, int n, int* score)                         \
+    {                                                                                                                  \
+        return preference_scores<bytes>(rd, ru, n, score);                                                             \
+    }                                                                                                                  \
+    attribute void profile_credibilities_##suffix(                                                                     \
+        const electre_criterion* const* criteria, int m, const double* columns, int stride, const double* profile,     \
+        bool profile_first, double weight_sum, const int* wanted, int n, double* out)                                  \
+    {                                                                                                                  \
+        profile_credibilities<bytes>(criteria, m, columns, stride, profile, profile_first, weight_sum, wanted, n,      \
+                                     out);                                                                             \
+    }
+
+TAVOK_KERNEL_BUILD(baseline, , 16)
+#if defined(__x86_64__) || defined(__i386__)
+TAVOK_KERNEL_BUILD(avx2, __attribute__((target("avx2"))), 32)
+#endif
+#undef TAVOK_KERNEL_BUILD
+
+#define TAVOK_KERNELS(suffix)                                                                                          \
+    {                                                                                                                  \
+        add_concordances_##suffix, weighted_row_##suffix, weighted_columns_##suffix, weighted_rows4_##suffix,          \
+            vetoed_credibilities_##suffix, first_settling_##suffix, discordances_##suffix,                             \
+            finish_concordances_##suffix, preferences_##suffix, row_maxima_##suffix, qualifications_##suffix,          \
+            drop_member_##suffix, count_larger_##suffix, preference_scores_##suffix, profile_credibilities_##suffix    \
+    }
+
+const MatrixKernels baseline_kernels = TAVOK_KERNELS(baseline);
+
+const MatrixKernels* best_kernels()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const MatrixKernels avx2 = TAVOK_KERNELS(avx2);
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+        return &avx2;
+#endif
+    return &baseline_kernels;
+}
+#undef TAVOK_KERNELS
+
+// The kernels in use; set on first use or by use_baseline_kernels.
+std::atomic<const MatrixKernels*> chosen_kernels{nullptr};
+
+} // namespace
+
+const MatrixKernels& matrix_kernels()
+{
+    const MatrixKernels* k = chosen_kernels.load(std::memory_order_acquire);
+    if (!k) {
+        k = best_kernels();
+        chosen_kernels.store(k, std::memory_order_release);
+    }
+    return *k;
+}
+
+bool baseline_kernels_in_use()
+{
+    return &matrix_kernels() == &baseline_kernels;
+}
+
+void use_baseline_kernels(bool baseline)
+{
+    chosen_kernels.store(baseline ? &baseline_kernels : best_kernels(), std::memory_order_release);
+}
+
+} // namespace electre_kernels
+
+// ---- the engine's interface to its kernels (electre.h)
+
+const char* electre_matrix_kernels()
+{
+    return electre_kernels::baseline_kernels_in_use() ? "baseline" : "avx2";
+}
+
+void electre_weighted_columns(const double* columns, int rows, int m, const double* w, double* out)
+{
+    assert(rows % 16 == 0);
+    electre_kernels::matrix_kernels().weighted_columns(columns, rows, m, w, out);
+}
+
+void electre_use_baseline_kernels(bool baseline)
+{
+    electre_kernels::use_baseline_kernels(baseline);
+}

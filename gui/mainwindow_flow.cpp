@@ -247,6 +247,7 @@ void MainWindow::leave_page(Page page)
         break;
     case Page::criteria:
         update_criteriainfo();
+        fit_scales_label.set_text(""); // it spoke of the data as it was
         break;
     case Page::measurements:
         if (meas_table.has_changed())

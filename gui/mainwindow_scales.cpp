@@ -23,8 +23,8 @@ void MainWindow::follow_data_with_scales()
     if (!scales_follow_data || applying_model || method != SMAA_2)
         return;
     Model model = to_model();
-    if (fit_scales_to_data(model) > 0)
-        show_scales(model.criteria);
+    if (fit_scales_to_data(model) > 0 && show_scales(model.criteria))
+        fit_scales_label.set_text("The scales follow the measurements until you type one.");
 }
 
 bool MainWindow::show_scales(const CriteriaBlock& criteria)

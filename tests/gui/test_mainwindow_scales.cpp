@@ -71,6 +71,7 @@ TEST_F(MainWindowScales, ANewModelsScalesFollowItsMeasurementsUntilOneIsEdited)
     drain();
     EXPECT_EQ(Scale(720, 1760), window.scale(0));
     EXPECT_EQ(Scale(35, 55), window.scale(1));
+    EXPECT_EQ("The scales follow the measurements until you type one.", window.fit_scales_label.get_text());
 
     // A scale edited by hand is the analyst's: measurements no longer move
     // the scales, and the run asks before it goes beyond them.
@@ -110,6 +111,25 @@ TEST_F(MainWindowScales, ANewModelsScalesFollowItsMeasurementsUntilOneIsEdited)
     EXPECT_PRED1(is_done_text, window.progress_bar.get_text());
 }
 
+// Measurements typed for SMAA-III, then the method switched to SMAA-2: the
+// new model's scales are those of its data.
+TEST_F(MainWindowScales, ASwitchToSmaa2FitsANewModelsScales)
+{
+    window.choose(SMAA_III);
+    window.go_to(Page::measurements);
+    window.meas_table.set_measurement(800, 0, 0);
+    window.meas_table.set_measurement(1600, 1, 0);
+    window.meas_table.set_measurement(1200, 2, 0);
+    window.go_to(Page::execute);
+    drain();
+    EXPECT_EQ(Scale(0, 100), window.scale(0)) << "SMAA-III has no scales to fit";
+    window.choose(SMAA_2);
+    drain();
+    EXPECT_EQ(Scale(800, 1600), window.scale(0));
+    EXPECT_EQ(Scale(0, 100), window.scale(1)) << "all zeros: the scale holds them";
+    EXPECT_TRUE(scale_warnings(window.to_model()).empty());
+}
+
 TEST_F(MainWindowScales, AnOpenedModelKeepsItsScalesUntilTheButtonFitsThem)
 {
     ScratchFolder folder;
@@ -136,6 +156,8 @@ TEST_F(MainWindowScales, AnOpenedModelKeepsItsScalesUntilTheButtonFitsThem)
     EXPECT_TRUE(scale_warnings(window.to_model()).empty());
     window.fit_scales_button.clicked();
     EXPECT_EQ("The scales already fit the data.", window.fit_scales_label.get_text());
+    window.go_to(Page::measurements);
+    EXPECT_EQ("", window.fit_scales_label.get_text()) << "the data may change";
 
     // The button is SMAA-2's: the other methods have thresholds, not scales.
     window.choose(SMAA_III);

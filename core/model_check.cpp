@@ -5,6 +5,7 @@
 #include "simulation.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -22,6 +23,54 @@ bool whole(double x)
 {
     return x == std::floor(x);
 }
+// The smallest and the largest value a draw of a measurement can take.
+void draw_range(int type, double value, double spread, double& lo, double& hi)
+{
+    switch (type) {
+    case CRIT_UNIF_DISCRETE:
+        lo = std::round(std::min(value, spread));
+        hi = std::round(std::max(value, spread));
+        break;
+    case CRIT_GAUSSIAN: // a sum of twelve uniform draws: at most 6 deviations away
+        lo = value - 6 * std::fabs(spread);
+        hi = value + 6 * std::fabs(spread);
+        break;
+    default:
+        lo = value - std::fabs(spread);
+        hi = value + std::fabs(spread);
+        break;
+    }
+}
+
+// A draw beyond its scale by less than this part of the scale's width is
+// the rounding of the sums that gave the range (0.1 + 6 x 0.2 is
+// 1.3000000000000003), not data outside the scale.
+constexpr double SCALE_SLACK = 1e-9;
+
+// `x` to 15 significant digits as the end of a scale of `width` (`up` for
+// its maximum): the nearest such number when it holds `x` or misses it by
+// less than the slack, else the next one outwards; `x` itself when no such
+// number is near.
+double rounded_outwards(double x, bool up, double width)
+{
+    if (x == 0 || !std::isfinite(x))
+        return x;
+    const auto round15 = [](double v) {
+        char text[64];
+        const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 14);
+        double r = v;
+        std::from_chars(text, end.ptr, r);
+        return r;
+    };
+    double r = round15(x);
+    if ((up ? r < x : r > x) && std::fabs(r - x) > SCALE_SLACK / 2 * width) {
+        // One step of the 15th digit further out.
+        const double step = std::pow(10.0, std::floor(std::log10(std::fabs(x))) - 14);
+        r = round15(up ? r + step : r - step);
+    }
+    return std::fabs(r - x) <= std::fabs(x) * 1e-13 ? r : x;
+}
+
 const char* const NOT_WHOLE = " is not a whole number (the criterion is discrete)";
 
 class Checker
@@ -193,25 +242,6 @@ private:
         }
     }
 
-    // The smallest and the largest value a draw of a measurement can take.
-    static void draw_range(int type, double value, double spread, double& lo, double& hi)
-    {
-        switch (type) {
-        case CRIT_UNIF_DISCRETE:
-            lo = std::round(std::min(value, spread));
-            hi = std::round(std::max(value, spread));
-            break;
-        case CRIT_GAUSSIAN: // a sum of twelve uniform draws: at most 6 deviations away
-            lo = value - 6 * std::fabs(spread);
-            hi = value + 6 * std::fabs(spread);
-            break;
-        default:
-            lo = value - std::fabs(spread);
-            hi = value + std::fabs(spread);
-            break;
-        }
-    }
-
     // Each profile is at least as good as the one below it on every
     // criterion, in the criterion's direction.
     void profile_order()
@@ -245,6 +275,67 @@ private:
 std::vector<std::string> check_model_for_run(const Model& model)
 {
     return Checker(model).run();
+}
+
+bool criterion_draw_range(const Model& model, int c, double& lo, double& hi)
+{
+    const int type = model.criteria.criteria[c].type;
+    if (type == CRIT_ORDINAL || model.no_alts() == 0)
+        return false;
+    for (int r = 0; r < model.no_alts(); ++r) {
+        double a = 0, b = 0;
+        draw_range(type, model.meas.at(r, c), model.uncert.at(r, c), a, b);
+        lo = r == 0 ? a : std::min(lo, a);
+        hi = r == 0 ? b : std::max(hi, b);
+    }
+    return true;
+}
+
+int fit_scales_to_data(Model& model)
+{
+    int changed = 0;
+    for (int c = 0; c < model.no_crit(); ++c) {
+        double lo = 0, hi = 0;
+        if (!criterion_draw_range(model, c, lo, hi))
+            continue;
+        CriterionRecord& k = model.criteria.criteria[c];
+        double min = rounded_outwards(lo, false, hi - lo), max = rounded_outwards(hi, true, hi - lo);
+        if (!(max > min)) {
+            // Every draw the same value: any scale that holds it ranks the
+            // alternatives alike on this criterion.
+            if (k.scale_min <= lo && hi <= k.scale_max && k.scale_max > k.scale_min)
+                continue;
+            const double size = std::max(1.0, std::fabs(lo));
+            min = lo - size;
+            max = lo + size;
+        }
+        if (k.scale_min != min || k.scale_max != max) {
+            k.scale_min = min;
+            k.scale_max = max;
+            ++changed;
+        }
+    }
+    return changed;
+}
+
+std::vector<std::string> scale_warnings(const Model& model)
+{
+    std::vector<std::string> warnings;
+    if (model.method != SMAA_2)
+        return warnings;
+    for (int c = 0; c < model.no_crit(); ++c) {
+        const CriterionRecord& k = model.criteria.criteria[c];
+        double lo = 0, hi = 0;
+        if (!criterion_draw_range(model, c, lo, hi) || !(k.scale_max > k.scale_min))
+            continue;
+        const double slack = SCALE_SLACK * (k.scale_max - k.scale_min);
+        if (lo >= k.scale_min - slack && hi <= k.scale_max + slack)
+            continue;
+        const std::string& name = k.name.empty() ? default_criterion_name(c) : k.name;
+        warnings.push_back("Criterion " + quoted(name) + ": the measurements reach from " + number(lo) + " to "
+                           + number(hi) + ", outside the scale " + number(k.scale_min) + " to " + number(k.scale_max));
+    }
+    return warnings;
 }
 
 std::string problems_text(const std::vector<std::string>& problems, std::size_t shown)

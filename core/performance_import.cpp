@@ -1,6 +1,7 @@
 #include "performance_import.h"
 
 #include "delimited_text.h"
+#include "model_check.h"
 #include "modelfile.h"
 
 #include <cerrno>
@@ -242,6 +243,10 @@ Model import_performance_table(const Model& model, const PerformanceTable& meas,
     m.lambda_min = model.lambda_min;
     m.lambda_max = model.lambda_max;
     m.seed = model.seed;
+    // A scale of 0 to 100 against costs of 800 to 1600 would let that one
+    // criterion decide the ranks.
+    if (m.method == SMAA_2)
+        fit_scales_to_data(m);
     return m;
 }
 

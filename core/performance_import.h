@@ -55,7 +55,9 @@ PerformanceTable read_performance_table(const std::string& bytes);
 // when no uncertainty table is given); other criteria are new ones with the
 // defaults ("UNIF, real", ascending, thresholds 0, no veto). Cells must fit
 // their criterion's type: whole numbers for a discrete criterion, ranks from
-// 1 to the number of alternatives for an ordinal one.
+// 1 to the number of alternatives for an ordinal one. An SMAA-2 model gets
+// the scales of its cardinal criteria from the data (fit_scales_to_data),
+// kept criteria too: their old scales were for other measurements.
 Model import_performance_table(const Model& model, const PerformanceTable& measurements,
                                const PerformanceTable* uncertainties = nullptr);
 

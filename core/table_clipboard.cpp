@@ -15,8 +15,59 @@ enum class Cell {
     rank,     // a rank from 1 to the number of rows (ordinal criteria)
     unused,   // nothing: an ordinal criterion's uncertainty; any text is ignored
     optional, // a number or empty (a weight bound, absent when empty)
-    name      // a name of at most MAX_NAME_BYTES bytes
+    name,     // a name of at most MAX_NAME_BYTES bytes
+    // The criteria table's choices, as the window's selectors show them.
+    type,          // "UNIF, real" .. "Ordinal"
+    direction,     // "ASC" or "DESC"
+    threshold_type // "ABS, DET" .. "PROS, UNCERT"
 };
+
+const char* const type_texts[] = {"UNIF, real", "UNIF, discrete", "GAUS", "Ordinal"};
+const char* const direction_texts[] = {"DESC", "ASC"}; // by `ascending`
+const char* const threshold_type_texts[] = {"ABS, DET", "ABS, UNCERT", "PROS, DET", "PROS, UNCERT"};
+
+// The criteria table's columns after the name and the type: the scaling
+// layout (SMAA-2) or the threshold layout.
+const char* const scale_columns[] = {"Direction", "Scaling MIN", "Scaling MAX"};
+const char* const threshold_columns[] = {"Direction",     "Indifference TH", "Indifference +-", "Preference TH",
+                                         "Preference +-", "Veto TH",         "Veto +-",         "Threshold type"};
+enum CriteriaColumn { NAME_COLUMN, TYPE_COLUMN, DIRECTION_COLUMN, FIRST_VALUE_COLUMN };
+constexpr int VETO_COLUMN = 7, THRESHOLD_TYPE_COLUMN = 9;
+
+// The index of `text` among `choices`, ignoring case and blanks; -1 if none.
+template <std::size_t N> int choice_of(const std::string& text, const char* const (&choices)[N])
+{
+    const auto folded = [](const std::string& t) {
+        std::string f;
+        for (char ch : t)
+            if (ch != ' ')
+                f += static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+        return f;
+    };
+    for (std::size_t i = 0; i < N; ++i)
+        if (folded(text) == folded(choices[i]))
+            return static_cast<int>(i);
+    return -1;
+}
+
+// What cell `column` of the criteria table takes for a criterion of `type`.
+Cell criteria_cell(bool thresholds, int column, int type)
+{
+    if (column == NAME_COLUMN)
+        return Cell::name;
+    if (column == TYPE_COLUMN)
+        return Cell::type;
+    // An ordinal criterion has no direction, scale or thresholds.
+    if (type == CRIT_ORDINAL)
+        return Cell::unused;
+    if (column == DIRECTION_COLUMN)
+        return Cell::direction;
+    if (thresholds && column == THRESHOLD_TYPE_COLUMN)
+        return Cell::threshold_type;
+    if (thresholds && column == VETO_COLUMN)
+        return Cell::optional;
+    return type == CRIT_UNIF_DISCRETE ? Cell::whole : Cell::real;
+}
 
 // A name as one cell of copied text.
 std::string name_cell(std::string name)
@@ -64,6 +115,7 @@ struct Shape
     std::string fixed_columns; // "the weight bounds are 2 columns (lower and upper bound)"
     std::string corner;        // the heading above the row names in copied text
     bool names = false;        // a name list
+    bool criteria = false;     // the criteria table: names in its first column, cells by criterion
 
     int rows() const { return static_cast<int>(row_names.size()); }
     int columns() const { return static_cast<int>(column_names.size()); }
@@ -139,6 +191,20 @@ Shape shape_of(const Model& m, ModelTable table)
         s.max_rows = MAX_CRIT;
         s.row_noun = criterion_noun;
         s.row_default = default_criterion_name;
+        break;
+    case ModelTable::criteria:
+        s.row_names = criterion_names(m);
+        s.max_rows = MAX_CRIT;
+        s.row_noun = criterion_noun;
+        s.row_default = default_criterion_name;
+        s.criteria = true;
+        s.column_names = {"Name", "Type"};
+        if (m.criteria.thresholds)
+            s.column_names.insert(s.column_names.end(), std::begin(threshold_columns), std::end(threshold_columns));
+        else
+            s.column_names.insert(s.column_names.end(), std::begin(scale_columns), std::end(scale_columns));
+        s.kinds.assign(s.column_names.size(), Cell::real); // by criterion: criteria_cell
+        s.fixed_columns = "the criteria table has " + std::to_string(s.column_names.size()) + " columns";
         break;
     }
     switch (table) {
@@ -216,6 +282,7 @@ void set_sizes(BlockPaste& p, const Model& m, int rows, int columns)
     case ModelTable::exact_weights:
     case ModelTable::criterion_ranks:
     case ModelTable::criterion_names:
+    case ModelTable::criteria:
         p.no_crit = rows;
         break;
     case ModelTable::alternative_names:
@@ -240,6 +307,83 @@ void rename_criterion(Model& m, int c, const std::string& name)
     m.card_prefs.criteria[c].name = m.ord_prefs.criteria[c].name = m.ex_prefs.criteria[c].name = name;
 }
 
+void set_criteria_cell(Model& m, int row, int column, const std::string& name, double value)
+{
+    CriterionRecord& k = m.criteria.criteria[row];
+    ThresholdBoxBlock* const boxes[] = {&k.indif, &k.pref, &k.veto};
+    const int choice = static_cast<int>(value);
+    switch (column) {
+    case NAME_COLUMN:
+        rename_criterion(m, row, name);
+        return;
+    case TYPE_COLUMN:
+        if (choice == k.type)
+            return;
+        set_criterion_type(m, row, choice);
+        // As the type selector does on a change: the thresholds take whole
+        // numbers with a discrete criterion (a Gaussian one keeps what it had).
+        if (choice == CRIT_UNIF_REAL || choice == CRIT_UNIF_DISCRETE)
+            for (ThresholdBoxBlock* b : boxes)
+                b->discrete = choice == CRIT_UNIF_DISCRETE;
+        return;
+    case DIRECTION_COLUMN:
+        k.ascending = choice == 1;
+        return;
+    default:
+        break;
+    }
+    if (!m.criteria.thresholds) {
+        (column == FIRST_VALUE_COLUMN ? k.scale_min : k.scale_max) = value;
+        return;
+    }
+    if (column == THRESHOLD_TYPE_COLUMN) {
+        k.threshold_type = choice;
+        for (ThresholdBoxBlock* b : boxes)
+            b->type = choice;
+        return;
+    }
+    // Indifference, preference and veto: a value, then its spread.
+    ThresholdBoxBlock& b = *boxes[(column - FIRST_VALUE_COLUMN) / 2];
+    if ((column - FIRST_VALUE_COLUMN) % 2 == 1) {
+        b.limit = value;
+        return;
+    }
+    b.base = value;
+    if (&b == &k.veto)
+        b.disabled = false; // a veto pasted is a veto in force
+}
+
+// Cell (row, column) of the criteria table as copied text; empty where the
+// criterion has nothing (an ordinal one's thresholds, a veto not in force;
+// its spread is kept).
+std::string criteria_cell_text(const Model& m, int row, int column)
+{
+    const CriterionRecord& k = m.criteria.criteria[row];
+    const bool thresholds = m.criteria.thresholds;
+    switch (criteria_cell(thresholds, column, k.type)) {
+    case Cell::name:
+        return name_cell(k.name);
+    case Cell::type:
+        return type_texts[k.type];
+    case Cell::direction:
+        return direction_texts[k.ascending ? 1 : 0];
+    case Cell::threshold_type:
+        return k.threshold_type >= 0 && k.threshold_type < 4 ? threshold_type_texts[k.threshold_type] : "";
+    case Cell::unused:
+        return std::string();
+    default:
+        break;
+    }
+    if (!thresholds)
+        return format_real(column == FIRST_VALUE_COLUMN ? k.scale_min : k.scale_max);
+    const ThresholdBoxBlock* const boxes[] = {&k.indif, &k.pref, &k.veto};
+    const ThresholdBoxBlock& b = *boxes[(column - FIRST_VALUE_COLUMN) / 2];
+    const bool spread = (column - FIRST_VALUE_COLUMN) % 2 == 1;
+    if (&b == &k.veto && b.disabled && !spread)
+        return std::string();
+    return format_real(spread ? b.limit : b.base);
+}
+
 } // namespace
 
 TextTable read_block(const std::string& text, bool names)
@@ -259,7 +403,8 @@ BlockPaste plan_paste(const Model& model, ModelTable table, int row, int column,
 
     TextTable block;
     try {
-        block = read_block(text, s.names);
+        // The criteria table's types and threshold types hold commas.
+        block = read_block(text, s.names || s.criteria);
     } catch (const DelimitedTextError& e) {
         throw "The pasted text cannot be read: " + e.message + ".";
     }
@@ -316,13 +461,41 @@ BlockPaste plan_paste(const Model& model, ModelTable table, int row, int column,
     p.table = table;
     p.row = row;
     p.column = column;
-    if (!s.names) {
+    if (s.criteria) {
+        // Its first column is the names themselves, not a header.
+        p.header_row = R >= 2 && names_columns(0);
+    } else if (!s.names) {
         if (R >= 2 && C >= 2 && names_columns(1) && names_rows(1))
             p.header_row = p.header_column = true;
         else if (R >= 2 && names_columns(0))
             p.header_row = true;
         else if (C >= 2 && names_rows(0))
             p.header_column = true;
+    }
+    // Otherwise, in the tables of measurements: a first row or column with
+    // words among numbers holds names the model does not have yet (a table
+    // copied whole from a spreadsheet); they may become the model's.
+    const bool measurements = !s.names && s.columns_grow();
+    if (measurements && !p.header_row && !p.header_column) {
+        // A cell of block column `c` with a column of names left of the
+        // cells or not. Cells the table does not read (an ordinal
+        // criterion's uncertainty) may hold anything.
+        const auto word = [&](int r, int c, int names_left) {
+            const std::string cell = trimmed_cell(cells[r][c]);
+            const int target = column + std::max(0, c - names_left);
+            return !cell.empty() && !is_number(cell) && s.kind(target) != Cell::unused;
+        };
+        const auto word_in_column = [&](int from) {
+            for (int r = from; r < R; ++r)
+                if (word(r, 0, 0))
+                    return true;
+            return false;
+        };
+        const bool column_names = C >= 2 && word_in_column(1);
+        for (int c = column_names ? 1 : 0; c < C && R >= 2 && !p.header_row; ++c)
+            p.header_row = word(0, c, column_names ? 1 : 0);
+        p.header_column = column_names || (C >= 2 && !p.header_row && word_in_column(0));
+        p.new_names = p.header_row || p.header_column;
     }
     const int hr = p.header_row ? 1 : 0, hc = p.header_column ? 1 : 0;
     p.rows = R - hr;
@@ -348,13 +521,39 @@ BlockPaste plan_paste(const Model& model, ModelTable table, int row, int column,
     const int rows_after = std::max(s.rows(), need_rows);
     set_sizes(p, model, rows_after, std::max(s.columns(), need_columns));
 
+    // The names of a header the model does not have, checked as names.
+    if (p.new_names) {
+        const auto name = [&](int br, int bc, const std::string& current) {
+            const std::string cell = trimmed_cell(cells[br][bc]);
+            const std::string where
+                = "Row " + std::to_string(br + 1) + ", column " + std::to_string(bc + 1) + " of the pasted block: ";
+            const int control = first_control_character(cell);
+            if (control >= 0)
+                throw where + "the name holds " + control_character_text(control) + ".";
+            if (cell.size() > static_cast<std::size_t>(MAX_NAME_BYTES))
+                throw where + "the name \"" + cell_excerpt(cell) + "\" is longer than " + std::to_string(MAX_NAME_BYTES)
+                    + " bytes.";
+            return cell.empty() ? current : cell; // an empty name keeps the one there
+        };
+        if (p.header_row)
+            for (int c = 0; c < p.columns; ++c)
+                p.column_names.push_back(name(0, c + hc, s.column_name(column + c)));
+        if (p.header_column)
+            for (int r = 0; r < p.rows; ++r)
+                p.row_names.push_back(name(r + hr, 0, s.row_name(row + r)));
+    }
+
     // Every cell, before anything changes.
-    for (int r = 0; r < p.rows; ++r)
+    for (int r = 0; r < p.rows; ++r) {
+        // The criteria table: a type pasted left of a criterion's other
+        // cells is the one they are read for.
+        int row_type = row + r < model.no_crit() ? model.criteria.criteria[row + r].type : CRIT_UNIF_REAL;
         for (int c = 0; c < p.columns; ++c) {
             const int br = r + hr, bc = c + hc; // in the block
             const std::string cell = trimmed_cell(cells[br][bc]);
             const int target_row = row + r, target_column = column + c;
-            const Cell kind = s.kind(target_column);
+            const Cell kind = s.criteria ? criteria_cell(model.criteria.thresholds, target_column, row_type)
+                                         : s.kind(target_column);
             const std::string where = "Row " + std::to_string((transposed ? 0 : br) + 1) + ", column "
                 + std::to_string((transposed ? br : bc) + 1) + " of the pasted block"
                 + (s.names ? std::string()
@@ -368,10 +567,41 @@ BlockPaste plan_paste(const Model& model, ModelTable table, int row, int column,
                     throw where + "the name \"" + cell_excerpt(cell) + "\" is longer than "
                         + std::to_string(MAX_NAME_BYTES) + " bytes.";
                 p.names.push_back(cell.empty() ? s.row_default(target_row) : cell);
+                p.values.push_back(0.0);
+                p.empty.push_back(false);
                 continue;
             }
+            p.names.emplace_back();
             const bool empty = kind == Cell::unused || (kind == Cell::optional && cell.empty());
             double v = 0.0;
+            if (kind == Cell::type || kind == Cell::direction || kind == Cell::threshold_type) {
+                const std::string criterion = "\"" + s.row_name(target_row) + "\"";
+                int choice = -1;
+                if (kind == Cell::type) {
+                    choice = choice_of(cell, type_texts);
+                    if (choice < 0)
+                        throw where + "\"" + cell_excerpt(cell)
+                            + "\" is not a type (UNIF, real; UNIF, discrete; GAUS; Ordinal).";
+                    if (choice == CRIT_ORDINAL && model.criteria.only_cardinal)
+                        throw where + "this method takes no ordinal criteria.";
+                    row_type = choice;
+                } else if (kind == Cell::direction) {
+                    choice = choice_of(cell, direction_texts);
+                    if (choice < 0)
+                        throw where + "\"" + cell_excerpt(cell) + "\" is not a direction (ASC or DESC).";
+                } else {
+                    choice = choice_of(cell, threshold_type_texts);
+                    if (choice < 0)
+                        throw where + "\"" + cell_excerpt(cell)
+                            + "\" is not a threshold type (ABS, DET; ABS, UNCERT; PROS, DET; PROS, UNCERT).";
+                    if (row_type == CRIT_UNIF_DISCRETE && threshold_proportional(choice))
+                        throw where + "\"" + cell_excerpt(cell) + "\" is not offered for " + criterion
+                            + ", which is discrete.";
+                }
+                p.values.push_back(choice);
+                p.empty.push_back(false);
+                continue;
+            }
             if (!empty) {
                 if (cell.empty())
                     throw where + "the cell is empty.";
@@ -386,8 +616,10 @@ BlockPaste plan_paste(const Model& model, ModelTable table, int row, int column,
                                : "");
                 if (read == NumberCell::too_large || std::fabs(v) >= MAX_CELL_MAGNITUDE)
                     throw where + "\"" + cell_excerpt(cell) + "\" is too large; a cell takes numbers below 1e50.";
-                const std::string criterion = "\"" + s.column_name(target_column) + "\"";
-                if (kind == Cell::whole && v != std::floor(v))
+                const std::string criterion
+                    = "\"" + (s.criteria ? s.row_name(target_row) : s.column_name(target_column)) + "\"";
+                const bool discrete = s.criteria && row_type == CRIT_UNIF_DISCRETE;
+                if ((kind == Cell::whole || discrete) && v != std::floor(v))
                     throw where + "\"" + cell_excerpt(cell) + "\" is not a whole number (" + criterion
                         + " is discrete).";
                 if (kind == Cell::rank && !(v == std::floor(v) && v >= 1 && v <= rows_after))
@@ -397,6 +629,7 @@ BlockPaste plan_paste(const Model& model, ModelTable table, int row, int column,
             p.values.push_back(v);
             p.empty.push_back(empty);
         }
+    }
     return p;
 }
 
@@ -425,9 +658,50 @@ std::string growth_question(const Model& model, const BlockPaste& p)
     return "The pasted block has " + block + "; the model has " + has + ". Add " + add + "?";
 }
 
+std::string names_question(const BlockPaste& p)
+{
+    if (!p.new_names)
+        return std::string();
+    const bool profiles = p.table == ModelTable::profile_measurements || p.table == ModelTable::profile_uncertainties;
+    const auto listed = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (std::size_t i = 0; i < names.size() && i < 3; ++i)
+            text += (i ? ", \"" : "\"") + names[i] + "\"";
+        return text + (names.size() > 3 ? " ..." : "");
+    };
+    std::string where, what;
+    if (p.header_row) {
+        where = "row";
+        what = "criteria (" + listed(p.column_names) + ")";
+    }
+    if (p.header_column) {
+        where += where.empty() ? "column" : " and column";
+        what += (what.empty() ? "" : " and ") + std::string(profiles ? "profiles" : "alternatives") + " ("
+            + listed(p.row_names) + ")";
+    }
+    return "The pasted block's first " + where + (p.header_row && p.header_column ? " hold" : " holds")
+        + " names. Take them as the names of the " + what + "?";
+}
+
+void forget_new_names(BlockPaste& p)
+{
+    p.new_names = false;
+    p.column_names.clear();
+    p.row_names.clear();
+}
+
 void apply_paste(Model& m, const BlockPaste& p)
 {
     assert(m.no_alts() == p.no_alts && m.no_crit() == p.no_crit && m.no_cats() == p.no_cats);
+    for (std::size_t c = 0; c < p.column_names.size(); ++c)
+        rename_criterion(m, p.column + static_cast<int>(c), p.column_names[c]);
+    for (std::size_t r = 0; r < p.row_names.size(); ++r) {
+        const int row = p.row + static_cast<int>(r);
+        if (p.table == ModelTable::measurements || p.table == ModelTable::uncertainties)
+            rename_alternative(m, row, p.row_names[r]);
+        else
+            m.profiles.row_names[row] = m.puncert.row_names[row] = p.row_names[r];
+    }
     for (int r = 0; r < p.rows; ++r)
         for (int c = 0; c < p.columns; ++c) {
             const std::size_t i = static_cast<std::size_t>(r) * p.columns + c;
@@ -466,6 +740,13 @@ void apply_paste(Model& m, const BlockPaste& p)
             case ModelTable::criterion_names:
                 rename_criterion(m, row, p.names[i]);
                 break;
+            case ModelTable::criteria:
+                if (!p.empty[i])
+                    set_criteria_cell(m, row, column, p.names[i], p.values[i]);
+                else if (m.criteria.thresholds && column == VETO_COLUMN
+                         && m.criteria.criteria[row].type != CRIT_ORDINAL)
+                    m.criteria.criteria[row].veto.disabled = true; // an empty veto cell: no veto
+                break;
             case ModelTable::criterion_ranks:
                 assert(false && "ranks are not pasted");
                 break;
@@ -482,6 +763,15 @@ std::string table_text(const Model& m, ModelTable table)
     if (s.names) {
         for (const std::string& name : s.row_names)
             text += name_cell(name) + "\n";
+        return text;
+    }
+    if (s.criteria) {
+        for (int c = 0; c < s.columns(); ++c)
+            text += (c ? "\t" : "") + s.column_names[c];
+        text += "\n";
+        for (int r = 0; r < s.rows(); ++r)
+            for (int c = 0; c < s.columns(); ++c)
+                text += criteria_cell_text(m, r, c) + (c + 1 < s.columns() ? "\t" : "\n");
         return text;
     }
     text = s.corner;
@@ -524,4 +814,25 @@ std::string table_text(const Model& m, ModelTable table)
         text += "\n";
     }
     return text;
+}
+
+std::string column_fill_text(const Model& m, ModelTable table, int row, int column)
+{
+    const Shape s = shape_of(m, table);
+    assert(row >= 0 && row < s.rows() && column >= 0 && column < s.columns());
+    // The cell as copied: name lists have neither a header row nor row
+    // names, the criteria table has no row names.
+    const std::string text = table_text(m, table);
+    const int line = s.names ? row : row + 1;
+    const int field = s.names || s.criteria ? column : column + 1;
+    std::size_t start = 0;
+    for (int l = 0; l < line; ++l)
+        start = text.find('\n', start) + 1;
+    for (int f = 0; f < field; ++f)
+        start = text.find('\t', start) + 1;
+    const std::string cell = text.substr(start, text.find_first_of("\t\n", start) - start);
+    std::string fill;
+    for (int r = 0; r < s.rows(); ++r)
+        fill += cell + "\n";
+    return fill;
 }

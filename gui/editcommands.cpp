@@ -40,6 +40,8 @@ void EditCommands::add_actions(const Glib::RefPtr<Gtk::ActionGroup>& group)
     group->add(Gtk::Action::create("EditPaste", Gtk::Stock::PASTE), Gtk::AccelKey("<control>v"),
                sigc::mem_fun(*this, &EditCommands::paste));
     group->add(Gtk::Action::create("EditCopyTable", "Copy _table"), sigc::mem_fun(*this, &EditCommands::copy_table));
+    group->add(Gtk::Action::create("EditFillColumn", "_Fill column"), Gtk::AccelKey("<control>d"),
+               sigc::mem_fun(*this, &EditCommands::fill_column));
     group->add(Gtk::Action::create("FileImport", "Import Performance _Table..."),
                sigc::mem_fun(*this, &EditCommands::import_performance));
     group->add(Gtk::Action::create("FileImportUncertainties", "Import _Uncertainties..."),
@@ -96,29 +98,54 @@ bool EditCommands::paste_text(const std::string& text)
     const auto focused = focused_cell();
     if (!focused)
         return false;
+    host.commit_current_page();
+    paste_block(focused->first, focused->second, focused->second, text);
+    return true;
+}
+
+void EditCommands::fill_column()
+{
+    const auto focused = focused_cell();
+    if (!focused) {
+        dialogs.inform(&window, "Nothing to fill",
+                       "Click a cell of a table first: its value goes into every row of its column.");
+        return;
+    }
     const auto [table, cell] = *focused;
     host.commit_current_page();
+    paste_block(table, TableCell{0, cell.column}, cell, column_fill_text(host.to_model(), table, cell.row, cell.column),
+                "fill of a column");
+}
+
+void EditCommands::paste_block(ModelTable table, TableCell cell, TableCell focus, const std::string& text,
+                               const std::string& what)
+{
     const Model before = host.to_model();
     BlockPaste block;
     try {
         block = plan_paste(before, table, cell.row, cell.column, text);
     } catch (const std::string& message) {
         dialogs.inform(&window, paste_primary, message);
-        return true;
+        return;
     }
+    const std::string names = names_question(block);
+    if (!names.empty()
+        && !dialogs.ask_yes_no(&window, names, "No pastes the numbers alone and keeps the names the model has."))
+        forget_new_names(block);
     const std::string question = growth_question(before, block);
     if (!question.empty()
         && !dialogs.ask_yes_no(&window, question, "The new ones get default names and settings, as on \"Select #\"."))
-        return true;
+        return;
 
     // The model grows as it does for sizes chosen on "Select #": new rows
     // and columns get what the window gives them there.
     Model after = question.empty() ? before : host.grown_model(block.no_alts, block.no_crit, block.no_cats);
     apply_paste(after, block);
     replace_model(before, after,
-                  "paste of " + std::to_string(block.rows) + " x " + std::to_string(block.columns) + " cells");
-    focus_cell(table, cell);
-    return true;
+                  what.empty()
+                      ? "paste of " + std::to_string(block.rows) + " x " + std::to_string(block.columns) + " cells"
+                      : what);
+    focus_cell(table, focus);
 }
 
 void EditCommands::replace_model(const Model& before, const Model& after, const std::string& what)

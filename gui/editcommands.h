@@ -1,8 +1,8 @@
 // EditCommands: the Edit menu and the File menu's imports. A block on the
-// clipboard pasted at the focused cell, a table copied for a spreadsheet,
-// performance tables and uncertainties imported from CSV files, and Undo
-// and Redo of the last paste or import, named in the menu ("Undo paste of
-// 12 x 6 cells").
+// clipboard pasted at the focused cell, a column filled with the focused
+// cell's value, a table copied for a spreadsheet, performance tables and
+// uncertainties imported from CSV files, and Undo and Redo of the last of
+// these edits, named in the menu ("Undo paste of 12 x 6 cells").
 //
 // Every rule (what a block may hold, which header is left out, the question
 // before growing, the messages) is the core's (table_clipboard.h,
@@ -74,6 +74,9 @@ public:
     // with a message (nothing changed), or after the question when the
     // model must grow, or at once. False when no table cell has the focus.
     bool paste_text(const std::string& text);
+    // Edit, Fill column (Ctrl+D): the focused cell's value into every row
+    // of its column, as a paste of that column (the model does not grow).
+    void fill_column();
     void copy_table();
     void import_performance();
     void import_uncertainties();
@@ -91,6 +94,11 @@ public:
 private:
     // The table and its cell that hold the focus, on the page shown.
     std::optional<std::pair<ModelTable, TableCell>> focused_cell();
+    // Pastes `text` with its first cell on `cell` of `table`: refused with a
+    // message, or after the questions (new names, a larger model), then
+    // the focus on `focus`; `what` names it for Undo (a paste by default).
+    void paste_block(ModelTable table, TableCell cell, TableCell focus, const std::string& text,
+                     const std::string& what = std::string());
     // Gives the focus to that cell (after a paste, whose cells may be new).
     void focus_cell(ModelTable table, TableCell cell);
     // The table of the file the user chooses, and its path; false when none

@@ -112,8 +112,8 @@ void InputCriterionTable::create_criterion()
 
     NumberEntry* scale_min = new NumberEntry("0.0", true);
     NumberEntry* scale_max = new NumberEntry("100.0", true);
-    scale_min->signal_changed().connect(sigc::mem_fun(*this, &InputCriterionTable::on_edit));
-    scale_max->signal_changed().connect(sigc::mem_fun(*this, &InputCriterionTable::on_edit));
+    scale_min->signal_changed().connect(sigc::mem_fun(*this, &InputCriterionTable::on_scale_edit));
+    scale_max->signal_changed().connect(sigc::mem_fun(*this, &InputCriterionTable::on_scale_edit));
 
     ThresholdBox* indif = new ThresholdBox(false);
     ThresholdBox* pref = new ThresholdBox(false);
@@ -324,6 +324,22 @@ void InputCriterionTable::on_edit()
     set_changed();
 }
 
+void InputCriterionTable::on_scale_edit()
+{
+    set_changed();
+    if (!setting_scales)
+        scale_edited.emit();
+}
+
+void InputCriterionTable::set_scale(int index, double min, double max)
+{
+    check_index(index);
+    setting_scales = true;
+    scale_min_entries[index]->set_value(min);
+    scale_max_entries[index]->set_value(max);
+    setting_scales = false;
+}
+
 void InputCriterionTable::on_type_change(int index)
 {
     assert(index >= 0);
@@ -333,8 +349,12 @@ void InputCriterionTable::on_type_change(int index)
 
     if (t == CRIT_UNIF_DISCRETE || t == CRIT_UNIF_REAL) {
         const bool discrete = t == CRIT_UNIF_DISCRETE;
+        // A whole-number entry may rewrite its text; nobody typed a scale.
+        const bool was_setting = setting_scales;
+        setting_scales = true;
         scale_min_entries[index]->set_discrete(discrete);
         scale_max_entries[index]->set_discrete(discrete);
+        setting_scales = was_setting;
         indif_boxes[index]->set_discrete(discrete);
         pref_boxes[index]->set_discrete(discrete);
         veto_boxes[index]->set_discrete(discrete);
@@ -509,6 +529,8 @@ CriteriaBlock InputCriterionTable::get_block() const
 
 void InputCriterionTable::set_block(const CriteriaBlock& b)
 {
+    // A model applied is nobody's typing.
+    setting_scales = true;
     resize(b.no_crit());
     set_no_alts(b.no_alts);
     if (b.thresholds)
@@ -542,6 +564,7 @@ void InputCriterionTable::set_block(const CriteriaBlock& b)
         pref_boxes[i]->set_block(c.pref);
         veto_boxes[i]->set_block(c.veto);
     }
+    setting_scales = false;
 }
 
 std::ofstream& operator<<(std::ofstream& out, InputCriterionTable& t)
@@ -581,13 +604,60 @@ std::ostream& operator<<(std::ostream& out, const InputCriterionTable& t)
     return out;
 }
 
-// Names are in column 0, under the headings' row.
 std::optional<TableCell> InputCriterionTable::cell_of(const Gtk::Widget& widget) const
 {
-    return column_cell_of(*this, 0, widget);
+    const auto in = [&widget](const Gtk::Widget* owner) {
+        return &widget == owner || widget.is_ancestor(*const_cast<Gtk::Widget*>(owner));
+    };
+    for (int i = 0; i < no_crit; ++i) {
+        const Gtk::Widget* const fixed[] = {name_entries[i], type_choosers[i], direction_choosers[i]};
+        for (int c = 0; c < 3; ++c)
+            if (in(fixed[c]))
+                return TableCell{i, c};
+        if (!thresholds) {
+            if (in(scale_min_entries[i]))
+                return TableCell{i, 3};
+            if (in(scale_max_entries[i]))
+                return TableCell{i, 4};
+            continue;
+        }
+        const ThresholdBox* const boxes[] = {indif_boxes[i], pref_boxes[i], veto_boxes[i]};
+        for (int b = 0; b < 3; ++b) {
+            // The focus is on one of the box's own children.
+            const Gtk::Widget* w = &widget;
+            while (w && w->get_parent() != boxes[b])
+                w = w->get_parent();
+            const int part = w ? boxes[b]->part_of(*w) : -1;
+            if (part >= 0)
+                return TableCell{i, 3 + 2 * b + part};
+        }
+        if (in(thtype_choosers[i]))
+            return TableCell{i, 9};
+    }
+    return std::nullopt;
 }
 
 Gtk::Widget* InputCriterionTable::widget_of(TableCell cell)
 {
-    return column_widget_of(*this, 0, cell);
+    if (cell.row < 0 || cell.row >= no_crit)
+        return nullptr;
+    const int i = cell.row;
+    switch (cell.column) {
+    case 0:
+        return name_entries[i];
+    case 1:
+        return type_choosers[i];
+    case 2:
+        return direction_choosers[i];
+    default:
+        break;
+    }
+    if (!thresholds)
+        return cell.column == 3 ? scale_min_entries[i] : cell.column == 4 ? scale_max_entries[i] : nullptr;
+    if (cell.column == 9)
+        return thtype_choosers[i];
+    if (cell.column < 3 || cell.column > 8)
+        return nullptr;
+    ThresholdBox* const boxes[] = {indif_boxes[i], pref_boxes[i], veto_boxes[i]};
+    return &boxes[(cell.column - 3) / 2]->part_widget((cell.column - 3) % 2);
 }

@@ -49,7 +49,11 @@ public:
     void set_no_alts(int alts);
     int get_no_alts() const;
 
-    // The criteria's names as cells: row the criterion, column 0.
+    // The cells of the criteria table (ModelTable::criteria): row the
+    // criterion; column 0 its name, 1 its type, 2 its direction, then its
+    // scaling minimum and maximum (scaling layout) or its indifference,
+    // preference and veto thresholds each with its spread, then its
+    // threshold type (threshold layout).
     std::optional<TableCell> cell_of(const Gtk::Widget& widget) const override;
     Gtk::Widget* widget_of(TableCell cell) override;
 
@@ -90,6 +94,13 @@ public:
     // have had.
     sigc::signal<void, int, std::size_t>& signal_name_too_long() { return name_too_long; }
 
+    // Emitted when a scaling entry's value changes other than by set_scale,
+    // set_block or a type change: as typed.
+    sigc::signal<void>& signal_scale_edited() { return scale_edited; }
+    // Sets criterion `index`'s scaling bounds (as fitted to the data); marks
+    // the table changed when they differ, without signal_scale_edited.
+    void set_scale(int index, double min, double max);
+
     // --- the model file's criteria block
     CriteriaBlock get_block() const;
     // Resizes the table, sets layout and only_cardinal, then every widget;
@@ -108,7 +119,11 @@ private:
     void remove_threshold_widgets(int index);
     void take_out(Gtk::Widget& w);
 
+    void on_scale_edit();
+
     sigc::signal<void, int, std::size_t> name_too_long;
+    sigc::signal<void> scale_edited;
+    bool setting_scales = false; // set_scale or a type change sets the entries
 
     int no_crit;
     int no_alts;

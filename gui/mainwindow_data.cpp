@@ -14,7 +14,7 @@ std::optional<ModelTable> MainWindow::table_shown()
     case Page::category_names:
         return ModelTable::category_names;
     case Page::criteria:
-        return ModelTable::criterion_names;
+        return ModelTable::criteria;
     case Page::measurements:
         return ModelTable::measurements;
     case Page::uncertainties:
@@ -52,6 +52,7 @@ CellTable* MainWindow::cells_of(ModelTable table)
     case ModelTable::category_names:
         return &catname_cells;
     case ModelTable::criterion_names:
+    case ModelTable::criteria:
         return &criteria_table;
     case ModelTable::weight_bounds:
         return &card_prefs_table;

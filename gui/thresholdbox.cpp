@@ -53,6 +53,22 @@ void ThresholdBox::set_type(int t)
     show_all_children();
 }
 
+int ThresholdBox::part_of(const Gtk::Widget& widget) const
+{
+    if (&widget == &base_entry || &widget == &enable_button)
+        return 0;
+    if (&widget == &limit_entry)
+        return 1;
+    return -1;
+}
+
+Gtk::Widget& ThresholdBox::part_widget(int part)
+{
+    if (disabled)
+        return enable_button;
+    return part == 1 ? static_cast<Gtk::Widget&>(limit_entry) : base_entry;
+}
+
 void ThresholdBox::on_entry_change()
 {
     set_changed();

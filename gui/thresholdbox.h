@@ -41,6 +41,14 @@ public:
 
     void on_enablebutton_clicked();
 
+    // Which of the box's values `widget` (or a widget inside it) edits: 0
+    // the threshold (the "Enable" button of a veto switched off too), 1 its
+    // spread; -1 none of them.
+    int part_of(const Gtk::Widget& widget) const;
+    // The widget that takes the focus for part 0 or 1 (the "Enable" button
+    // while the box is switched off).
+    Gtk::Widget& part_widget(int part);
+
     // The box's state as the model file holds it, and back. Applying a block
     // stores its flags and values, then rebuilds the layout.
     ThresholdBoxBlock get_block() const;

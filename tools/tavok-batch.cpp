@@ -38,8 +38,8 @@ namespace {
 const char* const USAGE
     = "usage: tavok-batch MODEL.tvk [--iterations N] [--seed N] [--threads N] [--no-confidence] [--csv]\n"
       "                  [--chart FILE.png|FILE.svg]\n"
-      "       tavok-batch --import TABLE.csv [--uncertainties TABLE.csv] [--method smaa-iii|smaa-3|smaa-tri]\n"
-      "                   --save MODEL.tvk\n"
+      "       tavok-batch --import TABLE.csv [--uncertainties TABLE.csv]\n"
+      "                   [--method smaa-iii|smaa-3|smaa-tri|smaa-2] --save MODEL.tvk\n"
       "\n"
       "Runs the model's method (SMAA-2, SMAA-III, SMAA-3 or SMAA-TRI) and prints its result\n"
       "tables; or makes a model of a performance table.\n"
@@ -66,7 +66,8 @@ const char* const USAGE
       "                  names in the first row, alternative names in the first column,\n"
       "                  measurements in the cells (comma, semicolon or tab separated)\n"
       "  --uncertainties TABLE  the uncertainties, a table of the same shape\n"
-      "  --method M      the model's method: smaa-iii (the default), smaa-3 or smaa-tri\n"
+      "  --method M      the model's method: smaa-iii (the default), smaa-3, smaa-tri or\n"
+      "                  smaa-2 (whose criteria get scales that hold the table's values)\n"
       "  --save MODEL    where --import writes the model; the criteria get the default\n"
       "                  settings (UNIF, real, ascending, no thresholds)\n"
       "  --help          show this text\n"
@@ -188,8 +189,10 @@ Options parse_options(int argc, char** argv)
                 o.method = SMAA_3;
             else if (m == "smaa-tri")
                 o.method = SMAA_TRI;
+            else if (m == "smaa-2")
+                o.method = SMAA_2;
             else
-                throw UsageError{"--method takes smaa-iii, smaa-3 or smaa-tri, not \"" + m + "\""};
+                throw UsageError{"--method takes smaa-iii, smaa-3, smaa-tri or smaa-2, not \"" + m + "\""};
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--version") {
@@ -404,6 +407,9 @@ int main(int argc, char** argv)
             fail(options.model_path, p);
         return 1;
     }
+    // Scales the measurements reach beyond: the analyst may mean them.
+    for (const std::string& w : scale_warnings(model))
+        std::cerr << "tavok-batch: " << options.model_path << ": warning: " << w << '\n';
 
     // A chart file that cannot be written fails before a long run, not after.
     if (!options.chart_path.empty()) {

@@ -268,7 +268,24 @@ expect 1 "nul.csv: line 2, column 1: the name holds a control character (0x00)" 
 expect 1 "/dev/zero: the file is larger than 4 MiB" --import /dev/zero --save "$work/bad.tvk"
 [ -e "$work/bad.tvk" ] && fail "--import of a bad table wrote a model"
 expect 2 "--import and --save go together" --import "$work/table.csv"
-expect 2 "--method takes smaa-iii, smaa-3 or smaa-tri" --import "$work/table.csv" --method smaa-2 --save x.tvk
+expect 2 "--method takes smaa-iii, smaa-3, smaa-tri or smaa-2" --import "$work/table.csv" --method smaa-ii \
+    --save x.tvk
+# SMAA-2: the scales hold the imported values and their uncertainties (12.5
+# +- 1 and 8 +- 2: 6 to 13.5; 3 +- 0.5 and -1 +- 0: -1 to 3.5), and the run
+# gives no warning; a scale they reach beyond is a warning, and the run goes
+# on.
+"$batch" --import "$work/table.csv" --uncertainties "$work/spread.csv" --method smaa-2 --save "$work/smaa2.tvk" \
+    2>"$work/err" || fail "--import --method smaa-2: exit $?: $(cat "$work/err")"
+tr '\n' ' ' <"$work/smaa2.tvk" | grep -qE '^0 2 2 3 .* Cost 0 1 6 13\.5 .* Area 0 1 -1 3\.5 ' ||
+    fail "--method smaa-2: scales not fitted: $(cat "$work/smaa2.tvk")"
+"$batch" "$work/smaa2.tvk" --iterations 100 --csv >"$work/csv" 2>"$work/err" || fail "imported SMAA-2: exit $?"
+[ -s "$work/err" ] && fail "imported SMAA-2: $(cat "$work/err")"
+check_csv "smaa2_rank $measures" <"$work/csv" || fail "imported SMAA-2: malformed CSV"
+tr '\n' '\v' <"$work/smaa2.tvk" | sed 's/\vCost\v0\v1\v6\v13\.5\v/\vCost\v0\v1\v6\v10\v/' | tr '\v' '\n' >"$work/narrow2.tvk"
+"$batch" "$work/narrow2.tvk" --iterations 100 --csv >"$work/csv" 2>"$work/err" || fail "narrow SMAA-2: exit $?"
+grep -qxF "tavok-batch: $work/narrow2.tvk: warning: Criterion 'Cost': the measurements reach from 6 to 13.5, \
+outside the scale 6 to 10" "$work/err" || fail "narrow SMAA-2: $(cat "$work/err")"
+check_csv "smaa2_rank $measures" <"$work/csv" || fail "narrow SMAA-2: no tables"
 expect 2 "--uncertainties and --method go with --import" "$examples/smaa-3-software-vendor.tvk" --method smaa-3
 
 # Wrong usage.

@@ -257,3 +257,70 @@ TEST(ModelCheck, EveryProblemIsReportedAndTheMessageShowsTen)
     EXPECT_EQ("\nand 2 more", text.substr(text.size() - 11));
     EXPECT_EQ(problems[0], problems_text({problems[0]}));
 }
+
+// The scales SMAA-2 gets from the data: the range of every draw of each
+// cardinal criterion (uniform intervals, discrete ranges, Gaussian means
+// +- 6 standard deviations), ends rounded outwards; the warning before a
+// run names the criterion, the range and the scale.
+TEST(ModelCheck, Smaa2ScalesFitTheDrawsAndWarnWhenTheyReachOutside)
+{
+    Model m = make_default_model(SMAA_2, 2, 5, 2);
+    m.alt_names = {"Boreal", "Ember"};
+    const char* const names[] = {"Cost", "Staff", "Noise", "Rank", "Flat"};
+    for (int c = 0; c < 5; ++c)
+        m.criteria.criteria[c].name = names[c];
+    set_criterion_type(m, 1, CRIT_UNIF_DISCRETE);
+    set_criterion_type(m, 2, CRIT_GAUSSIAN);
+    set_criterion_type(m, 3, CRIT_ORDINAL);
+    // Cost 800 +- 80 and 1600 +- 160; staff from 3 to 5 and 2 to 9; noise
+    // 0.1 with sd 0.2 and 0.3 with sd 0.1; ranks; flat all 250.
+    const double cells[2][5][2]
+        = {{{800, 80}, {3, 5}, {0.1, 0.2}, {1, 0}, {250, 0}}, {{1600, 160}, {2, 9}, {0.3, 0.1}, {2, 0}, {250, 0}}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 5; ++c) {
+            m.meas.at(r, c) = cells[r][c][0];
+            if (c != 3)
+                m.uncert.at(r, c) = cells[r][c][1];
+        }
+    m.criteria.criteria[3].scale_min = 7; // an ordinal criterion has no scale: kept
+    m.criteria.criteria[3].scale_max = 8;
+    m.criteria.criteria[4].scale_max = 200; // does not hold 250
+
+    EXPECT_EQ((std::vector<std::string>{
+                  "Criterion 'Cost': the measurements reach from 720 to 1760, outside the scale 0 to 100",
+                  "Criterion 'Noise': the measurements reach from -1.1 to 1.3000000000000003, outside the scale 0 to "
+                  "100",
+                  "Criterion 'Flat': the measurements reach from 250 to 250, outside the scale 0 to 200"}),
+              scale_warnings(m));
+    // Other methods have no scales to warn of.
+    Model iii = m;
+    iii.method = SMAA_III;
+    EXPECT_TRUE(scale_warnings(iii).empty());
+
+    EXPECT_EQ(4, fit_scales_to_data(m));
+    const double scales[5][2] = {{720, 1760}, {2, 9}, {-1.1, 1.3}, {7, 8}, {0, 500}};
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_EQ(scales[c][0], m.criteria.criteria[c].scale_min) << names[c];
+        EXPECT_EQ(scales[c][1], m.criteria.criteria[c].scale_max) << names[c];
+    }
+    EXPECT_TRUE(scale_warnings(m).empty());
+    EXPECT_TRUE(check_model_for_run(m).empty());
+    EXPECT_EQ(0, fit_scales_to_data(m)); // fitted scales stay as they are
+
+    // Noise's maximum is 1.3000000000000003 in binary: 1.3 misses it by
+    // rounding alone. Where the values are close together compared with
+    // their size, 15 digits are too few: the end goes one step outwards.
+    Model close = make_default_model(SMAA_2, 1, 1, 2);
+    close.meas.at(0, 0) = 1000000.0000000001;
+    close.uncert.at(0, 0) = 1e-9;
+    fit_scales_to_data(close);
+    EXPECT_EQ(999999.999999999, close.criteria.criteria[0].scale_min);
+    EXPECT_EQ(1000000.00000001, close.criteria.criteria[0].scale_max);
+    EXPECT_TRUE(scale_warnings(close).empty());
+    close.criteria.criteria[0].scale_max = 1000000.000000001;
+    EXPECT_EQ(1u, scale_warnings(close).size());
+    // A value that is all there is, with a scale that holds it, keeps the
+    // scale (a new model's zeros keep 0 to 100).
+    Model zeros = make_default_model(SMAA_2, 3, 2, 2);
+    EXPECT_EQ(0, fit_scales_to_data(zeros));
+}

@@ -200,6 +200,21 @@ TEST(PerformanceImport, KeepsWhatTheModelHoldsForCriteriaOfTheSameName)
     EXPECT_EQ(6, import_performance_table(old, t, &u).uncert.at(1, 2));
     EXPECT_EQ(0, import_performance_table(old, t, &u).uncert.at(1, 0)) << "ordinal: no uncertainty";
 
+    // SMAA-2 fits the scales of its cardinal criteria to the imported data
+    // and its uncertainties, kept criteria too; the ordinal one keeps its.
+    Model smaa2 = old;
+    smaa2.method = SMAA_2;
+    smaa2.criteria.criteria[0].scale_max = 5000; // Cost's old scale
+    smaa2.criteria.criteria[2].scale_max = 7;    // Access's
+    const Model fitted = import_performance_table(smaa2, t, &u);
+    EXPECT_EQ(0, fitted.criteria.criteria[0].scale_min);
+    EXPECT_EQ(7, fitted.criteria.criteria[0].scale_max) << "ordinal";
+    EXPECT_EQ(9, fitted.criteria.criteria[1].scale_min);
+    EXPECT_EQ(22, fitted.criteria.criteria[1].scale_max);
+    EXPECT_EQ(95, fitted.criteria.criteria[2].scale_min);
+    EXPECT_EQ(206, fitted.criteria.criteria[2].scale_max);
+    EXPECT_EQ(100, import_performance_table(old, t, &u).criteria.criteria[2].scale_max) << "SMAA-III: as it was";
+
     struct Case
     {
         std::string meas, uncert, message;

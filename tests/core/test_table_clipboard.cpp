@@ -131,14 +131,104 @@ TEST(BlockPaste, LeavesOutAHeaderOnlyWhereItIsTheTablesNames)
         EXPECT_EQ(c.rows, p.rows) << c.text;
         EXPECT_EQ(c.columns, p.columns) << c.text;
     }
-    // Names that are not the table's are cells, and not numbers.
-    EXPECT_EQ("Row 1, column 1 of the pasted block (\"North\", \"Cost\"): \"Price\" is not a number. A first row or "
+    EXPECT_FALSE(plan_paste(m, ModelTable::measurements, 0, 0, "Site\tCost\tStaff\nNorth\t1\t2\n").new_names);
+    // Where the table has fixed names, other names are cells, and not numbers.
+    EXPECT_EQ("Row 1, column 1 of the pasted block (\"Cost\", \"Weight\"): \"Price\" is not a number. A first row or "
               "column of names is left out only when it matches the table's names.",
-              paste_error(m, ModelTable::measurements, 0, 0, "Price\tStaff\n1\t2\n"));
+              paste_error(m, ModelTable::exact_weights, 0, 0, "Price\n0.5\n"));
     // Columns the block adds match by their default names.
     const BlockPaste wider = plan_paste(m, ModelTable::measurements, 0, 2, "Access\tCriterion 4\n1\t2\n2\t3\n3\t4\n");
     EXPECT_TRUE(wider.header_row);
     EXPECT_EQ(4, wider.no_crit);
+}
+
+// A table copied whole from a spreadsheet into a fresh model: its names
+// are not the model's, and may become them.
+TEST(BlockPaste, OtherNamesInTheFirstRowOrColumnMayBecomeTheModelsNames)
+{
+    const Model fresh = make_default_model(SMAA_2, 3, 3, 2);
+    struct Case
+    {
+        const char* text;
+        int row, column;
+        std::vector<std::string> column_names, row_names;
+        int rows, columns;
+        std::string question;
+    };
+    const Case cases[] = {
+        {"\tCost\tArea\nBoreal\t800\t3\nEmber\t1600\t4\n",
+         0,
+         0,
+         {"Cost", "Area"},
+         {"Boreal", "Ember"},
+         2,
+         2,
+         "The pasted block's first row and column hold names. Take them as the names of the criteria (\"Cost\", "
+         "\"Area\") and alternatives (\"Boreal\", \"Ember\")?"},
+        // Only a row of names; a number among them is a name as well.
+        {"Cost\t2024\tArea\tStaff\n1\t2\t3\t4\n",
+         1,
+         0,
+         {"Cost", "2024", "Area", "Staff"},
+         {},
+         1,
+         4,
+         "The pasted block's first row holds names. Take them as the names of the criteria (\"Cost\", \"2024\", "
+         "\"Area\" ...)?"},
+        // Only a column of names; an empty one keeps the name there.
+        {"Boreal\t1\nEmber\t2\n\t3\n",
+         0,
+         1,
+         {},
+         {"Boreal", "Ember", "Alternative 3"},
+         3,
+         1,
+         "The pasted block's first column holds names. Take them as the names of the alternatives (\"Boreal\", "
+         "\"Ember\", \"Alternative 3\")?"},
+    };
+    for (const Case& c : cases) {
+        const BlockPaste p = plan_paste(fresh, ModelTable::measurements, c.row, c.column, c.text);
+        EXPECT_TRUE(p.new_names) << c.text;
+        EXPECT_EQ(c.column_names, p.column_names) << c.text;
+        EXPECT_EQ(c.row_names, p.row_names) << c.text;
+        EXPECT_EQ(c.rows, p.rows) << c.text;
+        EXPECT_EQ(c.columns, p.columns) << c.text;
+        EXPECT_EQ(c.question, names_question(p)) << c.text;
+    }
+
+    // Yes: the names go wherever the model keeps them; the model grows to the
+    // block first.
+    BlockPaste p = plan_paste(fresh, ModelTable::measurements, 0, 0,
+                              "Site\tCost\nBoreal\t800\nEmber\t900\nFjell\t1\n"
+                              "Gale\t2\n");
+    EXPECT_EQ("The pasted block has 4 rows; the model has 3 alternatives. Add 1 alternative?",
+              growth_question(fresh, p));
+    Model grown = make_default_model(SMAA_2, 4, 3, 2);
+    Model named = grown;
+    apply_paste(named, p);
+    EXPECT_EQ((std::vector<std::string>{"Boreal", "Ember", "Fjell", "Gale"}), named.alt_names);
+    EXPECT_EQ(named.alt_names, named.uncert.row_names);
+    EXPECT_EQ("Cost", named.criteria.criteria[0].name);
+    EXPECT_EQ("Cost", named.ex_prefs.criteria[0].name);
+    EXPECT_EQ("Cost", named.uncert.column_names[0]);
+    EXPECT_EQ(900, named.meas.at(1, 0));
+    // No: the numbers alone.
+    forget_new_names(p);
+    EXPECT_EQ("", names_question(p));
+    Model numbers = grown;
+    apply_paste(numbers, p);
+    EXPECT_EQ(grown.alt_names, numbers.alt_names);
+    EXPECT_EQ(grown.criteria, numbers.criteria);
+    EXPECT_EQ(900, numbers.meas.at(1, 0));
+
+    // Profiles are named too; a name is checked as a typed one.
+    const Model tri = make_default_model(SMAA_TRI, 3, 2, 3);
+    BlockPaste profiles = plan_paste(tri, ModelTable::profile_measurements, 0, 0, "Low\t1\t2\nHigh\t3\t4\n");
+    Model tri_named = tri;
+    apply_paste(tri_named, profiles);
+    EXPECT_EQ((std::vector<std::string>{"Low", "High"}), tri_named.puncert.row_names);
+    EXPECT_EQ("Row 1, column 2 of the pasted block: the name holds a control character (0x01).",
+              paste_error(fresh, ModelTable::measurements, 0, 0, "\tA\x01\nB\t1\n"));
 }
 
 TEST(BlockPaste, ALargerBlockAsksToGrowTheModelWithinItsLimits)
@@ -289,10 +379,11 @@ TEST(TableText, EveryTableCopiedAndPastedBackIsUnchanged)
     m.card_prefs.criteria[2].lower = 0.25;
     m.ex_prefs.criteria[1].weight = 1.0 / 3;
     m.alt_names[1] = m.meas.row_names[1] = m.uncert.row_names[1] = "South\tside";
-    const ModelTable tables[]
-        = {ModelTable::measurements,          ModelTable::uncertainties,  ModelTable::profile_measurements,
-           ModelTable::profile_uncertainties, ModelTable::weight_bounds,  ModelTable::exact_weights,
-           ModelTable::alternative_names,     ModelTable::category_names, ModelTable::criterion_names};
+    const ModelTable tables[] = {ModelTable::measurements,         ModelTable::uncertainties,
+                                 ModelTable::profile_measurements, ModelTable::profile_uncertainties,
+                                 ModelTable::weight_bounds,        ModelTable::exact_weights,
+                                 ModelTable::alternative_names,    ModelTable::category_names,
+                                 ModelTable::criterion_names,      ModelTable::criteria};
     // Names with a tab come back with a blank.
     Model expected = m;
     expected.alt_names[1] = expected.meas.row_names[1] = expected.uncert.row_names[1] = "South side";
@@ -313,6 +404,95 @@ TEST(TableText, EveryTableCopiedAndPastedBackIsUnchanged)
     EXPECT_EQ("Alternative\tCost\tStaff\tAccess\nNorth\t0.25\t0\t\nSouth\t0.25\t0\t\nEast\t0.25\t0\t\n",
               table_text(s, ModelTable::uncertainties));
     EXPECT_EQ("Criterion\tRank\nCost\t1\nStaff\t2\nAccess\t3\n", table_text(s, ModelTable::criterion_ranks));
+}
+
+// The criteria table: columns of types, directions, thresholds and their
+// spreads, the veto on and off, threshold types; a type pasted left of a
+// criterion's thresholds is the one they are read for; a column filled with
+// one value.
+TEST(BlockPaste, TheCriteriaTableTakesColumnsOfChoicesAndThresholds)
+{
+    const Model m = sample(); // Cost real, Staff discrete, Access ordinal
+    EXPECT_EQ("Name\tType\tDirection\tIndifference TH\tIndifference +-\tPreference TH\tPreference +-\tVeto TH\tVeto "
+              "+-\tThreshold type\n"
+              "Cost\tUNIF, real\tASC\t0\t0\t0\t0\t\t0\tABS, DET\n"
+              "Staff\tUNIF, discrete\tASC\t0\t0\t0\t0\t\t0\tABS, DET\n"
+              "Access\tOrdinal\t\t\t\t\t\t\t\t\n",
+              table_text(m, ModelTable::criteria));
+
+    // Indifference thresholds down the column; the ordinal criterion has none.
+    Model t = pasted(m, ModelTable::criteria, 0, 3, "1,5\n2\n7\n");
+    EXPECT_EQ(1.5, t.criteria.criteria[0].indif.base);
+    EXPECT_EQ(2, t.criteria.criteria[1].indif.base);
+    EXPECT_EQ(0, t.criteria.criteria[2].indif.base);
+    // Vetoes: a value switches one on, an empty cell off.
+    t.criteria.criteria[1].veto.disabled = false;
+    t = pasted(t, ModelTable::criteria, 0, 7, "9\t1\n\t0\n");
+    EXPECT_FALSE(t.criteria.criteria[0].veto.disabled);
+    EXPECT_EQ(9, t.criteria.criteria[0].veto.base);
+    EXPECT_EQ(1, t.criteria.criteria[0].veto.limit);
+    EXPECT_TRUE(t.criteria.criteria[1].veto.disabled);
+    // Choices as the selectors write them, in any case and spacing; a header
+    // row of the table's own column names is left out.
+    t = pasted(t, ModelTable::criteria, 0, 1, "Type\tDirection\ngaus\tDESC\nUNIF,real\tasc\n");
+    EXPECT_EQ(CRIT_GAUSSIAN, t.criteria.criteria[0].type);
+    EXPECT_EQ(CRIT_GAUSSIAN, t.meas.types[0]);
+    EXPECT_FALSE(t.criteria.criteria[0].ascending);
+    EXPECT_EQ(CRIT_UNIF_REAL, t.criteria.criteria[1].type);
+    EXPECT_FALSE(t.criteria.criteria[1].indif.discrete);
+    t = pasted(t, ModelTable::criteria, 1, 9, "PROS, UNCERT\n");
+    EXPECT_EQ(THRESHOLD_PROS_UNCERT, t.criteria.criteria[1].threshold_type);
+    EXPECT_EQ(THRESHOLD_PROS_UNCERT, t.criteria.criteria[1].veto.type);
+
+    struct Case
+    {
+        int row, column;
+        std::string text, message;
+    };
+    const Case cases[] = {
+        {1, 3, "1.5",
+         "Row 1, column 1 of the pasted block (\"Staff\", \"Indifference TH\"): \"1.5\" is not a whole number "
+         "(\"Staff\" is discrete)."},
+        // Read for the type pasted with it.
+        {0, 1, "UNIF, discrete\tASC\t0.5",
+         "Row 1, column 3 of the pasted block (\"Cost\", \"Indifference TH\"): \"0.5\" "
+         "is not a whole number (\"Cost\" is discrete)."},
+        {0, 1, "Triangle",
+         "Row 1, column 1 of the pasted block (\"Cost\", \"Type\"): \"Triangle\" is not a type (UNIF, "
+         "real; UNIF, discrete; GAUS; Ordinal)."},
+        {0, 2, "up",
+         "Row 1, column 1 of the pasted block (\"Cost\", \"Direction\"): \"up\" is not a direction (ASC or "
+         "DESC)."},
+        {1, 9, "PROS, DET",
+         "Row 1, column 1 of the pasted block (\"Staff\", \"Threshold type\"): \"PROS, DET\" is not "
+         "offered for \"Staff\", which is discrete."},
+        {0, 9, "ABS, DET\tx", "The pasted block has 2 columns from column 10 on; the criteria table has 10 columns."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.message, paste_error(m, ModelTable::criteria, c.row, c.column, c.text)) << c.text;
+    Model tri = make_default_model(SMAA_TRI, 3, 2, 3);
+    EXPECT_EQ("Row 1, column 1 of the pasted block (\"Criterion 1\", \"Type\"): this method takes no ordinal criteria.",
+              paste_error(tri, ModelTable::criteria, 0, 1, "Ordinal"));
+
+    // Twenty thresholds at the first one: twenty criteria.
+    std::string twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty += std::to_string(i) + "\n";
+    const BlockPaste p = plan_paste(m, ModelTable::criteria, 0, 5, twenty);
+    EXPECT_EQ("The pasted block has 20 rows; the model has 3 criteria. Add 17 criteria?", growth_question(m, p));
+    EXPECT_EQ(20, p.no_crit);
+
+    // SMAA-2's scales; a column filled with the value of one of its cells.
+    Model two = make_default_model(SMAA_2, 3, 3, 2);
+    EXPECT_EQ("Name\tType\tDirection\tScaling MIN\tScaling MAX\n", table_text(two, ModelTable::criteria).substr(0, 44));
+    two.criteria.criteria[1].scale_max = 2500;
+    EXPECT_EQ("2500\n2500\n2500\n", column_fill_text(two, ModelTable::criteria, 1, 4));
+    two = pasted(two, ModelTable::criteria, 0, 4, column_fill_text(two, ModelTable::criteria, 1, 4));
+    for (const CriterionRecord& k : two.criteria.criteria)
+        EXPECT_EQ(2500, k.scale_max);
+    EXPECT_EQ("Ordinal\nOrdinal\nOrdinal\n", column_fill_text(m, ModelTable::criteria, 2, 1));
+    EXPECT_EQ("21\n21\n21\n", column_fill_text(m, ModelTable::measurements, 1, 0));
+    EXPECT_EQ("South\nSouth\nSouth\n", column_fill_text(m, ModelTable::alternative_names, 1, 0));
 }
 
 TEST(PerformanceImport, UncertaintiesOfTheModelsOwnTable)

@@ -150,6 +150,7 @@ TEST_F(MainWindowTest, MenuHoldsTheStockItemsWithTheirAccelerators)
         {"/MenuBar/EditMenu/EditUndo", "EditUndo", "_Undo", GDK_z, ctrl},
         {"/MenuBar/EditMenu/EditPaste", "EditPaste", "_Paste", GDK_v, ctrl},
         {"/MenuBar/EditMenu/EditCopyTable", "EditCopyTable", "Copy _table", 0, Gdk::ModifierType(0)},
+        {"/MenuBar/EditMenu/EditFillColumn", "EditFillColumn", "_Fill column", GDK_d, ctrl},
         {"/MenuBar/HelpMenu/HelpGuide", "HelpGuide", "_User Guide", GDK_F1, Gdk::ModifierType(0)},
         {"/MenuBar/HelpMenu/HelpAbout", "HelpAbout", "_About", 0, Gdk::ModifierType(0)},
     };

@@ -359,3 +359,126 @@ TEST_F(MainWindowData, ImportAsksBeforeReplacingUnsavedChangesAndUndoTakesItBack
     EXPECT_EQ(0, m.uncert.at(0, 0));
     EXPECT_FALSE(window.edit_commands.undo_action()->get_sensitive());
 }
+
+// A 12 x 6 table copied whole from a spreadsheet, names and all, pasted
+// into a fresh model: the names question, then the growth question; No to
+// the names pastes the numbers alone.
+TEST_F(MainWindowData, ATableWithItsNamesAsksToTakeTheNames)
+{
+    std::string table = "Site";
+    for (int c = 0; c < 6; ++c)
+        table += "\tCriterion " + std::string(1, static_cast<char>('A' + c));
+    table += "\n";
+    for (int r = 0; r < 12; ++r) {
+        table += "Site " + std::to_string(r + 1);
+        for (int c = 0; c < 6; ++c)
+            table += "\t" + std::to_string(r * 10 + c);
+        table += "\n";
+    }
+    const Model before = window.to_model();
+
+    window.focus_measurement(0, 0);
+    dialogs.answer_message(Gtk::RESPONSE_YES); // the names
+    dialogs.answer_message(Gtk::RESPONSE_YES); // 12 x 6
+    ASSERT_TRUE(window.paste_text(table));
+    drain();
+    ASSERT_EQ(2u, dialogs.messages.size());
+    EXPECT_EQ("The pasted block's first row and column hold names. Take them as the names of the criteria "
+              "(\"Criterion A\", \"Criterion B\", \"Criterion C\" ...) and alternatives (\"Site 1\", \"Site 2\", "
+              "\"Site 3\" ...)?",
+              dialogs.messages[0].primary);
+    EXPECT_EQ(Gtk::BUTTONS_YES_NO, dialogs.messages[0].buttons);
+    EXPECT_EQ("The pasted block has 12 rows and 6 columns; the model has 8 alternatives and 5 criteria. Add 4 "
+              "alternatives and 1 criterion?",
+              dialogs.messages[1].primary);
+    Model m = window.to_model();
+    ASSERT_EQ(12, m.no_alts());
+    ASSERT_EQ(6, m.no_crit());
+    EXPECT_EQ("Site 12", m.alt_names[11]);
+    EXPECT_EQ("Criterion F", m.criteria.criteria[5].name);
+    EXPECT_EQ(115, m.meas.at(11, 5));
+    // The names reach every page that shows them.
+    EXPECT_EQ("Site 1", window.altname_entries[0]->get_text());
+    EXPECT_EQ("Criterion A", window.criteria_table.get_name(0));
+    EXPECT_EQ("Criterion F", window.ex_prefs_table.get_block().criteria[5].name);
+    window.go_to(Page::uncertainties);
+    drain();
+    EXPECT_EQ(m.alt_names, window.to_model().uncert.row_names);
+
+    // Undo, then the same paste with No to the names.
+    window.on_menu_undo();
+    EXPECT_EQ(before, window.to_model());
+    window.go_to(Page::measurements);
+    window.focus_measurement(0, 0);
+    dialogs.messages.clear();
+    dialogs.answer_message(Gtk::RESPONSE_NO);
+    dialogs.answer_message(Gtk::RESPONSE_YES);
+    ASSERT_TRUE(window.paste_text(table));
+    drain();
+    ASSERT_EQ(2u, dialogs.messages.size());
+    m = window.to_model();
+    ASSERT_EQ(12, m.no_alts());
+    EXPECT_EQ("Alternative 12", m.alt_names[11]);
+    EXPECT_EQ("Criterion 6", m.criteria.criteria[5].name);
+    EXPECT_EQ(115, m.meas.at(11, 5));
+}
+
+// The criteria table's cells are its entries and selectors: a threshold
+// type pasted and filled down, twenty thresholds pasted at the first
+// threshold entry, a type filled into every criterion.
+TEST_F(MainWindowData, TheCriteriaTableTakesColumnsAtTheFocusedEntryAndFillsThem)
+{
+    window.go_to(Page::criteria);
+    drain();
+    InputCriterionTable& table = window.criteria_table;
+    const auto focus = [&](int row, int column) {
+        Gtk::Widget* w = table.widget_of({row, column});
+        ASSERT_NE(nullptr, w);
+        if (w->property_can_focus())
+            w->grab_focus();
+        else
+            w->child_focus(Gtk::DIR_TAB_FORWARD); // a selector's button
+        ASSERT_NE(nullptr, window.get_focus());
+        const std::optional<TableCell> cell = table.cell_of(*window.get_focus());
+        ASSERT_TRUE(cell) << column;
+        EXPECT_EQ(row, cell->row);
+        EXPECT_EQ(column, cell->column);
+    };
+
+    focus(0, 9);
+    ASSERT_TRUE(window.paste_text("ABS, UNCERT\n"));
+    window.edit_commands.fill_column();
+    drain();
+    EXPECT_TRUE(dialogs.messages.empty());
+    for (const CriterionRecord& k : window.to_model().criteria.criteria)
+        EXPECT_EQ(THRESHOLD_ABS_UNCERT, k.threshold_type) << k.name;
+    // Every cell shown is a widget of its own (the veto is off: its button).
+    for (int column : {0, 1, 2, 3, 4, 5, 6, 7, 9})
+        focus(4, column);
+
+    focus(0, 3);
+    std::string twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty += std::to_string(i) + ",5\n";
+    dialogs.answer_message(Gtk::RESPONSE_YES);
+    ASSERT_TRUE(window.paste_text(twenty));
+    drain();
+    ASSERT_EQ(1u, dialogs.messages.size());
+    EXPECT_EQ("The pasted block has 20 rows; the model has 5 criteria. Add 15 criteria?", dialogs.messages[0].primary);
+    Model m = window.to_model();
+    ASSERT_EQ(20, m.no_crit());
+    EXPECT_EQ(19.5, m.criteria.criteria[19].indif.base);
+    EXPECT_EQ(20, m.meas.columns());
+    EXPECT_EQ(table.widget_of({0, 3}), window.get_focus()) << "the focus stays on the cell";
+
+    focus(2, 1);
+    ASSERT_TRUE(window.paste_text("UNIF, discrete\n"));
+    window.edit_commands.fill_column();
+    drain();
+    m = window.to_model();
+    for (int c = 0; c < 20; ++c) {
+        EXPECT_EQ(CRIT_UNIF_DISCRETE, m.criteria.criteria[c].type);
+        EXPECT_EQ(CRIT_UNIF_DISCRETE, m.meas.types[c]);
+    }
+    EXPECT_EQ(window.to_model(), m) << "what the window shows is what was pasted";
+}

@@ -1,0 +1,84 @@
+#!/bin/sh
+# tavok-batch --report on each example and on a model of 50 alternatives and
+# 20 criteria, read back with poppler's tools (pdfinfo, pdftotext):
+#   - a PDF of A4 pages (the "C" locale's paper), at least one page per part;
+#   - the headings of every part and of every table of the method;
+#   - the title page's method, iterations, seed and date equal to the [run]
+#     table of the same run's --csv, and every row of the acceptability
+#     table equal to the CSV's values as whole percentages;
+#   - the 50 x 50 tables each on one page, not split;
+#   - a name that is not a PDF, or a folder that cannot be written, refused
+#     before the run, and no file left.
+# Nothing here depends on the fonts' exact metrics: only on the text and
+# its order within a line.
+# usage: check_report.sh TAVOK_BATCH EXAMPLES_DIR BIG_MODEL WORK_DIR
+set -u
+batch=$1 examples=$2 big=$3 work=$4
+failures=0
+rm -rf "$work" && mkdir -p "$work"
+export LC_ALL=C
+
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# The value of key $1 in the [run] table of $work/csv.
+run_value() { sed -n "/^\[run\]\$/,\$s/^$1,//p" "$work/csv"; }
+
+# check MODEL ITERATIONS MIN_PAGES HEADINGS...: one run writes the CSV and the
+# report; the report is then read back against it.
+check() {
+    model=$1 iterations=$2 min_pages=$3
+    shift 3
+    name=$(basename "$model" .tvk)
+    "$batch" "$model" --iterations "$iterations" --csv --report "$work/$name.pdf" >"$work/csv" 2>"$work/err" ||
+        { fail "$name: exit $?: $(cat "$work/err")"; return; }
+    pdfinfo "$work/$name.pdf" >"$work/info" 2>&1 || { fail "$name: pdfinfo: $(cat "$work/info")"; return; }
+    pages=$(sed -n 's/^Pages: *//p' "$work/info")
+    [ "$pages" -ge "$min_pages" ] || fail "$name: $pages pages, expected at least $min_pages"
+    grep -q '^Page size: *595.* x 841.* (A4)' "$work/info" || fail "$name: not A4: $(grep size "$work/info")"
+    grep -qF "Title:           Analysis report: $name.tvk" "$work/info" || fail "$name: title: $(grep Title "$work/info")"
+    # Lines as a reader sees them: blanks squeezed, none at either end.
+    pdftotext -layout "$work/$name.pdf" - | tr -d '\f' | tr -s ' ' | sed 's/^ //; s/ $//' >"$work/$name.txt"
+    for heading in "Analysis report" "1. The model" "Criteria" "Measurements" "Weight information" \
+        "2. Results" "3. Charts" "4. How to read this" "$@"; do
+        grep -qxF "$heading" "$work/$name.txt" || fail "$name: no heading \"$heading\""
+    done
+    for key in method iterations seed date; do
+        label=$(echo "$key" | sed 's/^./\U&/')
+        grep -qxF "$label $(run_value "$key")" "$work/$name.txt" ||
+            fail "$name: title page has no \"$label $(run_value "$key")\""
+    done
+    # The acceptability table's rows as whole percentages, halves away from zero.
+    sed -n '/^\[\(smaa2_rank\|iii_rank\|smaa3_rank\|cat_accept\)\]$/,/^$/p' "$work/csv" | sed '1,2d; /^$/d' |
+        awk -F, '{ line = $1; for (i = 2; i <= NF; i++) line = line " " int($i + 0.5); print line }' >"$work/rows"
+    [ -s "$work/rows" ] || fail "$name: no acceptability table in the CSV"
+    while IFS= read -r row; do
+        grep -qxF "$row" "$work/$name.txt" || fail "$name: no row \"$row\" in the report"
+    done <"$work/rows"
+}
+
+check "$examples/smaa-2-office-lease.tvk" 2000 5 "Rank acceptability indices" "Central weights" \
+    "Confidence factors" "Holistic acceptability indices" "Confidence factors and holistic acceptability"
+check "$examples/smaa-iii-warehouse-site.tvk" 2000 5 "Rank acceptability indices" "Pair-wise winning indices" \
+    "Incomparability indices" "Central weights" "Confidence factors" "Holistic acceptability indices"
+check "$examples/smaa-3-software-vendor.tvk" 2000 5 "Rank acceptability indices" "Central weights"
+check "$examples/smaa-tri-supplier-risk.tvk" 2000 5 "Category acceptability indices" "Profiles" "Assignment"
+# Every 50 x 50 table on one page: the report splits none of them.
+check "$big" 200 8 "Rank acceptability indices" "Pair-wise winning indices" "Incomparability indices"
+name=$(basename "$big" .tvk)
+grep -F "(rows " "$work/$name.txt" && fail "$name: a table split across pages"
+[ "$(grep -c '^Alternative 50 ' "$work/$name.txt")" -ge 7 ] || fail "$name: rows missing"
+
+# Refused before the run, nothing written.
+tri=$examples/smaa-tri-supplier-risk.tvk
+"$batch" "$tri" --iterations 100 --report "$work/report.txt" >/dev/null 2>"$work/err"
+[ $? -eq 1 ] && grep -qF "report.txt: unknown report file type; the name must end in .pdf" "$work/err" ||
+    fail "--report report.txt: $(cat "$work/err")"
+[ -e "$work/report.txt" ] && fail "--report report.txt: file written"
+"$batch" "$tri" --iterations 100 --report "$work/nodir/r.pdf" >/dev/null 2>"$work/err"
+[ $? -eq 1 ] && grep -qF "nodir/r.pdf: error opening file for writing: No such file or directory in the folder" "$work/err" ||
+    fail "--report nodir/r.pdf: $(cat "$work/err")"
+"$batch" --import "$work/x.csv" --save "$work/x.tvk" --report "$work/r.pdf" >/dev/null 2>"$work/err"
+[ $? -eq 2 ] || fail "--report with --import: not a usage error: $(cat "$work/err")"
+
+[ "$failures" -eq 0 ] && echo "all report checks passed"
+exit "$failures"

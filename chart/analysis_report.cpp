@@ -758,11 +758,12 @@ void model_section(ReportWriter& w, const Model& model)
                   "(UNIF, discrete); \"x (sd s)\": normally distributed with mean x and standard deviation s "
                   "(GAUS); \"rank r\": an ordinal rank, 1 the best. A single number is exact.");
     if (model.method == SMAA_TRI) {
-        std::vector<std::string> names = model.profiles.row_names;
-        for (std::size_t i = 0; i < names.size() && i + 1 < model.cat_names.size(); ++i)
-            names[i] += " (" + model.cat_names[i] + " | " + model.cat_names[i + 1] + ")";
-        w.grid(measurement_grid("Profiles", model, model.profiles, model.puncert, names));
-        w.paragraph("Each profile is the border between the two categories named after it, worse | better.");
+        w.grid(measurement_grid("Profiles", model, model.profiles, model.puncert, model.profiles.row_names));
+        std::vector<std::string> borders;
+        for (std::size_t i = 0; i < model.profiles.row_names.size() && i + 1 < model.cat_names.size(); ++i)
+            borders.push_back(model.profiles.row_names[i] + " between " + model.cat_names[i] + " and "
+                              + model.cat_names[i + 1]);
+        w.paragraph("Each profile is the border between two categories, the worse first: " + join(borders, "; ") + ".");
     }
 
     w.heading("Weight information", 2);

@@ -2,6 +2,7 @@
 # tavok-batch --report on each example and on a model of 50 alternatives and
 # 20 criteria, read back with poppler's tools (pdfinfo, pdftotext):
 #   - a PDF of A4 pages (the "C" locale's paper), at least one page per part;
+#     Letter pages under a locale whose paper is Letter;
 #   - the headings of every part and of every table of the method;
 #   - the title page's method, iterations, seed and date equal to the [run]
 #     table of the same run's --csv, and every row of the acceptability
@@ -67,6 +68,19 @@ check "$big" 200 8 "Rank acceptability indices" "Pair-wise winning indices" "Inc
 name=$(basename "$big" .tvk)
 grep -F "(rows " "$work/$name.txt" && fail "$name: a table split across pages"
 [ "$(grep -c '^Alternative 50 ' "$work/$name.txt")" -ge 7 ] || fail "$name: rows missing"
+
+# Letter paper where the locale's is Letter: a locale of that paper alone,
+# made here (localedef, from the locales package; skipped without it).
+printf 'LC_CTYPE\ncopy "POSIX"\nEND LC_CTYPE\nLC_PAPER\nheight 279\nwidth 216\nEND LC_PAPER\n' >"$work/letter.def"
+mkdir -p "$work/locales"
+localedef -c -i "$work/letter.def" -f UTF-8 "$work/locales/en_US.UTF-8" >/dev/null 2>&1
+if [ -f "$work/locales/en_US.UTF-8/LC_PAPER" ]; then
+    LOCPATH=$work/locales LC_ALL=en_US.UTF-8 "$batch" "$examples/smaa-3-software-vendor.tvk" --iterations 100 \
+        --report "$work/letter.pdf" >/dev/null 2>"$work/err" || fail "letter: exit $?: $(cat "$work/err")"
+    pdfinfo "$work/letter.pdf" | grep -q '^Page size: *612 x 792 ' || fail "letter: $(pdfinfo "$work/letter.pdf" | grep size)"
+else
+    echo "no localedef: the Letter paper is not checked"
+fi
 
 # Refused before the run, nothing written.
 tri=$examples/smaa-tri-supplier-risk.tvk

@@ -75,6 +75,9 @@ printf 'LC_CTYPE\ncopy "POSIX"\nEND LC_CTYPE\nLC_PAPER\nheight 279\nwidth 216\nE
 mkdir -p "$work/locales"
 localedef -c -i "$work/letter.def" -f UTF-8 "$work/locales/en_US.UTF-8" >/dev/null 2>&1
 if [ -f "$work/locales/en_US.UTF-8/LC_PAPER" ]; then
+    # glibc's newlocale loses a copy of LOCPATH (LeakSanitizer reports it);
+    # only this check sets LOCPATH, so its leaks go unchecked.
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
     LOCPATH=$work/locales LC_ALL=en_US.UTF-8 "$batch" "$examples/smaa-3-software-vendor.tvk" --iterations 100 \
         --report "$work/letter.pdf" >/dev/null 2>"$work/err" || fail "letter: exit $?: $(cat "$work/err")"
     pdfinfo "$work/letter.pdf" | grep -q '^Page size: *612 x 792 ' || fail "letter: $(pdfinfo "$work/letter.pdf" | grep size)"

@@ -413,13 +413,17 @@ ReportWriter::GridShape ReportWriter::measure(const Grid& g, double size, double
         double& w = cell_w[i % g.columns.size()];
         w = std::max(w, text_width(g.cells[i]));
     }
-    // Headings across when the columns then fit; otherwise turned upright
-    // over narrow columns, cut to a few words' length.
+    // Headings across when the columns then fit, or when they are no wider
+    // than their cells anyway; otherwise turned upright over narrow columns,
+    // cut to a few words' length.
     s.col_w.resize(g.columns.size());
     double across = s.name_w;
     for (std::size_t c = 0; c < g.columns.size(); ++c)
         across += std::max(cell_w[c], head_w[c]) + 2 * PAD;
-    s.rotated = across > max_width;
+    bool heading_wider = false;
+    for (std::size_t c = 0; c < g.columns.size(); ++c)
+        heading_wider = heading_wider || head_w[c] > cell_w[c];
+    s.rotated = across > max_width && heading_wider;
     double tallest = 0;
     for (std::size_t c = 0; c < g.columns.size(); ++c) {
         s.col_w[c] = (s.rotated ? std::max(cell_w[c], line) : std::max(cell_w[c], head_w[c])) + 2 * PAD;

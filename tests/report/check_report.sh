@@ -7,7 +7,8 @@
 #   - the title page's method, iterations, seed and date equal to the [run]
 #     table of the same run's --csv, and every row of the acceptability
 #     table equal to the CSV's values as whole percentages;
-#   - the 50 x 50 tables each on one page, not split;
+#   - the 50 x 50 tables each on one page, not split; a wider table split by
+#     columns, every part with every row;
 #   - a name that is not a PDF, or a folder that cannot be written, refused
 #     before the run, and no file left.
 # Nothing here depends on the fonts' exact metrics: only on the text and
@@ -68,6 +69,28 @@ check "$big" 200 8 "Rank acceptability indices" "Pair-wise winning indices" "Inc
 name=$(basename "$big" .tvk)
 grep -F "(rows " "$work/$name.txt" && fail "$name: a table split across pages"
 [ "$(grep -c '^Alternative 50 ' "$work/$name.txt")" -ge 7 ] || fail "$name: rows missing"
+
+# A table wider than a landscape page at the least type (long measurements
+# with their uncertainties): split into parts of columns, each with every
+# row's name and its own values.
+awk 'BEGIN { printf "site"; for (c = 1; c <= 20; c++) printf ",c%d", c; print ""
+             for (a = 1; a <= 50; a++) { printf "a%d", a
+                                         for (c = 1; c <= 20; c++) printf ",%d.%06d", 100000 + a * 37 + c * 53, a * c
+                                         print "" } }' >"$work/wide.csv"
+sed 's/,[0-9]*\./,1000./g' "$work/wide.csv" >"$work/wide-spreads.csv"
+"$batch" --import "$work/wide.csv" --uncertainties "$work/wide-spreads.csv" --save "$work/wide.tvk" 2>"$work/err" ||
+    fail "wide: --import: $(cat "$work/err")"
+"$batch" "$work/wide.tvk" --iterations 100 --no-confidence --report "$work/wide.pdf" >/dev/null 2>"$work/err" ||
+    fail "wide: exit $?: $(cat "$work/err")"
+pdftotext -layout "$work/wide.pdf" - | tr -d '\f' | tr -s ' ' | sed 's/^ //; s/ $//' >"$work/wide.txt"
+parts=$(grep -c '^Measurements (rows 1-50, columns [0-9]*-[0-9]*)$' "$work/wide.txt")
+[ "$parts" -ge 2 ] || fail "wide: the measurements are not split by columns: $(grep '^Measurements' "$work/wide.txt")"
+grep -q '^Measurements (rows 1-50, columns 1-' "$work/wide.txt" &&
+    grep -q '^Measurements (rows 1-50, columns [0-9]*-20)$' "$work/wide.txt" ||
+    fail "wide: the parts do not begin at column 1 and end at column 20"
+[ "$(grep -c '^a50 [0-9]*\.[0-9]* ± 1000\.[0-9]*' "$work/wide.txt")" -eq "$parts" ] ||
+    fail "wide: row a50 not in every part: $(grep '^a50 ' "$work/wide.txt")"
+grep -q ' 102910\.001 ± 1000\.001$' "$work/wide.txt" || fail "wide: the last cell of row a50 is missing"
 
 # Letter paper where the locale's is Letter: a locale of that paper alone,
 # made here (localedef, from the locales package; skipped without it).

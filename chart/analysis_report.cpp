@@ -15,8 +15,8 @@
 #include <cassert>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <functional>
-#include <memory>
 
 PaperSize locale_paper_size()
 {
@@ -25,14 +25,12 @@ PaperSize locale_paper_size()
     if (!paper)
         return PaperSize::a4;
     // glibc hands the paper's sizes (in mm) back as a number in the pointer.
-    union {
-        char* string;
-        unsigned int word;
-    } width, height;
-    width.string = nl_langinfo_l(_NL_PAPER_WIDTH, paper);
-    height.string = nl_langinfo_l(_NL_PAPER_HEIGHT, paper);
+    const auto millimetres = [paper](nl_item item) {
+        return static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(nl_langinfo_l(item, paper)));
+    };
+    const unsigned int width = millimetres(_NL_PAPER_WIDTH), height = millimetres(_NL_PAPER_HEIGHT);
     freelocale(paper);
-    return width.word == 216 && height.word == 279 ? PaperSize::letter : PaperSize::a4;
+    return width == 216 && height == 279 ? PaperSize::letter : PaperSize::a4;
 }
 
 bool report_file_name(const std::string& path)
@@ -849,12 +847,9 @@ void charts_section(ReportWriter& w, const std::vector<LabelledTable>& tables)
         else if (t.key == "holistic")
             holistic = &t;
     }
-    cairo_t* probe = w.context();
     auto chart = [&](const std::string& title, const LabelledTable& t) {
         const double width = 800;
-        cairo_save(probe);
         const double height = acceptability_chart_height(t, width);
-        cairo_restore(probe);
         w.figure(title, false, width, height, [&](cairo_t* cr) { draw_acceptability_chart(cr, width, height, t); });
     };
     if (accept)

@@ -222,6 +222,71 @@ void save_text_file(const std::string& path, const std::string& text)
     }
 }
 
+std::string method_name(int method)
+{
+    switch (method) {
+    case SMAA_2:
+        return "SMAA-2";
+    case SMAA_TRI:
+        return "SMAA-TRI";
+    case SMAA_3:
+        return "SMAA-3";
+    default:
+        return "SMAA-III";
+    }
+}
+
+std::string utc_date_text(std::time_t when)
+{
+    std::tm t{};
+    gmtime_r(&when, &t);
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                  t.tm_hour, t.tm_min, t.tm_sec);
+    return buf;
+}
+
+std::vector<std::pair<std::string, std::string>> run_table_rows(const RunInfo& run)
+{
+    std::string precision;
+    if (run.iterations > 0) {
+        // Hundredths as an integer: a decimal point whatever the locale.
+        const long hundredths = std::lround(precision_points(run.iterations) * 100.0);
+        precision = std::to_string(hundredths / 100) + '.' + (hundredths % 100 < 10 ? "0" : "")
+            + std::to_string(hundredths % 100);
+    }
+    return {{"model", run.model.empty() ? "unsaved" : run.model},
+            {"method", method_name(run.method)},
+            {"iterations", std::to_string(run.iterations)},
+            {"seed", std::to_string(run.seed)},
+            {"precision", precision},
+            {"version", run.version},
+            {"date", run.date}};
+}
+
+std::string format_results_csv(const std::vector<LabelledTable>& tables, const RunInfo& run)
+{
+    std::string out = format_results_csv(tables);
+    out += out.empty() ? "[run]\nkey,value\n" : "\n[run]\nkey,value\n";
+    for (const auto& [key, value] : run_table_rows(run))
+        out += key + ',' + csv_field(value) + '\n';
+    return out;
+}
+
+void save_results_csv(const std::string& path, const std::vector<LabelledTable>& tables, const RunInfo& run)
+{
+    save_text_file(path, format_results_csv(tables, run));
+}
+
+std::string format_results_tsv(const std::vector<LabelledTable>& tables, const RunInfo& run)
+{
+    std::string out = format_results_tsv(tables);
+    out += out.empty() ? "Run\nkey\tvalue\n" : "\nRun\nkey\tvalue\n";
+    for (const auto& [key, value] : run_table_rows(run))
+        out += key + '\t' + tsv_field(value) + '\n';
+    return out;
+}
+
 std::string format_results_tsv(const std::vector<LabelledTable>& tables)
 {
     return format_delimited(

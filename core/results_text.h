@@ -9,7 +9,10 @@
 #ifndef TAVOK_CORE_RESULTS_TEXT_H
 #define TAVOK_CORE_RESULTS_TEXT_H
 
+#include <cstdint>
+#include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SimulationTables;
@@ -37,6 +40,18 @@ struct LabelledTable
 // The iterations alternative `alt` had rank 1 in, of t.iterations_done: what
 // its central weights rest on (a ranking method's tables).
 int first_rank_iterations(const SimulationTables& t, int alt);
+
+// What produced a run's figures: the [run] table that ends every export
+// and the report's title page.
+struct RunInfo
+{
+    std::string model;  // the model file's name without its folder; empty for a model never saved
+    int method = 0;     // SmaaMethod
+    int iterations = 0; // completed iterations the figures are of
+    std::uint32_t seed = 0;
+    std::string version; // the program's
+    std::string date;    // when the run ended, UTC: utc_date_text
+};
 
 // A percentage as a result cell, the text output and the chart show it: to
 // the nearest whole number, halves away from zero ("31" for 31.26, "32"
@@ -76,6 +91,8 @@ std::string format_results_csv(const std::vector<LabelledTable>& tables);
 // Writes format_results_csv(tables) to the file at `path` (the window's
 // export) with save_text_file.
 void save_results_csv(const std::string& path, const std::vector<LabelledTable>& tables);
+// The same with the [run] table at the end (the window's export).
+void save_results_csv(const std::string& path, const std::vector<LabelledTable>& tables, const RunInfo& run);
 
 // Replaces the file at `path` with `text` as the model file is replaced
 // (replace_file): an old file stays as it was unless the new one is
@@ -88,6 +105,27 @@ void save_text_file(const std::string& path, const std::string& text);
 // empty line between tables. Tabs and line breaks inside names become
 // blanks (spreadsheets do not agree on quoting in pasted text).
 std::string format_results_tsv(const std::vector<LabelledTable>& tables);
+
+// "SMAA-2", "SMAA-III", "SMAA-3" or "SMAA-TRI".
+std::string method_name(int method);
+
+// A moment as ISO 8601 in UTC: "2026-12-17T09:30:05Z".
+std::string utc_date_text(std::time_t when);
+
+// The [run] table's rows in order: model (the file name, "unsaved" when
+// there is none), method, iterations, seed, precision (precision_points of
+// the iterations in hundredths of a point, "0.98"; empty without
+// iterations), version, date.
+std::vector<std::pair<std::string, std::string>> run_table_rows(const RunInfo& run);
+
+// format_results_csv(tables), then an empty line and the run's table:
+// "[run]", the header "key,value" and one line per row of run_table_rows.
+// The tables before it keep their keys, order and values.
+std::string format_results_csv(const std::vector<LabelledTable>& tables, const RunInfo& run);
+
+// format_results_tsv(tables), then an empty line, the title "Run", the
+// header "key<TAB>value" and the rows of run_table_rows.
+std::string format_results_tsv(const std::vector<LabelledTable>& tables, const RunInfo& run);
 
 // The tables for people: the title, then the corner heading and the column
 // headings, and each row's name and percentages (percent_text with the

@@ -23,6 +23,8 @@ const char* const MainWindow::ui_description = "<ui>"
                                                "      <menuitem action='FileImport'/>"
                                                "      <menuitem action='FileImportUncertainties'/>"
                                                "      <separator/>"
+                                               "      <menuitem action='FileExportReport'/>"
+                                               "      <separator/>"
                                                "      <menuitem action='FileQuit'/>"
                                                "    </menu>"
                                                "    <menu action='EditMenu'>"
@@ -175,6 +177,8 @@ Gtk::Widget* MainWindow::build_menu_bar(const Glib::ustring& ui)
     // GTK 2's Save As stock item carries no accelerator of its own.
     action_group->add(Gtk::Action::create("FileSaveAs", Gtk::Stock::SAVE_AS), Gtk::AccelKey("<control><shift>s"),
                       sigc::mem_fun(*this, &MainWindow::on_menu_save_as));
+    action_group->add(Gtk::Action::create("FileExportReport", "Export _Report..."),
+                      sigc::mem_fun(report_export, &ReportExport::on_export));
     action_group->add(Gtk::Action::create("FileQuit", Gtk::Stock::QUIT),
                       sigc::mem_fun(*this, &MainWindow::on_menu_quit));
     action_group->add(Gtk::Action::create("HelpGuide", Gtk::Stock::HELP, "_User Guide"), Gtk::AccelKey("F1"),

@@ -35,6 +35,7 @@
 #include "model.h" // SmaaMethod, crittype
 #include "numberentry.h"
 #include "ordinalpreferencestable.h"
+#include "reportexport.h"
 #include "resultstable.h"
 #include "resultsview.h"
 #include "runcontrol.h"
@@ -462,6 +463,7 @@ protected:
     // ---- result views; a method activation places its own on "Execute",
     // inside results_view (switch, chart, export, precision)
     ResultsView results_view{dialogs};
+    ReportExport report_export{dialogs, results_view}; // File, Export Report...
     Gtk::ScrolledWindow tri_results_scroll, iii_results_scroll, smaa3_results_scroll;
     Gtk::Label smaa3_rank_label, cat_accept_label;
     Gtk::VBox tri_results_box, iii_results_box, smaa3_results_box; // SMAA-2 shows smaa3_results_box

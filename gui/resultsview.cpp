@@ -1,6 +1,7 @@
 #include "resultsview.h"
 
 #include "acceptability_chart.h"
+#include "tavok_version.h"
 
 #include <gdk/gdk.h>
 #include <glibmm/fileutils.h>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <utility>
 
 const char* const ResultsView::export_title = "Export results";
@@ -154,6 +156,16 @@ Gtk::Widget* ResultsView::get_tables_view()
 
 void ResultsView::show_results(std::vector<LabelledTable> tables, int iterations_done)
 {
+    // The date of the figures: when they last changed (a redraw of the same
+    // figures keeps it). The confidence factors' heading counts their pass.
+    std::string stamp = std::to_string(iterations_done);
+    for (const LabelledTable& t : tables)
+        stamp += '\n' + t.title;
+    if (stamp != figures_stamp) {
+        figures_stamp = stamp;
+        run_info.date = utc_date_text(std::time(nullptr));
+    }
+    run_info.iterations = iterations_done;
     // The chart refers into `results`: let go of it before they change.
     chart_area.set_table(nullptr);
     results = std::move(tables);
@@ -186,6 +198,19 @@ void ResultsView::set_run_note(const std::string& note)
 void ResultsView::clear_results()
 {
     show_results({}, 0);
+}
+
+void ResultsView::set_run(const Model& model, const std::string& path)
+{
+    run_model = model;
+    model_path = path;
+    run_info.model = Glib::path_get_basename(path);
+    if (path.empty())
+        run_info.model.clear();
+    run_info.method = model.method;
+    run_info.seed = model.seed;
+    run_info.version = TAVOK_VERSION;
+    figures_stamp.clear();
 }
 
 void ResultsView::set_running(bool r)
@@ -228,6 +253,13 @@ std::string ResultsView::choose_output_file(const char* title, const std::vector
     request.title = title;
     request.filters = filters;
     request.initial_filename = last_name;
+    if (last_name.empty() && !model_path.empty()) {
+        std::string stem = model_path;
+        const std::size_t dot = stem.rfind('.');
+        if (dot != std::string::npos && dot > stem.rfind('/'))
+            stem.erase(dot);
+        request.initial_filename = stem + extension;
+    }
     for (;;) {
         const FileChoice choice = dialogs.choose_file(parent_window(), request);
         if (choice.response != Gtk::RESPONSE_OK || choice.filename.empty())
@@ -260,7 +292,7 @@ void ResultsView::on_export_clicked()
     if (path.empty())
         return;
     try {
-        save_results_csv(path, results);
+        save_results_csv(path, results, run_info);
     } catch (const std::string& error) {
         show_error(export_error, path, error);
     }
@@ -270,7 +302,7 @@ void ResultsView::on_copy_clicked()
 {
     if (results.empty())
         return;
-    Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->set_text(format_results_tsv(results));
+    Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->set_text(format_results_tsv(results, run_info));
 }
 
 void ResultsView::on_save_chart_clicked()

@@ -16,6 +16,7 @@
 #define TAVOK_GUI_RESULTSVIEW_H
 
 #include "dialogs.h"
+#include "model.h"
 #include "results_text.h"
 
 #include <gtkmm/box.h>
@@ -81,6 +82,23 @@ public:
     void show_results(std::vector<LabelledTable> tables, int iterations_done);
     // Nothing computed: no chart, no precision line, no export.
     void clear_results();
+    // The run whose figures come next: the model as it was run and the
+    // file it was last saved to or opened from (empty for none). Export and
+    // Copy end with its [run] table (the iterations and date those of the
+    // figures shown), the report draws the model, and the save choosers
+    // offer the model file's name first.
+    void set_run(const Model& model, const std::string& model_path);
+    const Model& get_run_model() const { return run_model; }
+    const RunInfo& get_run_info() const { return run_info; }
+    bool is_running() const { return running; }
+    // Asks for a file to write with a chooser of `title` and `filters`,
+    // offering `last_name`, or without one the model file's name with
+    // `extension`; a name without an extension gets `extension`; an
+    // existing file is replaced only after a Yes. Empty when the user gave
+    // up.
+    std::string choose_output_file(const char* title, const std::vector<FileFilterSpec>& filters,
+                                   const std::string& extension, std::string& last_name);
+    void show_error(const char* primary, const std::string& path, const std::string& message);
     // A line about how the figures' run drew them (the hit-and-run note),
     // shown under the precision line with the figures; empty for none.
     void set_run_note(const std::string& note);
@@ -122,12 +140,6 @@ private:
     void on_save_chart_clicked();
     void on_switch_toggled();
     void update_sensitivity();
-    // Asks for a file to write with a chooser of `title` and `filters`; a
-    // name without an extension gets `extension`; an existing file is
-    // replaced only after a Yes. Empty when the user gave up.
-    std::string choose_output_file(const char* title, const std::vector<FileFilterSpec>& filters,
-                                   const std::string& extension, std::string& last_name);
-    void show_error(const char* primary, const std::string& path, const std::string& message);
     Gtk::Window* parent_window();
 
     static constexpr int tables_page = 0;
@@ -137,6 +149,10 @@ private:
     std::vector<LabelledTable> results; // empty: nothing computed
     bool running = false;
     std::string last_export, last_chart; // the names chosen last, offered again
+    Model run_model;
+    RunInfo run_info;
+    std::string model_path;
+    std::string figures_stamp; // what the figures shown are of: the date changes with it
 
     Gtk::HBox controls;
     Gtk::RadioButton tables_button, chart_button;

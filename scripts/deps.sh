@@ -8,7 +8,8 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtkmm-2.4-dev            # the window: gtkmm 2.4 / GTK+ 2
-  libcairo2-dev               # charts (image and SVG surfaces)
+  libcairo2-dev               # charts (image and SVG surfaces), the report (PDF surface)
+  libpango1.0-dev             # the report's text (pangocairo)
   cmark                       # the user guide rendered as HTML
   librsvg2-bin                # rsvg-convert: the icon's PNG sizes rendered from its SVG
 )
@@ -19,6 +20,7 @@ test_packages=(
   clang libclang-rt-14-dev    # libFuzzer target for the model file reader
   xvfb xauth xdotool x11-utils imagemagick   # GUI tests and screenshots under a virtual display
   libxml2-utils               # xmllint: SVG charts are well-formed XML
+  poppler-utils               # pdfinfo, pdftotext: the analysis report read back
   locales                     # a comma-decimal locale for the locale test
   desktop-file-utils shared-mime-info        # desktop entry and file type validation
   xclip                       # end-to-end checks read what "Copy" put on the clipboard

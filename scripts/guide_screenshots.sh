@@ -30,6 +30,7 @@ if [ -z "${TAVOK_WINDOW_LOOK:-}" ] && [ -x "$build/tests/e2e_window_look" ]; the
   TAVOK_WINDOW_LOOK=$build/tests/e2e_window_look
 fi
 [ -x "$batch" ] || fail "no tavok-batch next to the program ($batch): it draws the last chart"
+command -v pdftoppm >/dev/null || fail "no pdftoppm (poppler-utils): it draws the report's page"
 
 # The steps' screenshots (failure.png on a failure) go to the build folder.
 # The pictures are made in $out and replace docs/images/*.png only once all
@@ -141,6 +142,13 @@ stop_program
 step "a chart from tavok-batch"
 "$batch" smaa-tri-supplier-risk.tvk --chart "$work/chart.png" >/dev/null
 keep "$work/chart.png" "$out/16-batch-chart.png"
+
+step "a page of a report from tavok-batch"
+# The results page of the warehouse site's report, as a viewer shows it;
+# a fixed date, so that the picture changes only with the report.
+SOURCE_DATE_EPOCH=1797500000 LC_ALL=C "$batch" smaa-iii-warehouse-site.tvk --report "$work/report.pdf" >/dev/null
+pdftoppm -r 80 -f 3 -l 3 -png -singlefile "$work/report.pdf" "$work/report-page"
+keep "$work/report-page.png" "$out/17-report-page.png"
 
 mkdir -p "$images"
 rm -f "$images"/*.png

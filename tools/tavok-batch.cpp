@@ -1,14 +1,16 @@
 // tavok-batch: runs a ".tvk" model through the Monte Carlo core without the
 // window and prints the method's result tables, for a person (whole
 // percentages under the window's headings, then how precise they are) or,
-// with --csv, for programs (exact values); with --chart it also draws the
-// acceptability chart into a PNG or SVG file. Progress goes to standard
+// with --csv, for programs (exact values, then the [run] table of what
+// produced them); with --chart it also draws the acceptability chart into a
+// PNG or SVG file, with --report the whole analysis into a PDF. Progress goes to standard
 // error when it is a terminal.
 //
 // Exit status: 0 done; 1 the model cannot be read or run (the message names
 // the file and the problem); 2 wrong usage; 130 interrupted by SIGINT, 143
 // ended by SIGTERM.
 #include "acceptability_chart.h"
+#include "analysis_report.h"
 #include "file_replace.h"
 #include "model_check.h"
 #include "model_snapshot.h"
@@ -27,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <string>
 #include <sys/stat.h>
@@ -37,7 +40,7 @@ namespace {
 
 const char* const USAGE
     = "usage: tavok-batch MODEL.tvk [--iterations N] [--seed N] [--threads N] [--no-confidence] [--csv]\n"
-      "                  [--chart FILE.png|FILE.svg]\n"
+      "                  [--chart FILE.png|FILE.svg] [--report FILE.pdf]\n"
       "       tavok-batch --import TABLE.csv [--uncertainties TABLE.csv]\n"
       "                   [--method smaa-iii|smaa-3|smaa-tri|smaa-2] --save MODEL.tvk\n"
       "\n"
@@ -59,9 +62,13 @@ const char* const USAGE
       "                  [smaa3_rank], [cat_accept]; then for SMAA-2, SMAA-III and SMAA-3\n"
       "                  [central_weights], [confidence], [holistic] and\n"
       "                  [central_iterations] (the iterations ranked first that the\n"
-      "                  central weights rest on); empty fields where undefined\n"
+      "                  central weights rest on), empty fields where undefined;\n"
+      "                  last [run]: model, method, iterations, seed, precision,\n"
+      "                  version and date (UTC) of the run\n"
       "  --chart FILE    after the run, draw the rank or category acceptability chart\n"
       "                  into FILE, a PNG image or an SVG drawing by its extension\n"
+      "  --report FILE   after the run, write a report of the model, every result table\n"
+      "                  and the charts into FILE, a PDF (A4 or Letter by the locale)\n"
       "  --import TABLE  make a model of the performance table in a CSV file: criterion\n"
       "                  names in the first row, alternative names in the first column,\n"
       "                  measurements in the cells (comma, semicolon or tab separated)\n"
@@ -71,7 +78,10 @@ const char* const USAGE
       "  --save MODEL    where --import writes the model; the criteria get the default\n"
       "                  settings (UNIF, real, ascending, no thresholds)\n"
       "  --help          show this text\n"
-      "  --version       show the version\n";
+      "  --version       show the version\n"
+      "\n"
+      "The [run] table and the report carry the date of the run, or the moment\n"
+      "SOURCE_DATE_EPOCH gives (seconds since 1970) when it is set.\n";
 
 // Everything the command line sets; new options add a field and a branch
 // in parse_options.
@@ -83,8 +93,9 @@ struct Options
     std::uint32_t seed = 0;
     int threads = 0; // 0: the core's choice
     bool csv = false;
-    bool confidence = true; // the confidence factors' pass
-    std::string chart_path; // empty: no chart
+    bool confidence = true;  // the confidence factors' pass
+    std::string chart_path;  // empty: no chart
+    std::string report_path; // empty: no report
     // Making a model of a performance table instead of running one.
     std::string import_path, uncertainties_path, save_path;
     int method = SMAA_III;
@@ -168,6 +179,10 @@ Options parse_options(int argc, char** argv)
             o.chart_path = value("--chart");
             if (o.chart_path.empty())
                 throw UsageError{"--chart needs a file name"};
+        } else if (is("--report")) {
+            o.report_path = value("--report");
+            if (o.report_path.empty())
+                throw UsageError{"--report needs a file name"};
         } else if (arg == "--csv") {
             o.csv = true;
         } else if (arg == "--no-confidence") {
@@ -207,7 +222,7 @@ Options parse_options(int argc, char** argv)
         if (o.import_path.empty() || o.save_path.empty())
             throw UsageError{"--import and --save go together"};
         if (!o.model_path.empty() || o.iterations || o.has_seed || o.threads || o.csv || !o.chart_path.empty()
-            || !o.confidence)
+            || !o.report_path.empty() || !o.confidence)
             throw UsageError{"--import makes a model and runs nothing; run the saved model afterwards"};
     } else {
         if (!o.uncertainties_path.empty() || o.method_given)
@@ -263,12 +278,10 @@ bool write_output(const std::string& text)
     return true;
 }
 
-// Why a chart file could not be written at `path`, checked before the run;
-// empty when its folder exists and may be written to.
-std::string chart_path_problem(const std::string& path)
+// Why an output file (a chart, a report) could not be written at `path`,
+// checked before the run; empty when its folder exists and may be written to.
+std::string output_path_problem(const std::string& path)
 {
-    if (chart_file_type(path) == ChartFileType::unknown)
-        return "unknown chart file type; the name must end in .png or .svg";
     const std::string folder = folder_of(path);
     struct stat st;
     int error = 0;
@@ -387,6 +400,20 @@ int main(int argc, char** argv)
         std::cout << "tavok-batch " TAVOK_VERSION "\n";
         return 0;
     }
+    // The date the outputs carry: now, or for outputs that must come out the
+    // same on every run (kept under version control, built reproducibly) the
+    // moment SOURCE_DATE_EPOCH gives in seconds since 1970.
+    std::time_t run_date = std::time(nullptr);
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+        errno = 0;
+        const unsigned long long seconds = std::strtoull(epoch, nullptr, 10);
+        if (!whole_number_text(epoch, "") || errno != 0 || seconds > 253402300799ULL) {
+            std::cerr << "tavok-batch: SOURCE_DATE_EPOCH takes a whole number of seconds up to 253402300799, not \""
+                      << epoch << "\"\n";
+            return 2;
+        }
+        run_date = static_cast<std::time_t>(seconds);
+    }
     std::signal(SIGINT, on_interrupt);
     std::signal(SIGTERM, on_interrupt);
 
@@ -411,11 +438,21 @@ int main(int argc, char** argv)
     for (const std::string& w : scale_warnings(model))
         std::cerr << "tavok-batch: " << options.model_path << ": warning: " << w << '\n';
 
-    // A chart file that cannot be written fails before a long run, not after.
+    // A chart or report file that cannot be written fails before a long run,
+    // not after.
     if (!options.chart_path.empty()) {
-        const std::string problem = chart_path_problem(options.chart_path);
+        const std::string problem = chart_file_type(options.chart_path) == ChartFileType::unknown
+            ? "unknown chart file type; the name must end in .png or .svg"
+            : output_path_problem(options.chart_path);
         if (!problem.empty())
             return fail(options.chart_path, problem);
+    }
+    if (!options.report_path.empty()) {
+        const std::string problem = !report_file_name(options.report_path)
+            ? "unknown report file type; the name must end in .pdf"
+            : output_path_problem(options.report_path);
+        if (!problem.empty())
+            return fail(options.report_path, problem);
     }
 
     SimulationSnapshot snapshot = make_simulation_snapshot(model);
@@ -451,9 +488,16 @@ int main(int argc, char** argv)
 
     const std::vector<LabelledTable> tables
         = make_result_tables(outcome.tables, model.alt_names, model.cat_names, snapshot.criterion_names);
+    RunInfo run;
+    run.model = options.model_path.substr(options.model_path.find_last_of('/') + 1);
+    run.method = snapshot.method;
+    run.iterations = outcome.tables.iterations_done;
+    run.seed = snapshot.seed;
+    run.version = TAVOK_VERSION;
+    run.date = utc_date_text(run_date);
     std::string output;
     if (options.csv) {
-        output = format_results_csv(tables);
+        output = format_results_csv(tables, run);
         if (!weights_note.empty())
             std::cerr << "tavok-batch: " << weights_note << '\n';
     } else {
@@ -472,6 +516,13 @@ int main(int argc, char** argv)
             save_acceptability_chart(options.chart_path, *chart_table);
         } catch (const std::string& e) {
             return fail(options.chart_path, e);
+        }
+    }
+    if (!options.report_path.empty()) {
+        try {
+            save_analysis_report(options.report_path, model, tables, run, locale_paper_size());
+        } catch (const std::string& e) {
+            return fail(options.report_path, e);
         }
     }
     return 0;

@@ -28,7 +28,8 @@ expect() {
 }
 
 # Checks the CSV on standard input: [key] lines, headers, equal field counts,
-# numbers, rows of acceptability tables summing to 100, zero diagonals.
+# numbers, rows of acceptability tables summing to 100, zero diagonals; and
+# last the [run] table: its keys in order, each value of its form.
 check_csv() {
     awk -v keys="$1" '
         function fields(line,   n) {          # splits after the (quoted) name
@@ -40,6 +41,22 @@ check_csv() {
         function bad(msg) { print "FAIL: " msg ": " $0 > "/dev/stderr"; errors++ }
         /^\[.*\]$/ { key = substr($0, 2, length($0) - 2); seen = seen key " "; state = "header"; next }
         /^$/ { state = "gap"; next }
+        state == "header" && key == "run" {
+            if ($0 != "key,value") bad("header of run")
+            state = "run"; next
+        }
+        state == "run" {
+            name = substr($0, 1, index($0, ",") - 1); value = substr($0, index($0, ",") + 1)
+            run_keys = run_keys name " "
+            if (name == "model" && value !~ /\.tvk$/) bad("run: model")
+            if (name == "method" && value !~ /^SMAA-(2|III|3|TRI)$/) bad("run: method")
+            if ((name == "iterations" || name == "seed") && value !~ /^[0-9]+$/) bad("run: " name)
+            if (name == "precision" && value !~ /^[0-9]+\.[0-9][0-9]$/) bad("run: precision")
+            if (name == "version" && value == "") bad("run: version")
+            if (name == "date" && value !~ /^[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:[0-6][0-9]Z$/)
+                bad("run: date")
+            next
+        }
         state == "header" {
             if ($0 !~ /^alternative,/) bad("header of " key)
             ncol = fields($0); row = 0; state = "rows"; next
@@ -61,7 +78,10 @@ check_csv() {
         }
         { bad("stray line") }
         END {
-            if (seen != keys " ") { print "FAIL: tables [" seen "], expected [" keys " ]" > "/dev/stderr"; errors++ }
+            if (seen != keys " run ") { print "FAIL: tables [" seen "], expected [" keys " run ]" > "/dev/stderr"; errors++ }
+            if (run_keys != "model method iterations seed precision version date ") {
+                print "FAIL: run keys [" run_keys "]" > "/dev/stderr"; errors++
+            }
             exit errors > 0
         }'
 }
@@ -93,8 +113,8 @@ grep -qE '^Alder Metals +[0-9]+ +[0-9]+ +[0-9]+ +[0-9]+$' "$work/text" || fail "
 
 # Charts by extension; --chart does not change what goes to standard output.
 tri=$examples/smaa-tri-supplier-risk.tvk
-"$batch" "$tri" --iterations 500 --csv >"$work/plain.csv" 2>/dev/null
-"$batch" "$tri" --iterations 500 --csv --chart "$work/tri.png" >"$work/chart.csv" 2>"$work/err" ||
+SOURCE_DATE_EPOCH=0 "$batch" "$tri" --iterations 500 --csv >"$work/plain.csv" 2>/dev/null
+SOURCE_DATE_EPOCH=0 "$batch" "$tri" --iterations 500 --csv --chart "$work/tri.png" >"$work/chart.csv" 2>"$work/err" ||
     fail "--chart png: exit $?: $(cat "$work/err")"
 cmp -s "$work/plain.csv" "$work/chart.csv" || fail "--chart changed the CSV"
 printf '\211PNG\r\n\032\n' >"$work/png-signature"
@@ -222,12 +242,17 @@ check_csv "cat_accept" <"$work/csv" || fail "narrow bounds --csv: malformed"
 "$batch" "$tri" --iterations 200 >"$work/text" 2>/dev/null
 grep -q "hit-and-run" "$work/text" && fail "the example's bounds do not need hit-and-run"
 
-# The seed: the model's (666 by default) unless --seed gives another.
+# The seed: the model's (666 by default) unless --seed gives another. The
+# outputs compared carry one date (SOURCE_DATE_EPOCH); the [run] table
+# names the seed, so the figures are compared without it.
+export SOURCE_DATE_EPOCH=0
 "$batch" "$tri" --iterations 300 --csv >"$work/a.csv" 2>/dev/null
 "$batch" "$tri" --iterations 300 --csv --seed 666 >"$work/b.csv" 2>/dev/null
 cmp -s "$work/a.csv" "$work/b.csv" || fail "--seed 666 differs from the default"
 "$batch" "$tri" --iterations 300 --csv --seed=4294967295 >"$work/c.csv" 2>/dev/null
-cmp -s "$work/a.csv" "$work/c.csv" && fail "--seed 4294967295 gives the default's figures"
+sed '/^\[run\]$/,$d' "$work/a.csv" >"$work/a.tables"
+sed '/^\[run\]$/,$d' "$work/c.csv" >"$work/c.tables"
+cmp -s "$work/a.tables" "$work/c.tables" && fail "--seed 4294967295 gives the default's figures"
 check_csv "cat_accept" <"$work/c.csv" || fail "--seed: malformed CSV"
 for bad in -1 4294967296 1.5 x "" " 5" +-5 ++5 5+; do
     expect 2 "--seed takes a whole number from 0 to 4294967295" "$tri" --seed "$bad"
@@ -236,6 +261,22 @@ done
 "$batch" "$tri" --iterations 300 --csv --seed +5 >"$work/a.csv" 2>/dev/null || fail "--seed +5: exit $?"
 "$batch" "$tri" --iterations 300 --csv --seed 5 >"$work/b.csv" 2>/dev/null
 cmp -s "$work/a.csv" "$work/b.csv" || fail "--seed +5 differs from --seed 5"
+unset SOURCE_DATE_EPOCH
+
+# The [run] table: what produced the figures, the date SOURCE_DATE_EPOCH
+# gives when it is set.
+version=$("$batch" --version | sed 's/^tavok-batch //')
+SOURCE_DATE_EPOCH=86400 "$batch" "$tri" --iterations 2000 --seed 7 --csv >"$work/csv" 2>/dev/null
+printf '[run]\nkey,value\nmodel,smaa-tri-supplier-risk.tvk\nmethod,SMAA-TRI\niterations,2000\nseed,7\nprecision,2.19\nversion,%s\ndate,1970-01-02T00:00:00Z\n' \
+    "$version" >"$work/run.want"
+sed -n '/^\[run\]$/,$p' "$work/csv" | cmp -s - "$work/run.want" || fail "[run] table: $(sed -n '/^\[run\]$/,$p' "$work/csv")"
+for bad in x -1 "" 1e9 253402300800; do
+    SOURCE_DATE_EPOCH=$bad "$batch" "$tri" --iterations 100 --csv >/dev/null 2>"$work/err"
+    status=$?
+    [ "$status" -eq 2 ] || fail "SOURCE_DATE_EPOCH=\"$bad\": exit $status, expected 2"
+    grep -qF "SOURCE_DATE_EPOCH takes a whole number of seconds" "$work/err" || fail "SOURCE_DATE_EPOCH=\"$bad\": $(cat "$work/err")"
+done
+
 for value in 200 +200; do
     "$batch" "$tri" --iterations "$value" --threads +1 >/dev/null 2>&1 || fail "--iterations $value --threads +1: exit $?"
 done

@@ -11,6 +11,10 @@ rm -rf "$work" && mkdir -p "$work"
 
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
+# Every output carries the same date, so that whole outputs, [run] table
+# included, can be compared byte for byte.
+export SOURCE_DATE_EPOCH=1800000000
+
 for model in "$examples"/*.tvk "$models"/*.tvk; do
     name=$(basename "$model" .tvk)
     for threads in 1 2 3; do

@@ -179,6 +179,73 @@ TEST(ResultsCsv, ExactBytes)
     EXPECT_EQ("", format_results_csv({}));
 }
 
+// The [run] table ends the CSV and the clipboard text after the tables,
+// which keep their bytes; names that need quoting are quoted; no iterations,
+// no precision.
+TEST(ResultsCsv, RunTableEndsCsvAndClipboardText)
+{
+    RunInfo run;
+    run.model = "site, \"north\".tvk";
+    run.method = SMAA_TRI;
+    run.iterations = 10000;
+    run.seed = 4294967295u;
+    run.version = "1.0";
+    run.date = utc_date_text(1800000000);
+    EXPECT_EQ(format_results_csv(fixture())
+                  + "\n[run]\n"
+                    "key,value\n"
+                    "model,\"site, \"\"north\"\".tvk\"\n"
+                    "method,SMAA-TRI\n"
+                    "iterations,10000\n"
+                    "seed,4294967295\n"
+                    "precision,0.98\n"
+                    "version,1.0\n"
+                    "date,2027-01-15T08:00:00Z\n",
+              format_results_csv(fixture(), run));
+    run.model = "tab\there.tvk";
+    EXPECT_EQ(format_results_tsv(fixture())
+                  + "\nRun\n"
+                    "key\tvalue\n"
+                    "model\ttab here.tvk\n"
+                    "method\tSMAA-TRI\n"
+                    "iterations\t10000\n"
+                    "seed\t4294967295\n"
+                    "precision\t0.98\n"
+                    "version\t1.0\n"
+                    "date\t2027-01-15T08:00:00Z\n",
+              format_results_tsv(fixture(), run));
+
+    struct Case
+    {
+        int method;
+        int iterations;
+        const char* model;
+        const char* name;
+        const char* precision;
+    };
+    const Case cases[] = {
+        {SMAA_2, 100, "", "SMAA-2", "9.80"},
+        {SMAA_III, 2000, "a.tvk", "SMAA-III", "2.19"},
+        {SMAA_3, 50000, "a.tvk", "SMAA-3", "0.44"},
+        {SMAA_III, 0, "a.tvk", "SMAA-III", ""},
+    };
+    for (const Case& c : cases) {
+        RunInfo r;
+        r.method = c.method;
+        r.iterations = c.iterations;
+        r.model = c.model;
+        const auto rows = run_table_rows(r);
+        ASSERT_EQ(7u, rows.size());
+        EXPECT_EQ(*c.model ? c.model : "unsaved", rows[0].second);
+        EXPECT_EQ(c.name, rows[1].second);
+        EXPECT_EQ(c.precision, rows[4].second) << c.iterations;
+    }
+    EXPECT_EQ("[run]\nkey,value\nmodel,unsaved\nmethod,SMAA-III\niterations,0\nseed,0\nprecision,\nversion,\ndate,\n",
+              format_results_csv({}, RunInfo{"", SMAA_III, 0, 0, "", ""}));
+    EXPECT_EQ("1970-01-01T00:00:00Z", utc_date_text(0));
+    EXPECT_EQ("2000-02-29T23:59:59Z", utc_date_text(951868799));
+}
+
 TEST(ResultsCsv, SavedFileHoldsExactlyTheCsvOrTheErrorSaysWhy)
 {
     char templ[] = "/tmp/tavok-results-XXXXXX";

@@ -504,16 +504,28 @@ copy_results() {
   [ -s "$1" ] || fail "the clipboard is empty after \"Copy\""
 }
 
+# The rows of copied or converted tables (file $1) without the [run]
+# table's model and date, which differ between a model typed in and its
+# saved file, and from run to run; the date must be there, well-formed.
+without_model_and_date() {
+  grep -qE "^date$(printf '\t')[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z\$" "$1" \
+    || fail "no date of the run in $(basename "$1")"
+  grep -v -e "^model$(printf '\t')" -e "^date$(printf '\t')" "$1"
+}
+
 # Runs tavok-batch ($batch) on model $2 and expects the tables of its --csv
 # output to equal the copied tables in file $1 (names, headings and exact
-# values). Both texts stay in $shots for a look.
+# values), and the [run] tables to agree but for the model's name and the
+# date. Both texts stay in $shots for a look.
 expect_batch_equals_window() {
   local copied=$1 model=$2
   "$batch" "$model" --csv >"$shots/batch.csv" || fail "tavok-batch failed on \"$model\""
   "$batch" "$model" >"$shots/batch.txt"
   cp "$copied" "$shots/window.tsv"
-  csv_to_tsv_rows <"$shots/batch.csv" >"$work/batch-rows"
-  tsv_rows <"$copied" >"$work/window-rows"
+  csv_to_tsv_rows <"$shots/batch.csv" >"$work/batch-all-rows"
+  tsv_rows <"$copied" >"$work/window-all-rows"
+  without_model_and_date "$work/batch-all-rows" >"$work/batch-rows"
+  without_model_and_date "$work/window-all-rows" >"$work/window-rows"
   [ -s "$work/batch-rows" ] || fail "tavok-batch printed no tables"
   diff "$work/window-rows" "$work/batch-rows" >&2 \
     || fail "the tables of tavok-batch differ from those the window showed (< window, > tavok-batch)"
@@ -586,7 +598,7 @@ execute_save_and_check() {
   wait_for_done 600
   shot reopened-execute-done
   copy_results "$work/window-again.tsv" "$results_y"
-  cmp -s "$work/window.tsv" "$work/window-again.tsv" \
+  cmp -s <(without_model_and_date "$work/window.tsv") <(without_model_and_date "$work/window-again.tsv") \
     || fail "the opened model gives other tables than the model typed in"
   step "saving the opened model again under another name"
   save_as "${saved%.tvk} again.tvk"

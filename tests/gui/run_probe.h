@@ -20,6 +20,7 @@ struct RunProbe : WindowProbe
     using MainWindow::load_model;
     using MainWindow::on_menu_open;
     using MainWindow::on_menu_quit;
+    using MainWindow::report_export;
     using MainWindow::run_threads;
     using MainWindow::running;
     using MainWindow::sim_thread;

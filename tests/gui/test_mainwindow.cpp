@@ -146,6 +146,7 @@ TEST_F(MainWindowTest, MenuHoldsTheStockItemsWithTheirAccelerators)
         {"/MenuBar/FileMenu/FileImport", "FileImport", "Import Performance _Table...", 0, Gdk::ModifierType(0)},
         {"/MenuBar/FileMenu/FileImportUncertainties", "FileImportUncertainties", "Import _Uncertainties...", 0,
          Gdk::ModifierType(0)},
+        {"/MenuBar/FileMenu/FileExportReport", "FileExportReport", "Export _Report...", 0, Gdk::ModifierType(0)},
         {"/MenuBar/FileMenu/FileQuit", "FileQuit", "_Quit", GDK_q, ctrl},
         {"/MenuBar/EditMenu/EditUndo", "EditUndo", "_Undo", GDK_z, ctrl},
         {"/MenuBar/EditMenu/EditPaste", "EditPaste", "_Paste", GDK_v, ctrl},
@@ -175,7 +176,7 @@ TEST_F(MainWindowTest, MenuHoldsTheStockItemsWithTheirAccelerators)
     int items = 0;
     for (Gtk::Widget* child : file_item->get_submenu()->get_children())
         items += child->is_visible() && !dynamic_cast<Gtk::SeparatorMenuItem*>(child) ? 1 : 0;
-    EXPECT_EQ(8, items);
+    EXPECT_EQ(9, items);
 }
 
 // Help, User Guide opens the first place that holds the guide as a file:

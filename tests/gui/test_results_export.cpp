@@ -6,6 +6,7 @@
 #include "run_probe.h"
 
 #include "acceptability_chart.h"
+#include "analysis_report.h"
 #include "modelfile.h"
 #include "results_text.h"
 
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -34,6 +36,17 @@ namespace {
 bool file_exists(const std::string& path)
 {
     return access(path.c_str(), F_OK) == 0;
+}
+
+// The CSV or clipboard text without the date line of its [run] table, which
+// must be there, well-formed: each run has its own date.
+std::string without_date(const std::string& text, char separator = ',')
+{
+    static const std::regex line("(^|\n)date[,\t]\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}Z\n$");
+    std::smatch m;
+    EXPECT_TRUE(std::regex_search(text, m, line)) << text;
+    EXPECT_NE(std::string::npos, text.find(std::string("\ndate") + separator)) << text;
+    return std::regex_replace(text, line, "$1");
 }
 
 class ResultsExport : public ::testing::Test
@@ -112,11 +125,13 @@ TEST_F(ResultsExport, ExportEqualsTavokBatchCsvOfTheSavedModel)
         window.choose_with_uncertain_model(method);
         window.go_to(Page::alternative_names);
         window.altname_entries[1]->set_text("Site \"B\", north");
+        // Named as a save names it: the [run] table says which file.
+        const std::string model = path("model.tvk");
+        window.filename = model;
         window.go_to(Page::execute);
         window.execute_to_the_end();
         ASSERT_PRED1(is_done_text, window.progress_bar.get_text());
 
-        const std::string model = path("model.tvk");
         write_model_file(window.to_model(), model);
         const std::string csv = path("window.csv");
         export_to(csv);
@@ -130,7 +145,8 @@ TEST_F(ResultsExport, ExportEqualsTavokBatchCsvOfTheSavedModel)
 
         const std::string exported = file_text(csv);
         EXPECT_NE(std::string::npos, exported.find("\"Site \"\"B\"\", north\""));
-        EXPECT_EQ(batch_csv(model), exported);
+        EXPECT_NE(std::string::npos, exported.find("\n[run]\nkey,value\nmodel,model.tvk\n")) << exported;
+        EXPECT_EQ(without_date(batch_csv(model)), without_date(exported));
         dialogs.file_requests.clear();
         std::remove(csv.c_str());
     }
@@ -226,7 +242,59 @@ TEST_F(ResultsExport, CopyPutsTheShownNumbersOnTheClipboard)
             EXPECT_FALSE(std::getline(cells, cell, '\t'));
         }
     }
-    EXPECT_FALSE(std::getline(in, line) && !line.empty());
+    // Last, what produced them.
+    const std::size_t run = text.find("\n\nRun\n");
+    ASSERT_NE(std::string::npos, run) << text;
+    EXPECT_EQ(
+        "Run\nkey\tvalue\nmodel\tunsaved\nmethod\tSMAA-III\niterations\t10000\nseed\t666\nprecision\t0.98\nversion\t"
+            + std::string(window.results_view.get_run_info().version) + "\n",
+        without_date(text.substr(run + 2), '\t'));
+}
+
+// The choosers offer the model file's name with their extension until a
+// name has been chosen; File, Export Report... writes the PDF of the run,
+// says why when there is nothing to report or the file cannot be written.
+TEST_F(ResultsExport, ExportReportWritesThePdfOfTheRunAndOffersTheModelsName)
+{
+    window.choose_with_uncertain_model(SMAA_TRI);
+    window.report_export.on_export();
+    ASSERT_EQ(1u, dialogs.messages.size());
+    EXPECT_EQ(ReportExport::nothing_yet, dialogs.messages[0].primary);
+    EXPECT_TRUE(dialogs.file_requests.empty());
+
+    window.filename = path("supplier risk.tvk");
+    window.execute_to_the_end();
+    dialogs.answer_file(Gtk::RESPONSE_CANCEL);
+    view().get_export_button().clicked();
+    ASSERT_EQ(1u, dialogs.file_requests.size());
+    EXPECT_EQ(path("supplier risk.csv"), dialogs.file_requests.back().initial_filename);
+
+    dialogs.answer_file(Gtk::RESPONSE_OK, path("report"));
+    window.report_export.on_export();
+    ASSERT_EQ(2u, dialogs.file_requests.size());
+    const FileRequest& request = dialogs.file_requests.back();
+    EXPECT_EQ(ReportExport::title, request.title);
+    EXPECT_EQ(path("supplier risk.pdf"), request.initial_filename);
+    ASSERT_EQ(1u, request.filters.size());
+    EXPECT_EQ("*.pdf", request.filters[0].pattern);
+    const std::string pdf = file_text(path("report.pdf"));
+    EXPECT_EQ(0u, pdf.find("%PDF-")) << pdf.substr(0, 20);
+    EXPECT_NE(std::string::npos, pdf.find("Analysis report: supplier risk.tvk"));
+    EXPECT_EQ(1u, dialogs.messages.size());
+
+    dialogs.answer_file(Gtk::RESPONSE_OK, path("missing/report.pdf"));
+    window.report_export.on_export();
+    ASSERT_EQ(2u, dialogs.messages.size());
+    EXPECT_EQ(ReportExport::error, dialogs.messages[1].primary);
+    EXPECT_EQ(
+        0u,
+        dialogs.messages[1].secondary.find("\"report.pdf\" in the folder " + path("missing") + "\nError opening file"))
+        << dialogs.messages[1].secondary;
+
+    window.execute_and_pause_at(200);
+    window.report_export.on_export();
+    ASSERT_EQ(3u, dialogs.messages.size());
+    EXPECT_EQ(ReportExport::still_running, dialogs.messages[2].primary);
 }
 
 // Nothing computed: nothing offered. During a run: nothing offered, though
@@ -264,17 +332,18 @@ TEST_F(ResultsExport, ButtonsAreOfferedOnlyWhenFiguresAreShownAndNoRunGoesOn)
 TEST_F(ResultsExport, FiguresKeepTheNamesOfTheirRunUntilTheyAreDropped)
 {
     window.choose_with_uncertain_model(SMAA_III);
-    window.execute_to_the_end();
     const std::string model = path("model.tvk");
+    window.filename = model; // as a save leaves it
+    window.execute_to_the_end();
     write_model_file(window.to_model(), model);
-    const std::string expected = batch_csv(model);
+    const std::string expected = without_date(batch_csv(model));
 
     window.go_to(Page::alternative_names);
     window.altname_entries[0]->set_text("Renamed");
     window.go_to(Page::execute);
     drain();
     export_to(path("renamed.csv"));
-    EXPECT_EQ(expected, file_text(path("renamed.csv")));
+    EXPECT_EQ(expected, without_date(file_text(path("renamed.csv"))));
 
     // Opening a broken file changes nothing.
     std::ofstream(path("broken.tvk")) << "not a model\n";

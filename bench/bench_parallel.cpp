@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bench_model.h"
+#include "analyzer.h"
 #include "simulation.h"
 
 namespace {

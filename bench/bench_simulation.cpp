@@ -19,6 +19,7 @@
 
 #include "bench_model.h"
 #include "electre.h"
+#include "analyzer.h"
 #include "simulation.h"
 
 namespace {

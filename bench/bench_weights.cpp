@@ -19,6 +19,7 @@
 #include <ctime>
 
 #include "bench_model.h"
+#include "analyzer.h"
 #include "simulation.h"
 #include "weight_bounds.h"
 

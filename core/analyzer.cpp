@@ -1,5 +1,6 @@
 // SimulationAnalyzer: the analysis of one drawn iteration (an engine, or the
 // weighted sums of SMAA-2), and the counting of its outcome.
+#include "analyzer.h"
 #include "simulation.h"
 
 #include "electre.h"

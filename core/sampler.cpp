@@ -1,6 +1,6 @@
 // SimulationSampler: the draws of one iteration, in the run's order, from
 // the run's one generator; and what a run says about how it draws weights.
-#include "simulation.h"
+#include "sampler.h"
 
 #include "weight_bounds.h"
 

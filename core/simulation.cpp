@@ -1,6 +1,7 @@
 #include "simulation.h"
 
 #include "analysis_team.h"
+#include "analyzer.h"
 
 #include <algorithm>
 #include <cassert>

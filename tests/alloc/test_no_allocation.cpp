@@ -11,6 +11,7 @@
 #include <string>
 
 #include "electre.h"
+#include "analyzer.h"
 #include "simulation.h"
 
 #include "allocation_counter.h"

@@ -20,6 +20,7 @@
 #include "electre.h"
 #include "modelfile.h"
 #include "random.h"
+#include "analyzer.h"
 #include "simulation.h"
 
 #include "allocation_counter.h"

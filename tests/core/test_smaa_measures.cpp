@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "analyzer.h"
 #include "simulation.h"
 
 namespace {

@@ -13,25 +13,6 @@
 
 namespace {
 
-bool write_all(int fd, const std::string& data)
-{
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 [[noreturn]] void fail(FileReplaceError::Stage stage, int error, const std::string& folder = std::string())
 {
     throw FileReplaceError{stage, error ? error : EIO, std::string(), folder};
@@ -121,6 +102,25 @@ void overwrite_in_place(const std::string& path, const std::string& data)
 }
 
 } // namespace
+
+bool write_all(int fd, const std::string& data)
+{
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
 
 std::string file_replace_reason(const FileReplaceError& e)
 {
@@ -229,4 +229,14 @@ void replace_file(const std::string& path_in, const std::string& data)
     if (rename_error != 0)
         fail_in_folder(rename_error, folder);
     sync_folder(folder);
+}
+
+std::string file_replace_message(const FileReplaceError& e, const std::string& what)
+{
+    std::string message
+        = e.stage == FileReplaceError::opening ? "error opening file for writing: " : "error writing file: ";
+    message += file_replace_reason(e);
+    if (!e.kept_copy.empty())
+        message += "; the whole " + what + " is kept in " + e.kept_copy;
+    return message;
 }

@@ -45,6 +45,17 @@ std::string file_replace_reason(const FileReplaceError& e);
 // a time; a second one at the same time (another thread) is not.
 void remove_unfinished_replacement();
 
+// A failed replace_file in words for a message: "error opening file for
+// writing: REASON" or "error writing file: REASON", and where a failed
+// in-place overwrite kept the whole new contents, "; the whole `what` is
+// kept in PATH".
+std::string file_replace_message(const FileReplaceError& e, const std::string& what);
+
+// Writes all of `data` to the open file `fd`, again after an interrupted
+// or partial write; false, with errno saying why, when it cannot (a full
+// disk, a closed pipe).
+bool write_all(int fd, const std::string& data);
+
 // The folder part of `path`: "." for a bare name, "/" for a file in the root.
 std::string folder_of(const std::string& path);
 

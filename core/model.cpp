@@ -271,3 +271,16 @@ ResizeLoss data_lost_by_resize(const Model& m, int no_alts, int no_crit, int no_
     }
     return loss;
 }
+
+void rename_alternative(Model& m, int a, const std::string& name)
+{
+    m.alt_names[a] = m.meas.row_names[a] = m.uncert.row_names[a] = name;
+}
+
+void rename_criterion(Model& m, int c, const std::string& name)
+{
+    m.criteria.criteria[c].name = name;
+    for (MeasurementsBlock* b : {&m.meas, &m.uncert, &m.profiles, &m.puncert})
+        b->column_names[c] = name;
+    m.card_prefs.criteria[c].name = m.ord_prefs.criteria[c].name = m.ex_prefs.criteria[c].name = name;
+}

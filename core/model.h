@@ -172,6 +172,11 @@ struct Model
     bool operator!=(const Model& o) const { return !(*this == o); }
 };
 
+// Alternative `a` or criterion `c` renamed everywhere the model holds its
+// name (the names list, the tables' headings, the weight information).
+void rename_alternative(Model& m, int a, const std::string& name);
+void rename_criterion(Model& m, int c, const std::string& name);
+
 // Default names, numbered from 1: "Alternative %d", "Category %d",
 // "Criterion %d", "Profile %d".
 std::string default_alternative_name(int index0);

@@ -856,11 +856,7 @@ void write_model_file(const Model& model, const std::string& path)
     try {
         replace_file(path, text.str());
     } catch (const FileReplaceError& e) {
-        std::string message = e.stage == FileReplaceError::opening ? "Error opening file for writing" : "write error";
-        message += std::string(": ") + file_replace_reason(e);
-        if (!e.kept_copy.empty())
-            message += "; the whole model is kept in " + e.kept_copy;
-        throw message;
+        throw file_replace_message(e, "model");
     }
 }
 

@@ -198,10 +198,7 @@ Model import_performance_table(const Model& model, const PerformanceTable& meas,
             m.card_prefs.criteria[j] = model.card_prefs.criteria[i];
             m.ex_prefs.criteria[j] = model.ex_prefs.criteria[i];
         }
-        m.criteria.criteria[j].name = meas.criteria[j];
-        for (MeasurementsBlock* t : {&m.meas, &m.uncert, &m.profiles, &m.puncert})
-            t->column_names[j] = meas.criteria[j];
-        m.card_prefs.criteria[j].name = m.ord_prefs.criteria[j].name = m.ex_prefs.criteria[j].name = meas.criteria[j];
+        rename_criterion(m, j, meas.criteria[j]);
     }
 
     // Criterion ranks: the kept criteria in their old order, then the new ones.

@@ -213,12 +213,7 @@ void save_text_file(const std::string& path, const std::string& text)
     try {
         replace_file(path, text);
     } catch (const FileReplaceError& e) {
-        std::string message
-            = e.stage == FileReplaceError::opening ? "error opening file for writing: " : "error writing file: ";
-        message += file_replace_reason(e);
-        if (!e.kept_copy.empty())
-            message += "; the whole file is kept in " + e.kept_copy;
-        throw message;
+        throw file_replace_message(e, "file");
     }
 }
 

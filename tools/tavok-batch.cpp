@@ -259,25 +259,6 @@ extern "C" void on_interrupt(int signal)
     ::_exit(128 + signal);
 }
 
-// Writes `text` to standard output; false, with errno saying why, when it
-// cannot (a full disk, a closed pipe).
-bool write_output(const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Why an output file (a chart, a report) could not be written at `path`,
 // checked before the run; empty when its folder exists and may be written to.
 std::string output_path_problem(const std::string& path)
@@ -505,7 +486,7 @@ int main(int argc, char** argv)
         if (!weights_note.empty())
             output += weights_note + '\n';
     }
-    if (!write_output(output))
+    if (!write_all(STDOUT_FILENO, output))
         return fail("standard output", std::string("write error: ") + std::strerror(errno));
 
     if (!options.chart_path.empty()) {

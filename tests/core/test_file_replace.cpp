@@ -165,7 +165,7 @@ TEST_F(FileReplace, AFolderThatCannotBeWrittenIsNamed)
     write(path, "old\n");
     ASSERT_EQ(0, ::chmod(path.c_str(), 0666));
     ASSERT_EQ(0, ::chmod(dir.c_str(), 0555));
-    const std::string expected = "Error opening file for writing: Permission denied in the folder " + dir;
+    const std::string expected = "error opening file for writing: Permission denied in the folder " + dir;
     const int status = in_child([&] {
         if (::geteuid() == 0 && (::setgid(OTHER_GID) != 0 || ::setuid(OTHER_UID) != 0))
             return 3;

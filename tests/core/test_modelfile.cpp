@@ -789,9 +789,9 @@ TEST_F(ModelFileOnDisk, ReportsFilesThatCannotBeOpened)
         std::ofstream(dir + "/plain-file") << "x\n";
     }
     // The folder is named: it is the folder that cannot hold the new file.
-    EXPECT_EQ("Error opening file for writing: Not a directory in the folder " + dir + "/plain-file",
+    EXPECT_EQ("error opening file for writing: Not a directory in the folder " + dir + "/plain-file",
               save_failure(rich_model(), dir + "/plain-file/m.tvk"));
-    EXPECT_EQ("Error opening file for writing: No such file or directory in the folder " + dir + "/none",
+    EXPECT_EQ("error opening file for writing: No such file or directory in the folder " + dir + "/none",
               save_failure(rich_model(), dir + "/none/m.tvk"));
     EXPECT_EQ(std::vector<std::string>{"plain-file"}, entries(dir));
 }
@@ -804,7 +804,7 @@ TEST_F(ModelFileOnDisk, ATargetThatCannotBeReplacedStaysIntact)
     {
         std::ofstream(target + "/inside") << "kept\n";
     }
-    EXPECT_EQ("Error opening file for writing: Is a directory", save_failure(rich_model(), target));
+    EXPECT_EQ("error opening file for writing: Is a directory", save_failure(rich_model(), target));
     EXPECT_EQ(std::vector<std::string>{"model.tvk"}, entries(dir));
     EXPECT_EQ("kept\n", slurp(target + "/inside"));
 

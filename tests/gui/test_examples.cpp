@@ -120,23 +120,6 @@ void fill_awkward(Model& m)
     m.lambda_max = take();
 }
 
-void rename_criterion(Model& m, int i, const std::string& name)
-{
-    m.criteria.criteria[i].name = name;
-    for (MeasurementsBlock* t : {&m.meas, &m.uncert, &m.profiles, &m.puncert})
-        t->column_names[i] = name;
-    m.card_prefs.criteria[i].name = name;
-    m.ord_prefs.criteria[i].name = name;
-    m.ex_prefs.criteria[i].name = name;
-}
-
-void rename_alternative(Model& m, int a, const std::string& name)
-{
-    m.alt_names[a] = name;
-    m.meas.row_names[a] = name;
-    m.uncert.row_names[a] = name;
-}
-
 // A name of exactly MAX_NAME_BYTES bytes: `letter` (one to four bytes of
 // UTF-8) repeated, then ASCII to the limit.
 std::string longest_name(const std::string& letter)

@@ -104,23 +104,6 @@ std::vector<std::string> lines_of(const std::string& text)
     return r;
 }
 
-void rename_criterion(Model& m, int i, const std::string& name)
-{
-    m.criteria.criteria[i].name = name;
-    for (MeasurementsBlock* t : {&m.meas, &m.uncert, &m.profiles, &m.puncert})
-        t->column_names[i] = name;
-    m.card_prefs.criteria[i].name = name;
-    m.ord_prefs.criteria[i].name = name;
-    m.ex_prefs.criteria[i].name = name;
-}
-
-void rename_alternative(Model& m, int a, const std::string& name)
-{
-    m.alt_names[a] = name;
-    m.meas.row_names[a] = name;
-    m.uncert.row_names[a] = name;
-}
-
 // A model of `method` using every kind of value the file holds: a real
 // criterion with uncertain thresholds and a veto, a discrete one, a
 // Gaussian one with percentages, and an ordinal one (a real one for

@@ -803,15 +803,13 @@ void electre::restore_first_state()
     r_quals_known = first_quals_known;
 }
 
-void electre::calculate_distillations()
+// Both distillations start on every alternative from the same largest
+// credibility, the same first cut and the same qualifications there (the
+// best of them differs): computed once and kept by save_first_state.
+void electre::begin_distillations(int n)
 {
-    const int n = get_no_alts();
-    prepare_exploitation(credibility_matrix, get_no_alts());
     for (int i = 0; i < n; i++)
         order[i] = i;
-    // Both distillations start on every alternative from the same largest
-    // credibility, the same first cut and the same qualifications there
-    // (the best of them differs).
     start_remainder(order.data(), n);
     if (n > 1) {
         double lambda = 0.0;
@@ -820,6 +818,13 @@ void electre::calculate_distillations()
         remainder_qualify(remainder_cut(lambda - s(lambda)), true);
     }
     save_first_state();
+}
+
+void electre::calculate_distillations()
+{
+    const int n = get_no_alts();
+    prepare_exploitation(credibility_matrix, get_no_alts());
+    begin_distillations(n);
     int classes = distill(order.data(), n, true, down_pos.data(), true);
     downward_distillation.assign(down_pos.data(), n, classes);
     classes = distill(order.data(), n, false, up_pos.data(), true);
@@ -1223,16 +1228,7 @@ bool electre::credibility_rank_one(const double* C, int a)
 bool electre::distillations_rank_one(int a)
 {
     const int n = get_no_alts();
-    for (int i = 0; i < n; i++)
-        order[i] = i;
-    start_remainder(order.data(), n);
-    if (n > 1) {
-        double lambda = 0.0;
-        for (int i = 0; i < n; i++)
-            lambda = r_tops[i] > lambda ? r_tops[i] : lambda;
-        remainder_qualify(remainder_cut(lambda - s(lambda)), true);
-    }
-    save_first_state();
+    begin_distillations(n);
 
     // The descending distillation's first class. When a is not in it, each
     // of its members is preferred to a unless the ascending distillation

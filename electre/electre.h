@@ -337,6 +337,9 @@ private:
     int remainder_qualify(double lambda, bool descending);
     int shrink_remainder(int* members, int count, int* positions, int position);
     void save_first_state();
+    // The order of all n alternatives, the first cut and its
+    // qualifications, saved: where both distillations start.
+    void begin_distillations(int n);
     void restore_first_state();
     // What may stop a distillation early. With `watched`, it returns -1 at
     // the first class extracted before watched's holding a member x with

@@ -372,6 +372,8 @@ std::string confidence_progress_text(int done, int target, double elapsed_second
 
 std::string run_time_text(double seconds)
 {
+    if (seconds < 0.05)
+        return "less than 0.1 s";
     if (seconds < 9.95) {
         char buf[16];
         const auto r = std::to_chars(buf, buf + sizeof buf, std::max(0.0, seconds), std::chars_format::fixed, 1);

@@ -153,8 +153,8 @@ std::string run_progress_text(int done, int target, double elapsed_seconds);
 // the pass's start: "Confidence factors: 42 %, about 12 s left".
 std::string confidence_progress_text(int done, int target, double elapsed_seconds);
 
-// How long a run took: "0.4 s" under 10 s, "12 s" under a minute, then
-// "2 min 5 s" (rounded to the shown unit).
+// How long a run took: "less than 0.1 s", "0.4 s" under 10 s, "12 s" under
+// a minute, then "2 min 5 s" (rounded to the shown unit).
 std::string run_time_text(double seconds);
 
 // "Confidence factors", or for a pass stopped before its end "Confidence

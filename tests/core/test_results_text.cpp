@@ -394,7 +394,8 @@ TEST(RunProgressText, PercentDoneAndTheTimeLeftAtThePaceSoFar)
 TEST(RunProgressText, RunTimesAndTheConfidenceTitle)
 {
     const std::pair<double, const char*> times[]
-        = {{0.04, "0.0 s"}, {0.44, "0.4 s"}, {9.94, "9.9 s"}, {9.96, "10 s"}, {59.4, "59 s"}, {125.4, "2 min 5 s"}};
+        = {{0.04, "less than 0.1 s"}, {0.05, "0.1 s"}, {0.44, "0.4 s"}, {9.94, "9.9 s"}, {9.96, "10 s"}, {59.4, "59 s"},
+           {125.4, "2 min 5 s"}};
     for (const auto& [seconds, text] : times)
         EXPECT_EQ(text, run_time_text(seconds)) << seconds;
     EXPECT_EQ("Confidence factors", confidence_title(50000, 50000));

@@ -139,11 +139,11 @@ struct WindowProbe : MainWindow
     std::vector<Gtk::Widget*> execute_contents() { return exec_vbox.get_children(); }
 };
 
-// The bar's text after a completed run: "Done in 0.4 s", "Done in 12 s",
-// "Done in 2 min 5 s".
+// The bar's text after a completed run: "Done in less than 0.1 s", "Done in
+// 0.4 s", "Done in 12 s", "Done in 2 min 5 s".
 inline bool is_done_text(const Glib::ustring& text)
 {
-    static const std::regex done("Done in ([0-9]+\\.[0-9]|[0-9]+|[0-9]+ min [0-9]+) s");
+    static const std::regex done("Done in (less than 0\\.1|[0-9]+\\.[0-9]|[0-9]+|[0-9]+ min [0-9]+) s");
     return std::regex_match(text.raw(), done);
 }
 

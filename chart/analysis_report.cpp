@@ -814,7 +814,8 @@ void results_section(ReportWriter& w, const std::vector<LabelledTable>& tables, 
         intro += ". " + precision_line(run.iterations);
     w.paragraph(intro
                 + ". Cell colours as in the window: green above 50, light green above 25, red above 0.05, "
-                  "white otherwise.");
+                  "white otherwise; central weights, confidence factors, holistic acceptability and the "
+                  "iterations the central weights rest on are not coloured.");
     if (model.card_prefs_active && !model.ord_prefs_active) {
         const std::string note = weight_sampling_note(make_simulation_snapshot(model));
         if (!note.empty())
@@ -826,7 +827,9 @@ void results_section(ReportWriter& w, const std::vector<LabelledTable>& tables, 
         g.corner = t.corner;
         g.columns = t.columns;
         g.rows = t.rows;
-        g.values = t.values;
+        // Only the indices take the acceptability colours, as in the window.
+        if (t.is_acceptability() || t.key == "pairwise" || t.key == "incomp")
+            g.values = t.values;
         for (double v : t.values)
             g.cells.push_back(percent_text(v, t.decimals));
         w.grid(g);

@@ -284,3 +284,13 @@ void rename_criterion(Model& m, int c, const std::string& name)
         b->column_names[c] = name;
     m.card_prefs.criteria[c].name = m.ord_prefs.criteria[c].name = m.ex_prefs.criteria[c].name = name;
 }
+
+std::string cell_type_problem(int type, double value, int ranks, const std::string& name)
+{
+    const bool whole = value == std::floor(value);
+    if (type == CRIT_ORDINAL && !(whole && value >= 1 && value <= ranks))
+        return "is not a rank from 1 to " + std::to_string(ranks) + " (\"" + name + "\" is ordinal)";
+    if (type == CRIT_UNIF_DISCRETE && !whole)
+        return "is not a whole number (\"" + name + "\" is discrete)";
+    return std::string();
+}

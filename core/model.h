@@ -172,6 +172,11 @@ struct Model
     bool operator!=(const Model& o) const { return !(*this == o); }
 };
 
+// Why `value` cannot be a cell of the criterion `name` of `type` with
+// `ranks` alternatives: "is not a whole number ("Staff" is discrete)" or
+// "is not a rank from 1 to 5 ("Access" is ordinal)"; empty when it can.
+std::string cell_type_problem(int type, double value, int ranks, const std::string& name);
+
 // Alternative `a` or criterion `c` renamed everywhere the model holds its
 // name (the names list, the tables' headings, the weight information).
 void rename_alternative(Model& m, int a, const std::string& name);

@@ -49,9 +49,9 @@ int take(const std::vector<std::string>& names, const std::string& name, std::ve
 double checked_uncertainty(const PerformanceTable& t, int alt, int crit, int type)
 {
     const double u = t.at(alt, crit);
-    if (type == CRIT_UNIF_DISCRETE && u != std::floor(u))
-        throw cell_where(t, alt, crit) + ": " + format_real(u) + " is not a whole number (\"" + t.criteria[crit]
-            + "\" is discrete)";
+    const std::string problem = cell_type_problem(type, u, 0, t.criteria[crit]);
+    if (!problem.empty())
+        throw cell_where(t, alt, crit) + ": " + format_real(u) + " " + problem;
     return u;
 }
 
@@ -216,12 +216,9 @@ Model import_performance_table(const Model& model, const PerformanceTable& meas,
         for (int j = 0; j < nc; ++j) {
             const int type = m.criteria.criteria[j].type;
             const double v = meas.at(a, j);
-            if (type == CRIT_ORDINAL && !(v == std::floor(v) && v >= 1 && v <= w))
-                throw cell_where(meas, a, j) + ": " + format_real(v) + " is not a rank from 1 to " + std::to_string(w)
-                    + " (\"" + meas.criteria[j] + "\" is ordinal)";
-            if (type == CRIT_UNIF_DISCRETE && v != std::floor(v))
-                throw cell_where(meas, a, j) + ": " + format_real(v) + " is not a whole number (\"" + meas.criteria[j]
-                    + "\" is discrete)";
+            const std::string problem = cell_type_problem(type, v, w, meas.criteria[j]);
+            if (!problem.empty())
+                throw cell_where(meas, a, j) + ": " + format_real(v) + " " + problem;
             m.meas.at(a, j) = v;
             if (type == CRIT_ORDINAL)
                 continue; // an ordinal criterion has no uncertainty

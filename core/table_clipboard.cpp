@@ -603,15 +603,14 @@ BlockPaste plan_paste(const Model& model, ModelTable table, int row, int column,
                                : "");
                 if (read == NumberCell::too_large || std::fabs(v) >= MAX_CELL_MAGNITUDE)
                     throw where + "\"" + cell_excerpt(cell) + "\" is too large; a cell takes numbers below 1e50.";
-                const std::string criterion
-                    = "\"" + (s.criteria ? s.row_name(target_row) : s.column_name(target_column)) + "\"";
                 const bool discrete = s.criteria && row_type == CRIT_UNIF_DISCRETE;
-                if ((kind == Cell::whole || discrete) && v != std::floor(v))
-                    throw where + "\"" + cell_excerpt(cell) + "\" is not a whole number (" + criterion
-                        + " is discrete).";
-                if (kind == Cell::rank && !(v == std::floor(v) && v >= 1 && v <= rows_after))
-                    throw where + "\"" + cell_excerpt(cell) + "\" is not a rank from 1 to " + std::to_string(rows_after)
-                        + " (" + criterion + " is ordinal).";
+                const int type = kind == Cell::rank   ? CRIT_ORDINAL
+                    : kind == Cell::whole || discrete ? CRIT_UNIF_DISCRETE
+                                                      : CRIT_UNIF_REAL;
+                const std::string problem = cell_type_problem(
+                    type, v, rows_after, s.criteria ? s.row_name(target_row) : s.column_name(target_column));
+                if (!problem.empty())
+                    throw where + "\"" + cell_excerpt(cell) + "\" " + problem + ".";
             }
             p.values.push_back(v);
             p.empty.push_back(empty);

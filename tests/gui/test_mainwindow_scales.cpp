@@ -26,7 +26,8 @@ struct ScalesProbe : RunProbe
     // Criterion c's scale as the criteria page shows it.
     std::pair<double, double> scale(int c)
     {
-        const CriterionRecord& k = criteria_table.get_block().criteria.at(c);
+        const CriteriaBlock block = criteria_table.get_block();
+        const CriterionRecord& k = block.criteria.at(c);
         return {k.scale_min, k.scale_max};
     }
 };

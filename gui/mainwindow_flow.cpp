@@ -171,6 +171,7 @@ void MainWindow::place_execute_contents(int for_method)
         }
     }
     results_view.set_tables_view(*view);
+    results_view.set_legend(measures_holder != nullptr);
     if (!in_page(results_view))
         exec_vbox.pack_start(results_view, Gtk::PACK_EXPAND_WIDGET, 0);
     exec_vbox.reorder_child(results_view, -1); // below the SMAA-TRI settings

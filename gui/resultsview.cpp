@@ -123,9 +123,7 @@ ResultsView::ResultsView(Dialogs& d)
     pack_start(controls, Gtk::PACK_SHRINK, 0);
     pack_start(pages, Gtk::PACK_EXPAND_WIDGET, 0);
     pack_start(precision_label, Gtk::PACK_SHRINK, 5);
-    legend_label.set_text("Acceptability cells: green above 50 %, light green above 25 %, red above 0.05 %, "
-                          "white otherwise. Central weights, confidence factors and holistic acceptability are "
-                          "not coloured.");
+    set_legend(false);
     legend_label.set_alignment(0.0, 0.5);
     legend_label.set_line_wrap(true);
     pack_start(legend_label, Gtk::PACK_SHRINK, 0);
@@ -211,6 +209,15 @@ void ResultsView::set_run(const Model& model, const std::string& path)
     run_info.seed = model.seed;
     run_info.version = TAVOK_VERSION;
     figures_stamp.clear();
+}
+
+void ResultsView::set_legend(bool with_measures)
+{
+    std::string text = "Acceptability cells: green above 50 %, light green above 25 %, red above 0.05 %, white "
+                       "otherwise.";
+    if (with_measures)
+        text += " Central weights, confidence factors and holistic acceptability are not coloured.";
+    legend_label.set_text(text);
 }
 
 void ResultsView::set_running(bool r)

@@ -74,6 +74,9 @@ public:
     // Puts `view` (the method's result tables) under "Tables", in place of
     // the previous one; the view is not owned.
     void set_tables_view(Gtk::Widget& view);
+    // The legend of the colours under the tables; `with_measures`: it also
+    // says that the ranking methods' measures are not coloured.
+    void set_legend(bool with_measures);
     Gtk::Widget* get_tables_view();
 
     // The figures shown now, of `iterations_done` completed iterations, as

@@ -23,6 +23,24 @@ using namespace electre_kernels;
 
 namespace {
 
+// Four weighted sums of packed partial concordances at once (independent,
+// so they do not wait for one another), each from 0.0 in criterion order:
+// sums[k] = the sum over j < m of w[j] * p[k][j * PACK].
+inline void four_sums(const double* const p[4], const double* w, int m, double sums[4])
+{
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    for (int j = 0; j < m; j++) {
+        s0 = s0 + w[j] * p[0][j * PACK];
+        s1 = s1 + w[j] * p[1][j * PACK];
+        s2 = s2 + w[j] * p[2][j * PACK];
+        s3 = s3 + w[j] * p[3][j * PACK];
+    }
+    sums[0] = s0;
+    sums[1] = s1;
+    sums[2] = s2;
+    sums[3] = s3;
+}
+
 // Partial concordance c(a, b) on criterion c, given the raw measurements of a
 // and b. The thresholds follow a's raw value; the orientation comes after.
 inline double partial_concordance(const electre_criterion* c, double ga, double gb)
@@ -1097,17 +1115,10 @@ bool electre::maximin_rank_one(const double* w, int a)
         const double* p[4];
         for (int k = 0; k < 4; k++)
             p[k] = base + static_cast<size_t>(x + k < n ? x + k : x) * row_step;
-        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-        for (int j = 0; j < m; j++) {
-            s0 = s0 + w[j] * p[0][j * PACK];
-            s1 = s1 + w[j] * p[1][j * PACK];
-            s2 = s2 + w[j] * p[2][j * PACK];
-            s3 = s3 + w[j] * p[3][j * PACK];
-        }
-        column[x] = s0;
-        column[x + 1] = s1;
-        column[x + 2] = s2;
-        column[x + 3] = s3;
+        double sums[4];
+        four_sums(p, w, m, sums);
+        for (int k = 0; k < 4; k++)
+            column[x + k] = sums[k];
     }
     // The rows the column does not settle, then their remembered witnesses
     // four at a time, then a search of the rows still open.
@@ -1125,14 +1136,8 @@ bool electre::maximin_rank_one(const double* w, int a)
             const int x = open[i + k < count ? i + k : i];
             p[k] = partial_concordances.data() + static_cast<size_t>(x) * row_step + packed_at(m, 0, row_witness[x]);
         }
-        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-        for (int j = 0; j < m; j++) {
-            s0 = s0 + w[j] * p[0][j * PACK];
-            s1 = s1 + w[j] * p[1][j * PACK];
-            s2 = s2 + w[j] * p[2][j * PACK];
-            s3 = s3 + w[j] * p[3][j * PACK];
-        }
-        const double sums[4] = {s0, s1, s2, s3};
+        double sums[4];
+        four_sums(p, w, m, sums);
         for (int k = 0; k < 4 && i + k < count; k++) {
             const int x = open[i + k];
             const int y = row_witness[x];

@@ -221,6 +221,30 @@ inline __attribute__((always_inline)) void finish_concordances(double* C, int st
     }
 }
 
+// The weighted sums of packed partial concordances for the columns b to
+// b + 2L - 1 of one row, from 0.0 in criterion order, into s0 and s1
+// (references: the vectors are not passed by value).
+template <int Bytes>
+inline __attribute__((always_inline)) void pair_sums(const double* P, int m, const double* w, int b,
+                                                     typename Lanes<Bytes>::Vec& s0, typename Lanes<Bytes>::Vec& s1)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    const int L = Lanes<Bytes>::count;
+    for (int k = 0; k < L; k++) {
+        s0[k] = 0.0;
+        s1[k] = 0.0;
+    }
+    const double* const p0 = P + packed_at(m, 0, b);
+    const double* const p1 = P + packed_at(m, 0, b + L);
+    for (int j = 0; j < m; j++) {
+        Vec v0, v1;
+        std::memcpy(&v0, p0 + j * PACK, sizeof v0);
+        std::memcpy(&v1, p1 + j * PACK, sizeof v1);
+        s0 = s0 + w[j] * v0;
+        s1 = s1 + w[j] * v1;
+    }
+}
+
 // The sums of one row of packed partial concordances weighted: out[b] =
 // the sum over the criteria, from 0.0 in index order, of w[j] * c_j(x, b),
 // for b < count (a multiple of 8): bit for bit what add_concordances adds
@@ -233,19 +257,7 @@ inline __attribute__((always_inline)) void weighted_row(const double* P, int m, 
     const int L = Lanes<Bytes>::count;
     for (int b = 0; b < count; b += 2 * L) {
         Vec s0, s1;
-        for (int k = 0; k < L; k++) {
-            s0[k] = 0.0;
-            s1[k] = 0.0;
-        }
-        const double* const p0 = P + packed_at(m, 0, b);
-        const double* const p1 = P + packed_at(m, 0, b + L);
-        for (int j = 0; j < m; j++) {
-            Vec v0, v1;
-            std::memcpy(&v0, p0 + j * PACK, sizeof v0);
-            std::memcpy(&v1, p1 + j * PACK, sizeof v1);
-            s0 = s0 + w[j] * v0;
-            s1 = s1 + w[j] * v1;
-        }
+        pair_sums<Bytes>(P, m, w, b, s0, s1);
         if (divisor != 0.0) {
             s0 = s0 / divisor;
             s1 = s1 / divisor;
@@ -274,19 +286,7 @@ inline __attribute__((always_inline)) int first_settling(const double* P, int m,
     }
     for (int b = 0; b < n; b += 2 * L) {
         Vec s0, s1;
-        for (int k = 0; k < L; k++) {
-            s0[k] = 0.0;
-            s1[k] = 0.0;
-        }
-        const double* const p0 = P + packed_at(m, 0, b);
-        const double* const p1 = P + packed_at(m, 0, b + L);
-        for (int j = 0; j < m; j++) {
-            Vec v0, v1;
-            std::memcpy(&v0, p0 + j * PACK, sizeof v0);
-            std::memcpy(&v1, p1 + j * PACK, sizeof v1);
-            s0 = s0 + w[j] * v0;
-            s1 = s1 + w[j] * v1;
-        }
+        pair_sums<Bytes>(P, m, w, b, s0, s1);
         Vec q0 = s0 / vtotal, q1 = s1 / vtotal;
         q0 = q0 < one ? q0 : one;
         q1 = q1 < one ? q1 : one;

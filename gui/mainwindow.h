@@ -39,6 +39,7 @@
 #include "resultstable.h"
 #include "resultsview.h"
 #include "runcontrol.h"
+#include "scalesrow.h"
 #include "performance_import.h"
 #include "table_clipboard.h"
 
@@ -130,20 +131,6 @@ protected:
     // long: says which name (mainwindow_flow.cpp).
     void on_name_too_long(const NameEntry* entry, std::size_t bytes);
     void on_criterion_name_too_long(int index, std::size_t bytes);
-
-    // ---- SMAA-2's scales and the data (mainwindow_scales.cpp)
-    // "Fit scales to the data": every cardinal criterion's scale from the
-    // range its measurements' draws take (fit_scales_to_data).
-    void on_fit_scales_clicked();
-    // The same without a word, for SMAA-2 while scales_follow_data holds and
-    // no model is being applied: after the measurements or uncertainties
-    // change and when the method becomes SMAA-2.
-    void follow_data_with_scales();
-    // The scales of `criteria` into the criteria table; whether any changed.
-    bool show_scales(const CriteriaBlock& criteria);
-    // Before a run of `model`: true when its measurements stay on their
-    // scales, or when the user runs anyway after the question naming them.
-    bool may_run_beyond_scales(const Model& model);
 
     // ---- method activation and page flow (mainwindow_flow.cpp)
     void activate_method_smaa2();
@@ -393,12 +380,7 @@ protected:
     Gtk::VBox criteria_box; // the table, then SMAA-2's row of the scales
     InputCriterionTable criteria_table;
     Gtk::ScrolledWindow criteria_scroll;
-    Gtk::HBox fit_scales_row;
-    Gtk::Button fit_scales_button{"Fit scales to the data"};
-    Gtk::Label fit_scales_label;
-    // The scales follow the measurements (a new model's, until a scale is
-    // edited or a model opened): see follow_data_with_scales.
-    bool scales_follow_data = true;
+    ScalesRow scales_row{criteria_table, *this, [this] { set_changed(); }}; // SMAA-2 only
 
     // ---- "Prof meas" and "Measurements" pages
     Gtk::Label profiles_label;

@@ -42,7 +42,7 @@ void MainWindow::load_model(const std::string& path)
     // The figures shown are of the model about to be replaced.
     drop_results();
     apply_model(model, spreads_read);
-    scales_follow_data = false; // the file's scales are the analyst's
+    scales_row.set_following(false); // the file's scales are the analyst's
     scroll_to_start();
     edit_commands.forget_undo(); // the model undo would give back is another file's
     clear_changed_info();
@@ -114,7 +114,7 @@ void MainWindow::on_menu_new()
         apply_model(make_default_model(method, 3, 3, 3));
         notebook.set_current_page(0);
     }
-    scales_follow_data = true;
+    scales_row.set_following(true);
     scroll_to_start();
     clear_changed_info();
     filename.clear();

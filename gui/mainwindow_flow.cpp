@@ -65,8 +65,8 @@ void MainWindow::activate_method(int new_method)
         criteria_table.disable_thresholds();
     else
         criteria_table.enable_thresholds();
-    fit_scales_row.set_visible(method == SMAA_2);
-    fit_scales_label.set_text("");
+    scales_row.set_visible(method == SMAA_2);
+    scales_row.forget_note();
     place_execute_contents(method);
 
     while (notebook.get_n_pages() > 1)
@@ -248,17 +248,19 @@ void MainWindow::leave_page(Page page)
         break;
     case Page::criteria:
         update_criteriainfo();
-        fit_scales_label.set_text(""); // it spoke of the data as it was
+        scales_row.forget_note(); // it spoke of the data as it was
         break;
     case Page::measurements:
         if (meas_table.has_changed())
             set_changed();
-        follow_data_with_scales();
+        if (!applying_model && method == SMAA_2)
+            scales_row.follow_data();
         break;
     case Page::uncertainties:
         if (uncert_table.has_changed())
             set_changed();
-        follow_data_with_scales();
+        if (!applying_model && method == SMAA_2)
+            scales_row.follow_data();
         break;
     case Page::profile_measurements:
         if (profiles_table.has_changed())

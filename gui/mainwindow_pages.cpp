@@ -202,18 +202,8 @@ void MainWindow::build_criteria_page()
     criteria_scroll.add(criteria_table);
     criteria_box.pack_start(criteria_scroll, Gtk::PACK_EXPAND_WIDGET, 0);
     // SMAA-2 only (activate_method shows it).
-    fit_scales_button.set_tooltip_text(
-        "Sets each criterion's scale from the smallest to the largest value its measurements can take with their "
-        "uncertainties (a Gaussian mean +- 6 standard deviations).");
-    fit_scales_button.signal_clicked().connect(sigc::mem_fun(*this, &MainWindow::on_fit_scales_clicked));
-    fit_scales_row.pack_start(fit_scales_button, Gtk::PACK_SHRINK, 5);
-    fit_scales_row.pack_start(fit_scales_label, Gtk::PACK_SHRINK, 5);
-    fit_scales_row.set_no_show_all(true);
-    fit_scales_button.show();
-    fit_scales_label.show();
-    criteria_box.pack_start(fit_scales_row, Gtk::PACK_SHRINK, 5);
+    criteria_box.pack_start(scales_row, Gtk::PACK_SHRINK, 5);
     criteria_frame.add(criteria_box);
-    criteria_table.signal_scale_edited().connect([this] { scales_follow_data = false; });
     for (int i = 0; i < no_crit; ++i)
         pass_criterion(i);
 }

@@ -32,7 +32,7 @@ void MainWindow::on_but_execute_clicked()
                                            problems_text(problems), true});
         return;
     }
-    if (!may_run_beyond_scales(model))
+    if (!scales_row.may_run(dialogs, this, model))
         return;
     SimulationSnapshot snapshot = make_simulation_snapshot(model);
     snapshot.confidence = confidence_check.get_active();

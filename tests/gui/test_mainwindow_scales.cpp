@@ -18,9 +18,7 @@ namespace {
 struct ScalesProbe : RunProbe
 {
     explicit ScalesProbe(Dialogs& d) : RunProbe(d) { }
-    using MainWindow::fit_scales_button;
-    using MainWindow::fit_scales_label;
-    using MainWindow::fit_scales_row;
+    using MainWindow::scales_row;
     void on_menu_import_performance() { edit_commands.import_performance(); }
 
     // Criterion c's scale as the criteria page shows it.
@@ -53,7 +51,7 @@ TEST_F(MainWindowScales, ANewModelsScalesFollowItsMeasurementsUntilOneIsEdited)
 {
     window.choose(SMAA_2);
     drain();
-    EXPECT_TRUE(window.fit_scales_row.is_visible());
+    EXPECT_TRUE(window.scales_row.is_visible());
     ScratchFolder folder;
     put_file(folder.path("costs.csv"), "site,Cost,Noise\nBoreal,800,40\nEmber,1600,55\nFjell,1200,35\n");
     put_file(folder.path("spreads.csv"), "site,Cost,Noise\nBoreal,80,1\nEmber,160,1\nFjell,0,2\n");
@@ -72,7 +70,7 @@ TEST_F(MainWindowScales, ANewModelsScalesFollowItsMeasurementsUntilOneIsEdited)
     drain();
     EXPECT_EQ(Scale(720, 1760), window.scale(0));
     EXPECT_EQ(Scale(35, 55), window.scale(1));
-    EXPECT_EQ("The scales follow the measurements until you type one.", window.fit_scales_label.get_text());
+    EXPECT_EQ("The scales follow the measurements until you type one.", window.scales_row.get_label().get_text());
 
     // A scale edited by hand is the analyst's: measurements no longer move
     // the scales, and the run asks before it goes beyond them.
@@ -149,19 +147,19 @@ TEST_F(MainWindowScales, AnOpenedModelKeepsItsScalesUntilTheButtonFitsThem)
     EXPECT_FALSE(window.changed);
     ASSERT_EQ(1u, scale_warnings(window.to_model()).size());
 
-    window.fit_scales_button.clicked();
+    window.scales_row.get_button().clicked();
     EXPECT_EQ(Scale(800, 1700), window.scale(0));
     EXPECT_EQ(Scale(5, 7), window.scale(1));
-    EXPECT_EQ("The scales now hold every measurement and its uncertainty.", window.fit_scales_label.get_text());
+    EXPECT_EQ("The scales now hold every measurement and its uncertainty.", window.scales_row.get_label().get_text());
     EXPECT_TRUE(window.changed);
     EXPECT_TRUE(scale_warnings(window.to_model()).empty());
-    window.fit_scales_button.clicked();
-    EXPECT_EQ("The scales already fit the data.", window.fit_scales_label.get_text());
+    window.scales_row.get_button().clicked();
+    EXPECT_EQ("The scales already fit the data.", window.scales_row.get_label().get_text());
     window.go_to(Page::measurements);
-    EXPECT_EQ("", window.fit_scales_label.get_text()) << "the data may change";
+    EXPECT_EQ("", window.scales_row.get_label().get_text()) << "the data may change";
 
     // The button is SMAA-2's: the other methods have thresholds, not scales.
     window.choose(SMAA_III);
     drain();
-    EXPECT_FALSE(window.fit_scales_row.is_visible());
+    EXPECT_FALSE(window.scales_row.is_visible());
 }

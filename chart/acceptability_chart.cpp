@@ -388,7 +388,7 @@ void draw_or_throw(cairo_surface_t* surface, int width, int height, const Labell
     const cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     if (status != CAIRO_STATUS_SUCCESS)
-        throw std::string("the chart cannot be drawn: ") + cairo_status_to_string(status);
+        throw std::string("The chart cannot be drawn (") + cairo_status_to_string(status) + ")";
 }
 
 } // namespace
@@ -423,7 +423,7 @@ std::string render_acceptability_chart(ChartFileType type, const LabelledTable& 
         cairo_surface_destroy(surface);
     }
     if (status != CAIRO_STATUS_SUCCESS)
-        throw std::string("the chart cannot be drawn: ") + cairo_status_to_string(status);
+        throw std::string("The chart cannot be drawn (") + cairo_status_to_string(status) + ")";
     return data;
 }
 
@@ -431,6 +431,6 @@ void save_acceptability_chart(const std::string& path, const LabelledTable& tabl
 {
     const ChartFileType type = chart_file_type(path);
     if (type == ChartFileType::unknown)
-        throw std::string("unknown chart file type; the name must end in .png or .svg");
+        throw std::string("Unknown chart file type; the name must end in .png or .svg");
     save_text_file(path, render_acceptability_chart(type, table, width));
 }

@@ -941,7 +941,7 @@ cairo_status_t append_to_string(void* closure, const unsigned char* data, unsign
 void check_text(const std::string& text)
 {
     if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
-        throw std::string("the report cannot be drawn: a name is not valid UTF-8 text");
+        throw std::string("The report cannot be drawn: a name is not valid UTF-8 text");
 }
 
 } // namespace
@@ -987,7 +987,7 @@ std::string render_analysis_report(const Model& model, const std::vector<Labelle
         status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS)
-        throw std::string("the report cannot be drawn: ") + cairo_status_to_string(status);
+        throw std::string("The report cannot be drawn (") + cairo_status_to_string(status) + ")";
     return data;
 }
 
@@ -995,6 +995,6 @@ void save_analysis_report(const std::string& path, const Model& model, const std
                           const RunInfo& run, PaperSize paper)
 {
     if (!report_file_name(path))
-        throw std::string("unknown report file type; the name must end in .pdf");
+        throw std::string("Unknown report file type; the name must end in .pdf");
     save_text_file(path, render_analysis_report(model, tables, run, paper));
 }

@@ -80,7 +80,7 @@ int utf8_characters(const std::string& text)
 std::string TextTable::where(std::size_t row, std::size_t column) const
 {
     const int line = row < lines.size() ? lines[row] : 0;
-    return "line " + std::to_string(line) + ", column " + std::to_string(column + 1);
+    return "Line " + std::to_string(line) + ", column " + std::to_string(column + 1);
 }
 
 char detect_separator(const std::string& text)
@@ -170,7 +170,7 @@ TextTable parse_delimited(const std::string& bytes, char separator, bool keep_em
         }
     }
     if (quoted)
-        throw DelimitedTextError{"line " + std::to_string(quote_line) + ": a quoted cell is not closed"};
+        throw DelimitedTextError{"Line " + std::to_string(quote_line) + ": a quoted cell is not closed"};
     end_row();
     t.rows.resize(kept_rows);
     t.lines.resize(kept_rows);

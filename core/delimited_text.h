@@ -26,7 +26,7 @@ struct TextTable
 
     // Whether a number may have a decimal comma: not where commas part cells.
     bool decimal_comma() const { return separator != ','; }
-    // "line L, column C" of cell (row, column), both 0-based.
+    // "Line L, column C" of cell (row, column), both 0-based.
     std::string where(std::size_t row, std::size_t column) const;
 };
 

@@ -1,5 +1,7 @@
 #include "file_replace.h"
 
+#include "messages.h"
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -124,8 +126,8 @@ bool write_all(int fd, const std::string& data)
 
 std::string file_replace_reason(const FileReplaceError& e)
 {
-    const std::string reason = e.error == FileReplaceError::NOT_REGULAR ? "not a regular file" : std::strerror(e.error);
-    return e.folder.empty() ? reason : reason + " in the folder " + e.folder;
+    const std::string reason = e.error == FileReplaceError::NOT_REGULAR ? "not a regular file" : system_reason(e.error);
+    return e.folder.empty() ? reason : reason + " in the folder '" + e.folder + "'";
 }
 
 void remove_unfinished_replacement()
@@ -234,9 +236,9 @@ void replace_file(const std::string& path_in, const std::string& data)
 std::string file_replace_message(const FileReplaceError& e, const std::string& what)
 {
     std::string message
-        = e.stage == FileReplaceError::opening ? "error opening file for writing: " : "error writing file: ";
-    message += file_replace_reason(e);
+        = e.stage == FileReplaceError::opening ? "Cannot be opened for writing (" : "Cannot be written (";
+    message += file_replace_reason(e) + ")";
     if (!e.kept_copy.empty())
-        message += "; the whole " + what + " is kept in " + e.kept_copy;
+        message += "; the whole " + what + " is kept in '" + e.kept_copy + "'";
     return message;
 }

@@ -32,8 +32,8 @@ struct FileReplaceError
 void replace_file(const std::string& path, const std::string& data);
 
 // Why, in words: the system's text for the error, or "not a regular file";
-// "in the folder F" after it when the folder refused ("Permission denied
-// in the folder /srv/models").
+// "in the folder 'F'" after it when the folder refused ("permission denied
+// in the folder '/srv/models'").
 std::string file_replace_reason(const FileReplaceError& e);
 
 // Removes the new file of a replace_file in progress, if there is one and
@@ -45,10 +45,10 @@ std::string file_replace_reason(const FileReplaceError& e);
 // a time; a second one at the same time (another thread) is not.
 void remove_unfinished_replacement();
 
-// A failed replace_file in words for a message: "error opening file for
-// writing: REASON" or "error writing file: REASON", and where a failed
+// A failed replace_file in words for a message: "Cannot be opened for
+// writing (REASON)" or "Cannot be written (REASON)", and where a failed
 // in-place overwrite kept the whole new contents, "; the whole `what` is
-// kept in PATH".
+// kept in 'PATH'".
 std::string file_replace_message(const FileReplaceError& e, const std::string& what);
 
 // Writes all of `data` to the open file `fd`, again after an interrupted

@@ -1,5 +1,7 @@
 #include "model.h"
 
+#include "messages.h"
+
 #include <algorithm>
 #include <cassert>
 #include <charconv>
@@ -289,8 +291,8 @@ std::string cell_type_problem(int type, double value, int ranks, const std::stri
 {
     const bool whole = value == std::floor(value);
     if (type == CRIT_ORDINAL && !(whole && value >= 1 && value <= ranks))
-        return "is not a rank from 1 to " + std::to_string(ranks) + " (\"" + name + "\" is ordinal)";
+        return "is not a rank from 1 to " + std::to_string(ranks) + " (criterion " + quoted(name) + " is ordinal)";
     if (type == CRIT_UNIF_DISCRETE && !whole)
-        return "is not a whole number (\"" + name + "\" is discrete)";
+        return "is not a whole number (criterion " + quoted(name) + " is discrete)";
     return std::string();
 }

@@ -1,5 +1,6 @@
 #include "model_check.h"
 
+#include "messages.h"
 #include "model_snapshot.h"
 #include "modelfile.h"
 #include "simulation.h"
@@ -11,10 +12,6 @@
 
 namespace {
 
-std::string quoted(const std::string& name)
-{
-    return "'" + name + "'";
-}
 std::string number(double x)
 {
     return format_real(x);

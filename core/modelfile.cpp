@@ -1,6 +1,7 @@
 #include "modelfile.h"
 
 #include "file_replace.h"
+#include "messages.h"
 #include "text_encoding.h"
 
 #include <cerrno>
@@ -19,7 +20,6 @@
 
 namespace {
 
-const char* const READ_ERROR = "read error";
 const char* const GAUSSIAN_SECTION = "gaussian spreads";
 const char* const SEED_SECTION = "seed";
 const char* const LONE_CR = "a line ends in a CR alone; the lines of a model file end in LF or CR LF";
@@ -36,14 +36,9 @@ bool is_space(int c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-std::string quoted(const std::string& name)
-{
-    return "'" + name + "'";
-}
-
 // The model text with the line the reader is on and the field it reads, so
-// that every refusal says where and what: "read error at line 57,
-// criterion 3 'Price', preference threshold: not a number".
+// that every refusal says where and what: "Line 57, criterion 3 'Price',
+// preference threshold: 'x' is not a number".
 class Reader
 {
 public:
@@ -70,7 +65,7 @@ public:
     [[noreturn]] void fail(const std::string& problem) const { fail_at(line, problem); }
     [[noreturn]] void fail_at(int at, const std::string& problem) const
     {
-        throw std::string(READ_ERROR) + " at line " + std::to_string(at) + ", " + field + ": " + problem;
+        throw "Line " + std::to_string(at) + ", " + field + ": " + problem;
     }
     void check(bool ok, const std::string& problem) const
     {
@@ -105,7 +100,7 @@ public:
         while (!at_end() && !is_space(in.peek())) {
             t.push_back(static_cast<char>(get()));
             if (t.size() > MAX_TOKEN)
-                fail("not a number");
+                fail(printable(t) + " is not a number");
         }
         return t;
     }
@@ -118,14 +113,14 @@ public:
         int v = 0;
         const auto r = std::from_chars(first, last, v);
         if (r.ec != std::errc() || r.ptr != last)
-            fail_at(token_line, what + (": " + printable(t)));
+            fail_at(token_line, printable(t) + " is " + what);
         return v;
     }
 
     bool read_bool()
     {
         const int v = read_int("not 0 or 1");
-        check(v == 0 || v == 1, "not 0 or 1: " + std::to_string(v));
+        check(v == 0 || v == 1, std::to_string(v) + " is not 0 or 1");
         return v == 1;
     }
 
@@ -137,9 +132,9 @@ public:
         unsigned long long v = 0;
         const auto r = std::from_chars(first, last, v);
         if (r.ec == std::errc::result_out_of_range || (r.ec == std::errc() && r.ptr == last && v > 4294967295ULL))
-            fail_at(token_line, "out of range 0-4294967295: " + printable(t));
+            fail_at(token_line, printable(t) + " is out of range 0-4294967295");
         if (r.ec != std::errc() || r.ptr != last)
-            fail_at(token_line, "not a whole number: " + printable(t));
+            fail_at(token_line, printable(t) + " is not a whole number");
         return static_cast<std::uint32_t>(v);
     }
 
@@ -152,9 +147,9 @@ public:
         const auto r = std::from_chars(first, last, v, std::chars_format::general);
         if (r.ec == std::errc::result_out_of_range
             || (r.ec == std::errc() && r.ptr == last && std::isfinite(v) && std::fabs(v) >= MAX_CELL_MAGNITUDE))
-            fail_at(token_line, "out of range: " + printable(t));
+            fail_at(token_line, printable(t) + " is out of range");
         if (r.ec != std::errc() || r.ptr != last || !std::isfinite(v))
-            fail_at(token_line, "not a number: " + printable(t));
+            fail_at(token_line, printable(t) + " is not a number");
         return v;
     }
 
@@ -165,7 +160,7 @@ public:
     {
         const int n = read_int();
         check(n >= lo && n <= hi,
-              "out of range " + std::to_string(lo) + "-" + std::to_string(hi) + ": " + std::to_string(n));
+              std::to_string(n) + " is out of range " + std::to_string(lo) + "-" + std::to_string(hi));
         check(expected < 0 || n == expected,
               std::to_string(n) + ", but " + source + " gives " + std::to_string(expected));
         return n;
@@ -242,7 +237,7 @@ private:
     static std::string printable(const std::string& t)
     {
         std::string s = t.size() > 20 ? t.substr(0, 20) + "..." : t;
-        return "\"" + text_as_utf8(s) + "\"";
+        return "'" + text_as_utf8(s) + "'";
     }
 
     std::istream& in;
@@ -266,7 +261,7 @@ void write_text(std::ostream& out, const std::string& s, const std::string& fall
 {
     const std::string text = clean_text(s, fallback);
     if (text.size() > MAX_TEXT)
-        throw "write error: the name \"" + text.substr(0, 30) + "...\" is " + TOO_LONG;
+        throw "The name " + quoted(text) + " is " + TOO_LONG;
     out << text << '\n';
 }
 
@@ -506,7 +501,7 @@ void read_ordinal(Reader& in, OrdinalPreferencesBlock& b, int crit = -1)
         in.field = number + ", rank";
         p.rank = in.read_int();
         // The ranks must be a permutation of 1..n.
-        in.check(p.rank >= 1 && p.rank <= n, "out of range 1-" + std::to_string(n) + ": " + std::to_string(p.rank));
+        in.check(p.rank >= 1 && p.rank <= n, std::to_string(p.rank) + " is out of range 1-" + std::to_string(n));
         in.check(!seen[p.rank], "rank " + std::to_string(p.rank) + " is given twice");
         seen[p.rank] = true;
     }
@@ -780,7 +775,7 @@ Model read_model(std::istream& stream, bool* spreads_read)
     in.field = "run settings, iterations";
     m.iterations = in.read_text();
     in.check(m.iterations == "10000" || m.iterations == "20000" || m.iterations == "50000",
-             "not 10000, 20000 or 50000: \"" + m.iterations + "\"");
+             quoted(m.iterations) + " is not 10000, 20000 or 50000");
     in.field = "run settings, assignment rule";
     m.optimistic = in.read_bool();
     in.field = "run settings, lambda minimum";
@@ -804,26 +799,26 @@ Model read_model(std::istream& stream, bool* spreads_read)
         });
         more = in.next_line(line);
         in.field = GAUSSIAN_SECTION;
-        in.check(!(more && line == GAUSSIAN_SECTION), "a second \"" + std::string(GAUSSIAN_SECTION) + "\" section");
+        in.check(!(more && line == GAUSSIAN_SECTION), "a second '" + std::string(GAUSSIAN_SECTION) + "' section");
         double number = 0.0;
         if (more && line != SEED_SECTION
             && std::from_chars(line.data(), line.data() + line.size(), number).ptr == line.data() + line.size())
-            in.check(false, "more values than the Gaussian criteria have: \"" + text_as_utf8(line) + "\"");
+            in.check(false, "more values than the Gaussian criteria have: " + quoted(text_as_utf8(line)));
     }
     if (more && line == SEED_SECTION) {
         in.field = "seed";
         m.seed = in.read_uint32();
         more = in.next_line(line);
-        in.check(!(more && line == SEED_SECTION), "a second \"" + std::string(SEED_SECTION) + "\" section");
+        in.check(!(more && line == SEED_SECTION), "a second '" + std::string(SEED_SECTION) + "' section");
         in.check(!(more && line == GAUSSIAN_SECTION),
-                 "the \"" + std::string(GAUSSIAN_SECTION) + "\" section after the \"" + SEED_SECTION
-                     + "\" section; it comes before it");
+                 "the '" + std::string(GAUSSIAN_SECTION) + "' section after the '" + SEED_SECTION
+                     + "' section; it comes before it");
     }
     if (more) {
         in.field = "after the run settings";
         in.check(false,
-                 "\"" + text_as_utf8(line) + "\" is not a known section (\"" + GAUSSIAN_SECTION + "\" or \""
-                     + SEED_SECTION + "\")");
+                 quoted(text_as_utf8(line)) + " is not a known section ('" + GAUSSIAN_SECTION + "' or '" + SEED_SECTION
+                     + "')");
     }
     if (spreads_read)
         *spreads_read = spreads;
@@ -835,13 +830,13 @@ Model read_model_file(const std::string& path, bool* spreads_read)
     // A folder opens as a stream on some systems but holds no file.
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
-        throw std::string("error opening file for reading: ") + std::strerror(errno);
+        throw cannot_open_for_reading(errno);
     if (S_ISDIR(st.st_mode))
-        throw std::string("error opening file for reading: ") + std::strerror(EISDIR);
+        throw cannot_open_for_reading(EISDIR);
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open())
-        throw std::string("error opening file for reading: ") + std::strerror(errno ? errno : EACCES);
+        throw cannot_open_for_reading(errno ? errno : EACCES);
     return read_model(in, spreads_read);
 }
 
@@ -852,7 +847,7 @@ void write_model_file(const Model& model, const std::string& path)
     std::ostringstream text;
     write_model(text, model);
     if (!text)
-        throw std::string("write error");
+        throw std::string("The model could not be put into text");
     try {
         replace_file(path, text.str());
     } catch (const FileReplaceError& e) {
@@ -876,8 +871,8 @@ std::string foreign_file_note(const std::string& path, const std::string& table_
         return std::string(); // a method: a model, however damaged
     for (unsigned char c : head)
         if (c == 0 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f'))
-            return "it holds binary data, not text";
+            return "Not a Tavok model (it holds binary data, not text)";
     if (first.find_first_of(",;\t") != std::string::npos)
-        return "it looks like a table; " + table_hint;
+        return "Not a Tavok model (it looks like a table); " + table_hint;
     return std::string();
 }

@@ -9,15 +9,16 @@
 // standard deviations of Gaussian criteria); readers of the plain layout
 // stop before it. Only blank lines may follow the known sections.
 //
-// Errors are thrown as std::string messages. Reading: "error opening file
-// for reading: " and the reason; "read error at line N, FIELD: PROBLEM",
-// where FIELD names what was read ("header, method", "criterion 3 'Price',
+// Errors are thrown as std::string messages (core/messages.h). Reading:
+// "Cannot be opened for reading (REASON)"; "Line N, FIELD: PROBLEM", where
+// FIELD names what was read ("header, method", "criterion 3 'Price',
 // preference threshold, value", "alternative 'Harbour North', measurement
-// 2") and PROBLEM what is wrong with it ("not a number: ...", "out of
-// range 1-50: 51", "unknown method (0-3): 7", "the file ends here",
-// "longer than 255 bytes", "a line ends in a CR alone; ..."). Saving: "Error opening file for
-// writing" or "write error", each with the reason. A failed read returns
-// nothing; a failed save leaves the previous file untouched.
+// 2") and PROBLEM what is wrong with it ("'x' is not a number", "51 is out
+// of range 1-50", "unknown method (0-3): 7", "the file ends here", "longer
+// than 255 bytes", "a line ends in a CR alone; ..."). Saving: "Cannot be
+// opened for writing (REASON)" or "Cannot be written (REASON)" (see
+// file_replace_message). A failed read returns nothing; a failed save
+// leaves the previous file untouched.
 //
 // The block functions are the tables' own file forms (used by the GUI
 // tables' stream operators); read_model and write_model use them.
@@ -35,10 +36,11 @@
 Model read_model_file(const std::string& path, bool* spreads_read = nullptr);
 
 // For a file the reader refused: what it is when it is plainly no model
-// (a model's first line is its method, 0 to 3): "it holds binary data, not
-// text", or for a table of cells "it looks like a table; " and `table_hint`
-// (how a table becomes a model where the message is shown). Empty when the
-// file may be a damaged model or cannot be read.
+// (a model's first line is its method, 0 to 3): "Not a Tavok model (it
+// holds binary data, not text)", or for a table of cells "Not a Tavok model
+// (it looks like a table); " and `table_hint` (how a table becomes a model
+// where the message is shown). Empty when the file may be a damaged model or
+// cannot be read.
 std::string foreign_file_note(const std::string& path, const std::string& table_hint);
 void write_model_file(const Model& model, const std::string& path);
 Model read_model(std::istream& in, bool* spreads_read = nullptr);

@@ -1,6 +1,7 @@
 #include "performance_import.h"
 
 #include "delimited_text.h"
+#include "messages.h"
 #include "model_check.h"
 #include "modelfile.h"
 
@@ -21,15 +22,14 @@ std::string checked_name(const std::string& cell, const std::string& where, cons
     if (control >= 0)
         throw where + ": the name holds " + control_character_text(control);
     if (name.size() > static_cast<std::size_t>(MAX_NAME_BYTES))
-        throw where + ": the name \"" + cell_excerpt(name) + "\" is longer than " + std::to_string(MAX_NAME_BYTES)
-            + " bytes";
+        throw where + ": the name " + quoted(name) + " is longer than " + std::to_string(MAX_NAME_BYTES) + " bytes";
     return name.empty() ? fallback : name;
 }
 
-// "line L, column C" of the table's cell (alternative, criterion).
+// "Line L, column C" of the table's cell (alternative, criterion).
 std::string cell_where(const PerformanceTable& t, int alt, int crit)
 {
-    return "line " + std::to_string(t.lines[alt]) + ", column " + std::to_string(crit + 2);
+    return "Line " + std::to_string(t.lines[alt]) + ", column " + std::to_string(crit + 2);
 }
 
 // The index of the first entry of `names` equal to `name` that is not yet
@@ -61,10 +61,10 @@ std::string read_table_file(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw std::string("error opening file for reading: ") + std::strerror(errno);
+        throw cannot_open_for_reading(errno);
     struct stat st;
     int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
-    const std::string too_large = "the file is larger than " + std::to_string(MAX_TABLE_FILE_BYTES >> 20)
+    const std::string too_large = "The file is larger than " + std::to_string(MAX_TABLE_FILE_BYTES >> 20)
         + " MiB, which no table of " + std::to_string(MAX_ALTS) + " alternatives and " + std::to_string(MAX_CRIT)
         + " criteria reaches";
     if (error == 0 && S_ISREG(st.st_mode) && st.st_size > static_cast<off_t>(MAX_TABLE_FILE_BYTES)) {
@@ -87,9 +87,9 @@ std::string read_table_file(const std::string& path)
     }
     ::close(fd);
     if (error == EISDIR)
-        throw std::string("error opening file for reading: ") + std::strerror(error);
+        throw cannot_open_for_reading(error);
     if (error != 0)
-        throw std::string("read error: ") + std::strerror(error);
+        throw "Cannot be read (" + system_reason(error) + ")";
     if (bytes.size() > MAX_TABLE_FILE_BYTES)
         throw too_large;
     return bytes;
@@ -104,12 +104,12 @@ PerformanceTable read_performance_table(const std::string& bytes)
         throw e.message;
     }
     if (text.rows.empty())
-        throw std::string("the file holds no table");
+        throw std::string("The file holds no table");
     const std::vector<std::string>& header = text.rows[0];
     std::size_t columns = header.size();
     while (columns > 1 && trimmed_cell(header[columns - 1]).empty())
         --columns; // empty cells after the last name carry nothing
-    const std::string first_line = "line " + std::to_string(text.lines[0]);
+    const std::string first_line = "Line " + std::to_string(text.lines[0]);
     if (columns < 2)
         throw first_line + ": the first row must hold a corner cell and the criterion names";
     if (static_cast<int>(columns - 1) > MAX_CRIT)
@@ -118,7 +118,7 @@ PerformanceTable read_performance_table(const std::string& bytes)
     if (text.rows.size() < 2)
         throw first_line + ": only the criterion names; the table has no alternatives";
     if (static_cast<int>(text.rows.size() - 1) > MAX_ALTS)
-        throw "line " + std::to_string(text.lines[MAX_ALTS + 1]) + ": more than " + std::to_string(MAX_ALTS)
+        throw "Line " + std::to_string(text.lines[MAX_ALTS + 1]) + ": more than " + std::to_string(MAX_ALTS)
             + " alternatives; a model holds at most " + std::to_string(MAX_ALTS);
 
     PerformanceTable t;
@@ -131,7 +131,7 @@ PerformanceTable read_performance_table(const std::string& bytes)
             if (!trimmed_cell(row[c]).empty())
                 throw text.where(r, c) + ": a value beyond the last criterion";
         if (row.size() < columns)
-            throw "line " + std::to_string(text.lines[r]) + ": " + std::to_string(row.size()) + " cells, but the "
+            throw "Line " + std::to_string(text.lines[r]) + ": " + std::to_string(row.size()) + " cells, but the "
                 + "first row has " + std::to_string(columns);
         t.alternatives.push_back(checked_name(row[0], text.where(r, 0), default_alternative_name(int(r) - 1)));
         t.lines.push_back(text.lines[r]);
@@ -142,12 +142,11 @@ PerformanceTable read_performance_table(const std::string& bytes)
                 throw text.where(r, c) + ": the cell is empty";
             const NumberCell read = read_number_cell(cell, text.decimal_comma(), v);
             if (read == NumberCell::too_small)
-                throw text.where(r, c) + ": \"" + cell_excerpt(cell) + "\" is too close to 0 to be held as a number";
+                throw text.where(r, c) + ": " + quoted(cell) + " is too close to 0 to be held as a number";
             if (read == NumberCell::not_number)
-                throw text.where(r, c) + ": \"" + cell_excerpt(cell) + "\" is not a number";
+                throw text.where(r, c) + ": " + quoted(cell) + " is not a number";
             if (read == NumberCell::too_large || std::fabs(v) >= MAX_CELL_MAGNITUDE)
-                throw text.where(r, c) + ": \"" + cell_excerpt(cell)
-                    + "\" is too large; a cell takes numbers below 1e50";
+                throw text.where(r, c) + ": " + quoted(cell) + " is too large; a cell takes numbers below 1e50";
             t.values.push_back(v);
         }
     }
@@ -159,10 +158,10 @@ Model import_performance_table(const Model& model, const PerformanceTable& meas,
     const int w = meas.no_alts(), nc = meas.no_crit();
     if (uncert) {
         if (uncert->alternatives != meas.alternatives)
-            throw std::string("the uncertainties are of other alternatives than the measurements (or in another "
+            throw std::string("The uncertainties are of other alternatives than the measurements (or in another "
                               "order)");
         if (uncert->criteria != meas.criteria)
-            throw std::string("the uncertainties are of other criteria than the measurements (or in another order)");
+            throw std::string("The uncertainties are of other criteria than the measurements (or in another order)");
     }
 
     Model m = make_default_model(model.method, w, nc, model.no_cats());
@@ -188,7 +187,7 @@ Model import_performance_table(const Model& model, const PerformanceTable& meas,
         if (i >= 0) {
             const CriterionRecord& old = model.criteria.criteria[i];
             if (old.type == CRIT_ORDINAL && m.criteria.only_cardinal)
-                throw "criterion \"" + old.name + "\" is ordinal, which this method does not take";
+                throw "Criterion " + quoted(old.name) + ": ordinal, which this method does not take";
             set_criterion_type(m, j, old.type);
             m.criteria.criteria[j] = old;
             for (int k = 0; k < m.profiles.rows(); ++k) {
@@ -247,20 +246,20 @@ Model import_performance_table(const Model& model, const PerformanceTable& meas,
 Model import_uncertainties(const Model& model, const PerformanceTable& t)
 {
     if (t.no_crit() != model.no_crit())
-        throw "line " + std::to_string(t.header_line) + ": " + std::to_string(t.no_crit())
+        throw "Line " + std::to_string(t.header_line) + ": " + std::to_string(t.no_crit())
             + (t.no_crit() == 1 ? " criterion" : " criteria") + "; the model has " + std::to_string(model.no_crit());
     if (t.no_alts() != model.no_alts())
-        throw "the table has " + std::to_string(t.no_alts()) + (t.no_alts() == 1 ? " alternative" : " alternatives")
+        throw "The table has " + std::to_string(t.no_alts()) + (t.no_alts() == 1 ? " alternative" : " alternatives")
             + "; the model has " + std::to_string(model.no_alts());
     for (int j = 0; j < t.no_crit(); ++j)
         if (t.criteria[j] != model.criteria.criteria[j].name)
-            throw "line " + std::to_string(t.header_line) + ", column " + std::to_string(j + 2) + ": \"" + t.criteria[j]
-                + "\" is not the model's criterion " + std::to_string(j + 1) + ", \"" + model.criteria.criteria[j].name
-                + "\"";
+            throw "Line " + std::to_string(t.header_line) + ", column " + std::to_string(j + 2) + ": "
+                + quoted(t.criteria[j]) + " is not the model's criterion " + std::to_string(j + 1) + ", "
+                + quoted(model.criteria.criteria[j].name);
     for (int a = 0; a < t.no_alts(); ++a)
         if (t.alternatives[a] != model.alt_names[a])
-            throw "line " + std::to_string(t.lines[a]) + ", column 1: \"" + t.alternatives[a]
-                + "\" is not the model's alternative " + std::to_string(a + 1) + ", \"" + model.alt_names[a] + "\"";
+            throw "Line " + std::to_string(t.lines[a]) + ", column 1: " + quoted(t.alternatives[a])
+                + " is not the model's alternative " + std::to_string(a + 1) + ", " + quoted(model.alt_names[a]);
 
     Model m = model;
     for (int a = 0; a < t.no_alts(); ++a)

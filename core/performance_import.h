@@ -33,9 +33,9 @@ struct PerformanceTable
 constexpr std::size_t MAX_TABLE_FILE_BYTES = std::size_t(4) << 20;
 
 // The bytes of the file at `path`, read without reading more than
-// MAX_TABLE_FILE_BYTES + 1 of them. Throws a std::string: "error opening
-// file for reading: " and the reason (a folder: "Is a directory"), "read
-// error: " and the reason, or "the file is larger than 4 MiB, ...".
+// MAX_TABLE_FILE_BYTES + 1 of them. Throws a std::string: "Cannot be
+// opened for reading (REASON)" (a folder: "is a directory"), "Cannot be
+// read (REASON)", or "The file is larger than 4 MiB, ...".
 std::string read_table_file(const std::string& path);
 
 // The table in `bytes` (see delimited_text.h for the dialects read). At

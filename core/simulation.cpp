@@ -2,6 +2,7 @@
 
 #include "analysis_team.h"
 #include "analyzer.h"
+#include "messages.h"
 
 #include <algorithm>
 #include <cassert>
@@ -24,8 +25,8 @@ std::string number_text(double x)
 std::string criterion_text(const SimulationSnapshot& s, int c)
 {
     if (c < static_cast<int>(s.criterion_names.size()) && !s.criterion_names[c].empty())
-        return "criterion \"" + s.criterion_names[c] + "\"";
-    return "criterion " + std::to_string(c + 1);
+        return "Criterion " + quoted(s.criterion_names[c]);
+    return "Criterion " + std::to_string(c + 1);
 }
 
 template <typename T> void resize_table(std::vector<T>& v, int old_cols, int rows, int cols, T fill)
@@ -197,27 +198,27 @@ void SimulationTables::set_confidence(const SimulationCounts& counts, int done)
 std::string check_simulation_snapshot(const SimulationSnapshot& s)
 {
     if (s.method != SMAA_2 && s.method != SMAA_TRI && s.method != SMAA_III && s.method != SMAA_3)
-        return "method is " + std::to_string(s.method)
+        return "The method is " + std::to_string(s.method)
             + "; it must be 0 (SMAA-2), 1 (SMAA-TRI), 2 (SMAA-III) or 3 (SMAA-3)";
     if (s.no_alts < 1)
-        return "number of alternatives is " + std::to_string(s.no_alts) + "; it must be at least 1";
+        return "The number of alternatives is " + std::to_string(s.no_alts) + "; it must be at least 1";
     if (s.no_crit < 1)
-        return "number of criteria is " + std::to_string(s.no_crit) + "; it must be at least 1";
+        return "The number of criteria is " + std::to_string(s.no_crit) + "; it must be at least 1";
     if (s.method == SMAA_TRI && s.no_cats < 1)
-        return "number of categories is " + std::to_string(s.no_cats) + "; it must be at least 1";
+        return "The number of categories is " + std::to_string(s.no_cats) + "; it must be at least 1";
     if (s.iterations_target < 1)
-        return "number of iterations is " + std::to_string(s.iterations_target) + "; it must be at least 1";
+        return "The number of iterations is " + std::to_string(s.iterations_target) + "; it must be at least 1";
     assert(snapshot_sizes_agree(s));
 
     const int nc = s.no_crit;
     for (int c = 0; c < nc; ++c)
         if (s.crit_types[c] < CRIT_UNIF_REAL || s.crit_types[c] > CRIT_ORDINAL)
-            return "type of " + criterion_text(s, c) + " is " + std::to_string(s.crit_types[c])
+            return criterion_text(s, c) + ": the type is " + std::to_string(s.crit_types[c])
                 + "; it must be 0 (uniform real), 1 (uniform discrete), 2 (Gaussian) or 3 (ordinal)";
     if (s.ord_prefs_active) {
         for (int c = 0; c < nc; ++c)
             if (s.criterion_ranks[c] < 1 || s.criterion_ranks[c] > nc)
-                return "rank of " + criterion_text(s, c) + " is " + std::to_string(s.criterion_ranks[c])
+                return criterion_text(s, c) + ": the rank is " + std::to_string(s.criterion_ranks[c])
                     + "; it must lie between 1 and " + std::to_string(nc);
     } else if (s.card_prefs_active) {
         double lower_sum = 0.0;
@@ -225,14 +226,14 @@ std::string check_simulation_snapshot(const SimulationSnapshot& s)
             if (!s.has_lower[c])
                 continue;
             if (!(s.lower_bounds[c] >= 0.0))
-                return "lower weight bound of " + criterion_text(s, c) + " is " + number_text(s.lower_bounds[c])
+                return criterion_text(s, c) + ": the lower weight bound is " + number_text(s.lower_bounds[c])
                     + "; it must not be negative";
             lower_sum += s.lower_bounds[c];
         }
         // Bounds typed as decimals may sum to 1 plus a rounding error.
         const double slack = 1e-9;
         if (!(lower_sum <= 1.0 + slack))
-            return "lower weight bounds sum to " + number_text(lower_sum) + "; they must not exceed 1";
+            return "The lower weight bounds sum to " + number_text(lower_sum) + "; they must not exceed 1";
         double upper_sum = 0.0;
         bool every_upper = true;
         for (int c = 0; c < nc; ++c) {
@@ -242,29 +243,29 @@ std::string check_simulation_snapshot(const SimulationSnapshot& s)
             }
             const double lower = s.has_lower[c] ? s.lower_bounds[c] : 0.0;
             if (!(s.upper_bounds[c] >= lower))
-                return "upper weight bound of " + criterion_text(s, c) + " is " + number_text(s.upper_bounds[c])
+                return criterion_text(s, c) + ": the upper weight bound is " + number_text(s.upper_bounds[c])
                     + "; it must not be below its lower bound " + number_text(lower);
             upper_sum += s.upper_bounds[c];
         }
         if (every_upper && !(upper_sum >= 1.0 - slack))
-            return "upper weight bounds sum to " + number_text(upper_sum)
+            return "The upper weight bounds sum to " + number_text(upper_sum)
                 + "; with an upper bound on every criterion they must sum to at least 1";
     } else if (s.ex_prefs_active) {
         double sum = 0.0;
         for (int c = 0; c < nc; ++c) {
             if (!(s.exact_weights[c] >= 0.0))
-                return "exact weight of " + criterion_text(s, c) + " is " + number_text(s.exact_weights[c])
+                return criterion_text(s, c) + ": the exact weight is " + number_text(s.exact_weights[c])
                     + "; it must not be negative";
             sum += s.exact_weights[c];
         }
         if (!(sum > 0.0))
-            return "exact weights sum to " + number_text(sum) + "; they must sum to more than 0";
+            return "The exact weights sum to " + number_text(sum) + "; they must sum to more than 0";
     }
     // SMAA-2 scales each cardinal criterion from its minimum to its maximum.
     if (s.method == SMAA_2)
         for (int c = 0; c < nc; ++c)
             if (s.crit_types[c] != CRIT_ORDINAL && !(s.scale_max[c] > s.scale_min[c]))
-                return "scale of " + criterion_text(s, c) + " is " + number_text(s.scale_min[c]) + " to "
+                return criterion_text(s, c) + ": the scale is " + number_text(s.scale_min[c]) + " to "
                     + number_text(s.scale_max[c]) + "; its maximum must be above its minimum";
     return std::string();
 }

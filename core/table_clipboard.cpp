@@ -1,5 +1,6 @@
 #include "table_clipboard.h"
 
+#include "messages.h"
 #include "modelfile.h" // format_real
 
 #include <algorithm>
@@ -393,13 +394,13 @@ BlockPaste plan_paste(const Model& model, ModelTable table, int row, int column,
         // The criteria table's types and threshold types hold commas.
         block = read_block(text, s.names || s.criteria);
     } catch (const DelimitedTextError& e) {
-        throw "The pasted text cannot be read: " + e.message + ".";
+        throw at_place("Pasted text", e.message);
     }
     std::size_t width = 0;
     for (const std::vector<std::string>& r : block.rows)
         width = std::max(width, r.size());
     if (block.rows.empty() || (width == 1 && block.rows.size() == 1 && trimmed_cell(block.rows[0][0]).empty()))
-        throw std::string("The clipboard holds no cells to paste.");
+        throw std::string("The clipboard holds no cells to paste");
     // Short rows end in empty cells.
     std::vector<std::vector<std::string>> cells = block.rows;
     for (std::vector<std::string>& r : cells)
@@ -494,17 +495,17 @@ BlockPaste plan_paste(const Model& model, ModelTable table, int row, int column,
         const std::string has = "The pasted block has " + count(p.columns, {"column", "columns"});
         if (!s.columns_grow())
             throw has + (column > 0 ? " from column " + std::to_string(column + 1) + " on" : "") + "; "
-                + s.fixed_columns + ".";
+                + s.fixed_columns;
         if (need_columns > s.max_columns)
             throw has
                 + (column > 0 ? " from " + std::string(s.column_noun.one) + " " + std::to_string(column + 1) + " on"
                               : "")
-                + "; a model has at most " + count(s.max_columns, s.column_noun) + ".";
+                + "; a model has at most " + count(s.max_columns, s.column_noun);
     }
     if (need_rows > s.max_rows)
         throw "The pasted block has " + count(p.rows, {"row", "rows"})
             + (row > 0 ? " from " + std::string(s.row_noun.one) + " " + std::to_string(row + 1) + " on" : "")
-            + "; a model has at most " + count(s.max_rows, s.row_noun) + ".";
+            + "; a model has at most " + count(s.max_rows, s.row_noun);
     const int rows_after = std::max(s.rows(), need_rows);
     set_sizes(p, model, rows_after, std::max(s.columns(), need_columns));
 
@@ -516,10 +517,10 @@ BlockPaste plan_paste(const Model& model, ModelTable table, int row, int column,
                 = "Row " + std::to_string(br + 1) + ", column " + std::to_string(bc + 1) + " of the pasted block: ";
             const int control = first_control_character(cell);
             if (control >= 0)
-                throw where + "the name holds " + control_character_text(control) + ".";
+                throw where + "the name holds " + control_character_text(control);
             if (cell.size() > static_cast<std::size_t>(MAX_NAME_BYTES))
-                throw where + "the name \"" + cell_excerpt(cell) + "\" is longer than " + std::to_string(MAX_NAME_BYTES)
-                    + " bytes.";
+                throw where + "the name " + quoted(cell) + " is longer than " + std::to_string(MAX_NAME_BYTES)
+                    + " bytes";
             return cell.empty() ? current : cell; // an empty name keeps the one there
         };
         if (p.header_row)
@@ -544,15 +545,15 @@ BlockPaste plan_paste(const Model& model, ModelTable table, int row, int column,
             const std::string where = "Row " + std::to_string((transposed ? 0 : br) + 1) + ", column "
                 + std::to_string((transposed ? br : bc) + 1) + " of the pasted block"
                 + (s.names ? std::string()
-                           : " (\"" + s.row_name(target_row) + "\", \"" + s.column_name(target_column) + "\")")
+                           : " (" + quoted(s.row_name(target_row)) + ", " + quoted(s.column_name(target_column)) + ")")
                 + ": ";
             if (kind == Cell::name) {
                 const int control = first_control_character(cell);
                 if (control >= 0)
-                    throw where + "the name holds " + control_character_text(control) + ".";
+                    throw where + "the name holds " + control_character_text(control);
                 if (cell.size() > static_cast<std::size_t>(MAX_NAME_BYTES))
-                    throw where + "the name \"" + cell_excerpt(cell) + "\" is longer than "
-                        + std::to_string(MAX_NAME_BYTES) + " bytes.";
+                    throw where + "the name " + quoted(cell) + " is longer than " + std::to_string(MAX_NAME_BYTES)
+                        + " bytes";
                 p.names.push_back(cell.empty() ? s.row_default(target_row) : cell);
                 p.values.push_back(0.0);
                 p.empty.push_back(false);
@@ -562,28 +563,26 @@ BlockPaste plan_paste(const Model& model, ModelTable table, int row, int column,
             const bool empty = kind == Cell::unused || (kind == Cell::optional && cell.empty());
             double v = 0.0;
             if (kind == Cell::type || kind == Cell::direction || kind == Cell::threshold_type) {
-                const std::string criterion = "\"" + s.row_name(target_row) + "\"";
+                const std::string criterion = quoted(s.row_name(target_row));
                 int choice = -1;
                 if (kind == Cell::type) {
                     choice = choice_of(cell, type_texts);
                     if (choice < 0)
-                        throw where + "\"" + cell_excerpt(cell)
-                            + "\" is not a type (UNIF, real; UNIF, discrete; GAUS; Ordinal).";
+                        throw where + quoted(cell) + " is not a type (UNIF, real; UNIF, discrete; GAUS; Ordinal)";
                     if (choice == CRIT_ORDINAL && model.criteria.only_cardinal)
-                        throw where + "this method takes no ordinal criteria.";
+                        throw where + "this method takes no ordinal criteria";
                     row_type = choice;
                 } else if (kind == Cell::direction) {
                     choice = choice_of(cell, direction_texts);
                     if (choice < 0)
-                        throw where + "\"" + cell_excerpt(cell) + "\" is not a direction (ASC or DESC).";
+                        throw where + quoted(cell) + " is not a direction (ASC or DESC)";
                 } else {
                     choice = choice_of(cell, threshold_type_texts);
                     if (choice < 0)
-                        throw where + "\"" + cell_excerpt(cell)
-                            + "\" is not a threshold type (ABS, DET; ABS, UNCERT; PROS, DET; PROS, UNCERT).";
+                        throw where + quoted(cell)
+                            + " is not a threshold type (ABS, DET; ABS, UNCERT; PROS, DET; PROS, UNCERT)";
                     if (row_type == CRIT_UNIF_DISCRETE && threshold_proportional(choice))
-                        throw where + "\"" + cell_excerpt(cell) + "\" is not offered for " + criterion
-                            + ", which is discrete.";
+                        throw where + quoted(cell) + " is not offered for " + criterion + ", which is discrete";
                 }
                 p.values.push_back(choice);
                 p.empty.push_back(false);
@@ -591,18 +590,18 @@ BlockPaste plan_paste(const Model& model, ModelTable table, int row, int column,
             }
             if (!empty) {
                 if (cell.empty())
-                    throw where + "the cell is empty.";
+                    throw where + "the cell is empty";
                 const NumberCell read = read_number_cell(cell, decimal_comma, v);
                 if (read == NumberCell::too_small)
-                    throw where + "\"" + cell_excerpt(cell) + "\" is too close to 0 to be held as a number.";
+                    throw where + quoted(cell) + " is too close to 0 to be held as a number";
                 if (read == NumberCell::not_number)
-                    throw where + "\"" + cell_excerpt(cell) + "\" is not a number."
+                    throw where + quoted(cell) + " is not a number"
                         + ((transposed ? br == 0 : br == 0 || bc == 0)
-                               ? " A first row or column of names is left out only when it matches the table's "
-                                 "names."
+                               ? "; a first row or column of names is left out only when it matches the table's "
+                                 "names"
                                : "");
                 if (read == NumberCell::too_large || std::fabs(v) >= MAX_CELL_MAGNITUDE)
-                    throw where + "\"" + cell_excerpt(cell) + "\" is too large; a cell takes numbers below 1e50.";
+                    throw where + quoted(cell) + " is too large; a cell takes numbers below 1e50";
                 const bool discrete = s.criteria && row_type == CRIT_UNIF_DISCRETE;
                 const int type = kind == Cell::rank   ? CRIT_ORDINAL
                     : kind == Cell::whole || discrete ? CRIT_UNIF_DISCRETE
@@ -610,7 +609,7 @@ BlockPaste plan_paste(const Model& model, ModelTable table, int row, int column,
                 const std::string problem = cell_type_problem(
                     type, v, rows_after, s.criteria ? s.row_name(target_row) : s.column_name(target_column));
                 if (!problem.empty())
-                    throw where + "\"" + cell_excerpt(cell) + "\" " + problem + ".";
+                    throw where + quoted(cell) + " " + problem;
             }
             p.values.push_back(v);
             p.empty.push_back(empty);
@@ -641,7 +640,7 @@ std::string growth_question(const Model& model, const BlockPaste& p)
         has += and_ + count(s.columns(), s.column_noun);
         add += and_ + count(add_columns, s.column_noun);
     }
-    return "The pasted block has " + block + "; the model has " + has + ". Add " + add + "?";
+    return "The pasted block has " + block + "; the model has " + has + "; add " + add + "?";
 }
 
 std::string names_question(const BlockPaste& p)
@@ -652,7 +651,7 @@ std::string names_question(const BlockPaste& p)
     const auto listed = [](const std::vector<std::string>& names) {
         std::string text;
         for (std::size_t i = 0; i < names.size() && i < 3; ++i)
-            text += (i ? ", \"" : "\"") + names[i] + "\"";
+            text += (i ? ", " : "") + quoted(names[i]);
         return text + (names.size() > 3 ? " ..." : "");
     };
     std::string where, what;
@@ -666,7 +665,7 @@ std::string names_question(const BlockPaste& p)
             + listed(p.row_names) + ")";
     }
     return "The pasted block's first " + where + (p.header_row && p.header_column ? " hold" : " holds")
-        + " names. Take them as the names of the " + what + "?";
+        + " names; take them as the names of the " + what + "?";
 }
 
 void forget_new_names(BlockPaste& p)

@@ -92,14 +92,14 @@ TextTable read_block(const std::string& text, bool names);
 BlockPaste plan_paste(const Model& model, ModelTable table, int row, int column, const std::string& text);
 
 // The question asked before a block that needs a larger model is pasted
-// ("The pasted block has 12 rows; the model has 8 alternatives. Add 4
+// ("The pasted block has 12 rows; the model has 8 alternatives; add 4
 // alternatives?"); empty when the block fits the model as it is.
 std::string growth_question(const Model& model, const BlockPaste& paste);
 
 // The question asked before a block whose first row or column holds new
-// names is pasted ("The pasted block's first row and column hold names.
-// Take them as the names of the criteria ("Cost", "Area") and alternatives
-// ("North", "South")?"); empty when it holds none. After No,
+// names is pasted ("The pasted block's first row and column hold names;
+// take them as the names of the criteria ('Cost', 'Area') and alternatives
+// ('North', 'South')?"); empty when it holds none. After No,
 // forget_new_names leaves the header out and the names as they are.
 std::string names_question(const BlockPaste& paste);
 void forget_new_names(BlockPaste& paste);

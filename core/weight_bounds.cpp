@@ -210,5 +210,5 @@ std::string weight_sampling_note(const BoundedWeights& bounds)
         text.assign(buf, r.ptr);
     }
     return "Weights are drawn by hit-and-run: the bounds leave " + text
-        + " % of the weights that meet the lower bounds.";
+        + " % of the weights that meet the lower bounds";
 }

@@ -90,7 +90,7 @@ private:
 };
 
 // The table's block of a model file (written and read by core/modelfile).
-// A block that cannot be read throws "read error" and leaves the table as it
+// A block that cannot be read throws the reader's message and leaves the table as it
 // was.
 std::ofstream& operator<<(std::ofstream& out, CardinalPreferencesTable& table);
 std::ifstream& operator>>(std::ifstream& in, CardinalPreferencesTable& table);

@@ -1,5 +1,7 @@
 #include "dialogs.h"
 
+#include "messages.h"
+
 #include <gtkmm/filechooserdialog.h>
 #include <gtkmm/stock.h>
 #include <gtk/gtk.h>
@@ -23,8 +25,8 @@ SaveChoice Dialogs::ask_save_changes(Gtk::Window* parent, const Glib::ustring& n
     MessageRequest request;
     request.type = Gtk::MESSAGE_WARNING;
     request.buttons = Gtk::BUTTONS_NONE;
-    request.primary = "Save changes to \"" + name + "\" before closing?";
-    request.secondary = "If you close without saving, the changes since the last save are lost.";
+    request.primary = "Save changes to '" + name + "' before closing?";
+    request.secondary = "If you close without saving, the changes since the last save are lost";
     const OwnButtons buttons = {{"Close _without Saving", Gtk::RESPONSE_REJECT},
                                 {Gtk::Stock::CANCEL.id, Gtk::RESPONSE_CANCEL},
                                 {Gtk::Stock::SAVE.id, Gtk::RESPONSE_ACCEPT}};
@@ -42,11 +44,9 @@ std::string file_error_text(const std::string& path, const std::string& reason)
 {
     const std::string absolute
         = Glib::path_is_absolute(path) ? path : Glib::build_filename(Glib::get_current_dir(), path);
-    std::string why = reason;
-    if (!why.empty() && why[0] >= 'a' && why[0] <= 'z')
-        why[0] = static_cast<char>(why[0] - 'a' + 'A');
-    return "\"" + Glib::path_get_basename(absolute) + "\" in the folder " + Glib::path_get_dirname(absolute) + "\n"
-        + why;
+    return at_place("File '" + Glib::path_get_basename(absolute) + "' in the folder '"
+                        + Glib::path_get_dirname(absolute) + "'",
+                    reason);
 }
 
 void Dialogs::file_error(Gtk::Window* parent, const Glib::ustring& primary, const std::string& path,

@@ -108,7 +108,7 @@ void EditCommands::fill_column()
     const auto focused = focused_cell();
     if (!focused) {
         dialogs.inform(&window, "Nothing to fill",
-                       "Click a cell of a table first: its value goes into every row of its column.");
+                       "Click a cell of a table first: its value goes into every row of its column");
         return;
     }
     const auto [table, cell] = *focused;
@@ -130,11 +130,11 @@ void EditCommands::paste_block(ModelTable table, TableCell cell, TableCell focus
     }
     const std::string names = names_question(block);
     if (!names.empty()
-        && !dialogs.ask_yes_no(&window, names, "No pastes the numbers alone and keeps the names the model has."))
+        && !dialogs.ask_yes_no(&window, names, "No pastes the numbers alone and keeps the names the model has"))
         forget_new_names(block);
     const std::string question = growth_question(before, block);
     if (!question.empty()
-        && !dialogs.ask_yes_no(&window, question, "The new ones get default names and settings, as on \"Select #\"."))
+        && !dialogs.ask_yes_no(&window, question, "The new ones get default names and settings, as on 'Select #'"))
         return;
 
     // The model grows as it does for sizes chosen on "Select #": new rows
@@ -180,7 +180,7 @@ bool EditCommands::step(const Model& expected, const Model& to, const std::strin
 {
     host.commit_current_page();
     if (host.to_model() != expected
-        && !dialogs.ask_yes_no(&window, question, "The model has changed since; those changes are taken back too."))
+        && !dialogs.ask_yes_no(&window, question, "The model has changed since; those changes are taken back too"))
         return false;
     host.end_run(false);
     host.show_edited_model(to);
@@ -213,7 +213,7 @@ void EditCommands::copy_table()
 {
     const std::optional<ModelTable> table = host.table_shown();
     if (!table) {
-        dialogs.inform(&window, "Nothing to copy", "This page has no table to copy.");
+        dialogs.inform(&window, "Nothing to copy", "This page has no table to copy");
         return;
     }
     host.commit_current_page();
@@ -260,16 +260,15 @@ void EditCommands::import_table(const Glib::ustring& title,
                                 const std::string& what)
 {
     if (!host.method_chosen()) {
-        dialogs.inform(&window, import_primary, "Choose a method first.");
+        dialogs.inform(&window, import_primary, "Choose a method first");
         return;
     }
     host.commit_current_page();
     // A performance table makes another model: unsaved changes go.
     const bool performance = page == Page::measurements;
     if (performance && host.has_unsaved_changes()
-        && !dialogs.ask_yes_no(&window, "Model changed",
-                               "Model has changed since last save. Do you want to import a performance table "
-                               "anyway?"))
+        && !dialogs.ask_yes_no(&window, "The model has changed since it was saved",
+                               "Import a performance table anyway?"))
         return;
     PerformanceTable table;
     std::string path;

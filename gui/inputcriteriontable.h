@@ -153,7 +153,7 @@ private:
 };
 
 // The criteria block of the model file, written and read by the model file's
-// own reader and writer. Reading throws std::string "read error".
+// own reader and writer. Reading throws the reader's std::string message.
 std::ofstream& operator<<(std::ofstream& out, InputCriterionTable& t);
 std::ifstream& operator>>(std::ifstream& in, InputCriterionTable& t);
 

@@ -47,7 +47,7 @@ const char* const MainWindow::stale_text = "Done - the model has changed since t
 
 const char* const MainWindow::welcome_primary = "Welcome to Tavok v" TAVOK_VERSION;
 const char* const MainWindow::welcome_secondary
-    = "Stochastic multicriteria acceptability analysis with ELECTRE III and ELECTRE TRI.";
+    = "Stochastic multicriteria acceptability analysis with ELECTRE III and ELECTRE TRI";
 
 namespace {
 GtkDialogs& real_dialogs()
@@ -194,12 +194,12 @@ Gtk::Widget* MainWindow::build_menu_bar(const Glib::ustring& ui)
     try {
         ui_manager->add_ui_from_string(ui);
     } catch (const Glib::Error& ex) {
-        std::cerr << "Building menus failed: " << ex.what().raw() << "\n";
+        std::cerr << "tavok: The menus cannot be built: " << ex.what().raw() << "\n";
         std::exit(1);
     }
     Gtk::Widget* menu_bar = ui_manager->get_widget("/MenuBar");
     if (!menu_bar) {
-        std::cerr << "Error getting menu." << std::endl;
+        std::cerr << "tavok: The menu bar cannot be found" << std::endl;
         std::exit(1);
     }
     return menu_bar;

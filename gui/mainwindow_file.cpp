@@ -2,6 +2,7 @@
 // message boxes. Every dialog goes through `dialogs`. GUI thread only.
 #include "mainwindow.h"
 
+#include "messages.h"
 #include "modelfile.h"
 
 #include <glibmm/fileutils.h>
@@ -130,9 +131,9 @@ void MainWindow::on_menu_open_recent()
     try {
         path = Glib::filename_from_uri(uri);
     } catch (const Glib::Error& error) {
-        dialogs.run_message(
-            this,
-            MessageRequest{Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, open_error, uri + "\n" + error.what().raw(), false});
+        dialogs.run_message(this,
+                            MessageRequest{Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, open_error,
+                                           at_place("File '" + uri + "'", sentence(error.what().raw())), false});
         return;
     }
     open_model_file(path);
@@ -177,8 +178,7 @@ void MainWindow::open_at_start(const std::string& path)
         // A file that is plainly no model is named as such: the reader's
         // complaint about its first line would not help.
         const std::string note = foreign_file_note(path, "tables come in with File, Import Performance Table...");
-        dialogs.file_error(this, open_error, path, note.empty() ? error : "This is not a Tavok model: " + note + ".",
-                           false);
+        dialogs.file_error(this, open_error, path, note.empty() ? error : note, false);
     }
 }
 
@@ -219,7 +219,7 @@ void MainWindow::on_menu_save_as()
         // before ".tvk" is added.
         if (Glib::file_test(name, Glib::FILE_TEST_EXISTS)
             && !dialogs.ask_yes_no(
-                this, "A file named " + Glib::path_get_basename(name) + " already exists. Replace it?", ""))
+                this, "A file named '" + Glib::path_get_basename(name) + "' already exists; replace it?", ""))
             continue;
         try {
             save_model(name);
@@ -252,8 +252,8 @@ bool MainWindow::on_quit_proxy(void*)
 void MainWindow::on_menu_about()
 {
     dialogs.inform(this, window_title,
-                   "This software comes without any warranty. No responsibility is taken for "
-                   "losses or damages its use may cause.",
+                   "This software comes without any warranty; no responsibility is taken for "
+                   "losses or damages its use may cause",
                    Gtk::BUTTONS_CLOSE, true);
 }
 
@@ -282,8 +282,8 @@ void MainWindow::on_menu_guide()
     MessageRequest request;
     request.type = Gtk::MESSAGE_ERROR;
     if (guide.empty()) {
-        request.primary = "The user guide cannot be found.";
-        request.secondary = "It is not installed. Looked for:";
+        request.primary = "The user guide cannot be found";
+        request.secondary = "It is not installed; looked for:";
         for (const std::string& place : guide_places)
             request.secondary += "\n" + Glib::filename_display_name(place);
         dialogs.run_message(this, request);
@@ -293,8 +293,8 @@ void MainWindow::on_menu_guide()
         guide = Glib::build_filename(Glib::get_current_dir(), guide);
     std::string error;
     if (!dialogs.show_uri(this, Glib::filename_to_uri(guide), error)) {
-        request.primary = "The user guide cannot be opened.";
-        request.secondary = error + "\n\nIt is the file " + Glib::filename_display_name(guide) + ".";
+        request.primary = "The user guide cannot be opened";
+        request.secondary = at_place("File '" + Glib::filename_display_name(guide) + "'", sentence(error));
         dialogs.run_message(this, request);
     }
 }

@@ -2,6 +2,7 @@
 // names and criteria carried between pages, the preference kinds, the
 // uncertainty portions and the change marks.
 #include "mainwindow.h"
+#include "messages.h"
 
 #include <cassert>
 #include <string>
@@ -14,7 +15,7 @@ std::string name_list(const std::vector<std::string>& names)
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0)
             text += i + 1 == names.size() ? " and " : ", ";
-        text += names[i];
+        text += quoted(names[i]);
     }
     return text;
 }
@@ -116,8 +117,8 @@ bool MainWindow::may_drop_ordinal_criteria()
     const bool one = ordinal.size() == 1;
     return dialogs.ask_yes_no(this,
                               "SMAA-TRI takes no ordinal criteria: " + name_list(ordinal) + " will"
-                                  + " become UNIF, real and lose " + (one ? "its" : "their") + " ranks.",
-                              "Choose SMAA-TRI anyway? No keeps the method and the criteria as they are.");
+                                  + " become UNIF, real and lose " + (one ? "its" : "their") + " ranks",
+                              "Choose SMAA-TRI anyway? No keeps the method and the criteria as they are");
 }
 
 // Only SMAA-TRI has categories. Child-invisible, the selector stays hidden
@@ -290,7 +291,7 @@ void MainWindow::on_forw_button_clicked()
     // Until a method is chosen its pages are not there to go on to.
     if (notebook.get_n_pages() <= 1) {
         dialogs.inform(this, "Choose a method first",
-                       "Click SMAA-2, SMAA-TRI, SMAA-III or SMAA-3; \"Continue ->\" then leads through its pages.");
+                       "Click SMAA-2, SMAA-TRI, SMAA-III or SMAA-3; 'Continue ->' then leads through its pages");
         return;
     }
     notebook.next_page(); // nothing on the last page
@@ -323,7 +324,7 @@ void MainWindow::update_nos()
                 if (!kind.second->empty())
                     lost += std::string(lost.empty() ? "" : "\n") + kind.first + ": " + name_list(*kind.second);
             if (!dialogs.ask_yes_no(this, "Delete rows that hold data?",
-                                    lost + "\n\nThese hold names or values that the smaller size deletes.")) {
+                                    lost + "\n\nThese hold names or values that the smaller size deletes")) {
                 // Each set_active runs this again, with nothing to remove.
                 noa_combo.set_active(no_alts - 1);
                 noc_combo.set_active(no_crit - 1);
@@ -441,7 +442,7 @@ void MainWindow::on_name_too_long(const NameEntry* entry, std::size_t bytes)
             if (entries[i] == entry)
                 dialogs.inform(
                     this, "The name is too long",
-                    name_too_long_text(kind + (" " + std::to_string(i + 1)) + " \"" + entry->get_text().raw() + "\"",
+                    name_too_long_text(kind + (" " + std::to_string(i + 1)) + " " + quoted(entry->get_text().raw()),
                                        bytes));
     };
     named(altname_entries, "alternative");
@@ -451,8 +452,8 @@ void MainWindow::on_name_too_long(const NameEntry* entry, std::size_t bytes)
 void MainWindow::on_criterion_name_too_long(int index, std::size_t bytes)
 {
     dialogs.inform(this, "The name is too long",
-                   name_too_long_text("criterion " + std::to_string(index + 1) + " \""
-                                          + criteria_table.get_name(index).raw() + "\"",
+                   name_too_long_text("criterion " + std::to_string(index + 1) + " "
+                                          + quoted(criteria_table.get_name(index).raw()),
                                       bytes));
 }
 

@@ -1,6 +1,7 @@
 #include "nameentry.h"
 
 #include "codes.h"
+#include "messages.h"
 
 #include <string>
 
@@ -26,7 +27,7 @@ void NameEntry::on_changed()
 
 Glib::ustring name_too_long_text(const Glib::ustring& what, std::size_t bytes)
 {
-    return "The name of " + what + " would take " + std::to_string(bytes) + " bytes; a name takes at most "
-        + std::to_string(MAX_NAME_BYTES) + " bytes of UTF-8 (a letter outside ASCII takes two to four). The name is "
-        + "kept as it was.";
+    return sentence(what) + ": the name would take " + std::to_string(bytes) + " bytes; a name takes at most "
+        + std::to_string(MAX_NAME_BYTES) + " bytes of UTF-8 (a letter outside ASCII takes two to four), so it is "
+        + "kept as it was";
 }

@@ -17,12 +17,11 @@ void ReportExport::on_export()
     Gtk::Window* parent = dynamic_cast<Gtk::Window*>(view.get_toplevel());
     if (view.is_running()) {
         dialogs.inform(parent, still_running,
-                       "The report shows the figures of a whole run: export it once the run is done or cancelled.");
+                       "The report shows the figures of a whole run: export it once the run is done or cancelled");
         return;
     }
     if (view.get_results().empty()) {
-        dialogs.inform(parent, nothing_yet,
-                       "Press Execute on the Execute page; the report shows the figures it gives.");
+        dialogs.inform(parent, nothing_yet, "Press Execute on the Execute page; the report shows the figures it gives");
         return;
     }
     const std::string path = view.choose_output_file(title, {{"PDF documents", "*.pdf"}}, ".pdf", last_name);

@@ -278,8 +278,9 @@ std::string ResultsView::choose_output_file(const char* title, const std::vector
         // Asked here rather than by the chooser, which would see the name
         // before the extension is added.
         if (Glib::file_test(name, Glib::FILE_TEST_EXISTS)
-            && !dialogs.ask_yes_no(
-                parent_window(), "A file named " + Glib::path_get_basename(name) + " already exists. Replace it?", ""))
+            && !dialogs.ask_yes_no(parent_window(),
+                                   "A file named '" + Glib::path_get_basename(name) + "' already exists; replace it?",
+                                   ""))
             continue;
         last_name = name;
         return name;

@@ -62,8 +62,8 @@ bool ScalesRow::may_run(Dialogs& dialogs, Gtk::Window* parent, const Model& mode
     const std::vector<std::string> warnings = scale_warnings(model);
     if (warnings.empty())
         return true;
-    return dialogs.ask_yes_no(parent, "The measurements reach outside the scales. Run anyway?",
+    return dialogs.ask_yes_no(parent, "The measurements reach outside the scales; run anyway?",
                               problems_text(warnings)
-                                  + "\n\nA draw outside its scale weighs more than its criterion's weight says. "
-                                    "\"Fit scales to the data\" on the Criteria page sets scales that hold them.");
+                                  + "\n\nA draw outside its scale weighs more than its criterion's weight says; "
+                                    "'Fit scales to the data' on the Criteria page sets scales that hold them");
 }

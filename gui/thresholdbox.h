@@ -70,7 +70,7 @@ private:
 };
 
 // The box's block of the model file (written and read by the model file's own
-// reader and writer). Reading throws std::string "read error".
+// reader and writer). Reading throws the reader's std::string message.
 std::ofstream& operator<<(std::ofstream& out, ThresholdBox& box);
 std::ifstream& operator>>(std::ifstream& in, ThresholdBox& box);
 

@@ -12,6 +12,7 @@
 #include "acceptability_chart.h"
 #include "analysis_report.h"
 #include "file_replace.h"
+#include "messages.h"
 #include "model_check.h"
 #include "model_snapshot.h"
 #include "modelfile.h"
@@ -123,7 +124,7 @@ int parse_iterations(const std::string& text)
     errno = 0;
     const long n = std::strtol(text.c_str(), &end, 10);
     if (!whole_number_text(text, "+-") || *end != '\0' || errno != 0 || n <= 0 || n % 100 != 0 || n > 2000000000L)
-        throw UsageError{"--iterations takes a positive multiple of 100, not \"" + text + "\""};
+        throw UsageError{"Option '--iterations': '" + text + "' is not a positive multiple of 100"};
     return static_cast<int>(n);
 }
 
@@ -133,7 +134,7 @@ std::uint32_t parse_seed(const std::string& text)
     errno = 0;
     const unsigned long long n = whole_number_text(text, "+") ? std::strtoull(text.c_str(), nullptr, 10) : 0;
     if (!whole_number_text(text, "+") || errno != 0 || n > 4294967295ULL)
-        throw UsageError{"--seed takes a whole number from 0 to 4294967295, not \"" + text + "\""};
+        throw UsageError{"Option '--seed': '" + text + "' is not a whole number from 0 to 4294967295"};
     return static_cast<std::uint32_t>(n);
 }
 
@@ -143,8 +144,8 @@ int parse_threads(const std::string& text)
     errno = 0;
     const long n = std::strtol(text.c_str(), &end, 10);
     if (!whole_number_text(text, "+-") || *end != '\0' || errno != 0 || n < 1 || n > MAX_SIMULATION_THREADS)
-        throw UsageError{"--threads takes a number from 1 to " + std::to_string(MAX_SIMULATION_THREADS) + ", not \""
-                         + text + "\""};
+        throw UsageError{"Option '--threads': '" + text + "' is not a number from 1 to "
+                         + std::to_string(MAX_SIMULATION_THREADS)};
     return static_cast<int>(n);
 }
 
@@ -159,14 +160,14 @@ Options parse_options(int argc, char** argv)
             if (arg.size() > name.size() && arg.compare(0, name.size() + 1, name + "=") == 0)
                 return arg.substr(name.size() + 1);
             if (i + 1 >= argc)
-                throw UsageError{name + " needs a value"};
+                throw UsageError{"Option '" + name + "': a value is missing"};
             return std::string(argv[++i]);
         };
         auto is
             = [&](const std::string& name) { return arg == name || arg.compare(0, name.size() + 1, name + "=") == 0; };
         if (only_paths || arg.empty() || arg[0] != '-' || arg == "-") {
             if (!o.model_path.empty())
-                throw UsageError{"only one model file, please"};
+                throw UsageError{"Only one model file is run at a time"};
             o.model_path = arg;
         } else if (arg == "--") {
             only_paths = true;
@@ -178,11 +179,11 @@ Options parse_options(int argc, char** argv)
         } else if (is("--chart")) {
             o.chart_path = value("--chart");
             if (o.chart_path.empty())
-                throw UsageError{"--chart needs a file name"};
+                throw UsageError{"Option '--chart': the file name is missing"};
         } else if (is("--report")) {
             o.report_path = value("--report");
             if (o.report_path.empty())
-                throw UsageError{"--report needs a file name"};
+                throw UsageError{"Option '--report': the file name is missing"};
         } else if (arg == "--csv") {
             o.csv = true;
         } else if (arg == "--no-confidence") {
@@ -207,28 +208,28 @@ Options parse_options(int argc, char** argv)
             else if (m == "smaa-2")
                 o.method = SMAA_2;
             else
-                throw UsageError{"--method takes smaa-iii, smaa-3, smaa-tri or smaa-2, not \"" + m + "\""};
+                throw UsageError{"Option '--method': '" + m + "' is not smaa-iii, smaa-3, smaa-tri or smaa-2"};
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--version") {
             o.version = true;
         } else {
-            throw UsageError{"unknown option " + arg};
+            throw UsageError{"'" + arg + "' is not an option"};
         }
     }
     if (o.help || o.version)
         return o;
     if (!o.import_path.empty() || !o.save_path.empty()) {
         if (o.import_path.empty() || o.save_path.empty())
-            throw UsageError{"--import and --save go together"};
+            throw UsageError{"Options '--import' and '--save' go together"};
         if (!o.model_path.empty() || o.iterations || o.has_seed || o.threads || o.csv || !o.chart_path.empty()
             || !o.report_path.empty() || !o.confidence)
-            throw UsageError{"--import makes a model and runs nothing; run the saved model afterwards"};
+            throw UsageError{"Option '--import' makes a model and runs nothing; run the saved model afterwards"};
     } else {
         if (!o.uncertainties_path.empty() || o.method_given)
-            throw UsageError{"--uncertainties and --method go with --import"};
+            throw UsageError{"Options '--uncertainties' and '--method' go with '--import'"};
         if (o.model_path.empty())
-            throw UsageError{"no model file given"};
+            throw UsageError{"No model file is given"};
     }
     return o;
 }
@@ -253,7 +254,7 @@ extern "C" void on_interrupt(int signal)
         return;
     }
     remove_unfinished_replacement();
-    static const char message[] = "tavok-batch: interrupted\n";
+    static const char message[] = "tavok-batch: Interrupted\n";
     ssize_t ignored = ::write(STDERR_FILENO, message, sizeof message - 1);
     (void)ignored;
     ::_exit(128 + signal);
@@ -277,8 +278,8 @@ std::string output_path_problem(const std::string& path)
         error = EISDIR;
     if (error == 0)
         return std::string();
-    return std::string("error opening file for writing: ") + std::strerror(error)
-        + (folder_refuses ? " in the folder " + folder : std::string());
+    return "Cannot be opened for writing (" + system_reason(error)
+        + (folder_refuses ? " in the folder '" + folder + "'" : std::string()) + ")";
 }
 
 // A bar on standard error, redrawn at most ten times a second.
@@ -327,9 +328,10 @@ private:
     Clock::time_point start, last;
 };
 
+// "tavok-batch: File 'PATH', line 3, ...: what" on standard error.
 int fail(const std::string& path, const std::string& message)
 {
-    std::cerr << "tavok-batch: " << path << ": " << message << '\n';
+    std::cerr << "tavok-batch: " << at_place("File '" + path + "'", message) << '\n';
     return 1;
 }
 
@@ -389,8 +391,8 @@ int main(int argc, char** argv)
         errno = 0;
         const unsigned long long seconds = std::strtoull(epoch, nullptr, 10);
         if (!whole_number_text(epoch, "") || errno != 0 || seconds > 253402300799ULL) {
-            std::cerr << "tavok-batch: SOURCE_DATE_EPOCH takes a whole number of seconds up to 253402300799, not \""
-                      << epoch << "\"\n";
+            std::cerr << "tavok-batch: Environment variable 'SOURCE_DATE_EPOCH': '" << epoch
+                      << "' is not a whole number of seconds up to 253402300799\n";
             return 2;
         }
         run_date = static_cast<std::time_t>(seconds);
@@ -406,7 +408,7 @@ int main(int argc, char** argv)
         model = read_model_file(options.model_path);
     } catch (const std::string& e) {
         const std::string note = foreign_file_note(options.model_path, "--import makes a model of a table");
-        return fail(options.model_path, note.empty() ? e : "not a Tavok model: " + note);
+        return fail(options.model_path, note.empty() ? e : note);
     }
     // Every rule the model breaks, all at once.
     const std::vector<std::string> problems = check_model_for_run(model);
@@ -417,20 +419,20 @@ int main(int argc, char** argv)
     }
     // Scales the measurements reach beyond: the analyst may mean them.
     for (const std::string& w : scale_warnings(model))
-        std::cerr << "tavok-batch: " << options.model_path << ": warning: " << w << '\n';
+        std::cerr << "tavok-batch: " << at_place("File '" + options.model_path + "'", w) << "; the run goes on\n";
 
     // A chart or report file that cannot be written fails before a long run,
     // not after.
     if (!options.chart_path.empty()) {
         const std::string problem = chart_file_type(options.chart_path) == ChartFileType::unknown
-            ? "unknown chart file type; the name must end in .png or .svg"
+            ? "Unknown chart file type; the name must end in .png or .svg"
             : output_path_problem(options.chart_path);
         if (!problem.empty())
             return fail(options.chart_path, problem);
     }
     if (!options.report_path.empty()) {
         const std::string problem = !report_file_name(options.report_path)
-            ? "unknown report file type; the name must end in .pdf"
+            ? "Unknown report file type; the name must end in .pdf"
             : output_path_problem(options.report_path);
         if (!problem.empty())
             return fail(options.report_path, problem);
@@ -457,10 +459,10 @@ int main(int argc, char** argv)
         [[fallthrough]]; // stopped as the last iteration ended: interrupted all the same
     case SimulationStatus::cancelled:
         if (outcome.iterations_done < snapshot.iterations_target)
-            std::cerr << "tavok-batch: " << options.model_path << ": interrupted after " << outcome.iterations_done
-                      << " iterations\n";
+            std::cerr << "tavok-batch: File '" << options.model_path << "': interrupted after "
+                      << outcome.iterations_done << " iterations\n";
         else
-            std::cerr << "tavok-batch: " << options.model_path << ": interrupted after "
+            std::cerr << "tavok-batch: File '" << options.model_path << "': interrupted after "
                       << outcome.tables.confidence_done << " iterations of the confidence factors' pass\n";
         return stop_signal == SIGTERM ? 128 + SIGTERM : 128 + SIGINT;
     case SimulationStatus::refused:
@@ -486,13 +488,15 @@ int main(int argc, char** argv)
         if (!weights_note.empty())
             output += weights_note + '\n';
     }
-    if (!write_all(STDOUT_FILENO, output))
-        return fail("standard output", std::string("write error: ") + std::strerror(errno));
+    if (!write_all(STDOUT_FILENO, output)) {
+        std::cerr << "tavok-batch: Standard output: cannot be written (" << system_reason(errno) << ")\n";
+        return 1;
+    }
 
     if (!options.chart_path.empty()) {
         const LabelledTable* chart_table = find_acceptability_table(tables);
         if (!chart_table)
-            return fail(options.model_path, "the method has no acceptability table to chart");
+            return fail(options.model_path, "The method has no acceptability table to chart");
         try {
             save_acceptability_chart(options.chart_path, *chart_table);
         } catch (const std::string& e) {

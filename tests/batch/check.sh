@@ -128,11 +128,11 @@ fi
 if command -v xmllint >/dev/null 2>&1; then
     xmllint --noout "$work/iii.SVG" || fail "--chart svg: not well-formed XML"
 fi
-expect 1 "chart.jpg: unknown chart file type" "$tri" --iterations 100 --chart "$work/chart.jpg"
+expect 1 "chart.jpg': unknown chart file type" "$tri" --iterations 100 --chart "$work/chart.jpg"
 [ -e "$work/chart.jpg" ] && fail "--chart jpg: file written"
-expect 1 "nodir/chart.png: error opening file for writing: No such file or directory in the folder $work/nodir" \
+expect 1 "nodir/chart.png': cannot be opened for writing (no such file or directory in the folder '$work/nodir')" \
     "$tri" --iterations 100 --chart "$work/nodir/chart.png"
-expect 2 "--chart needs a value" "$tri" --chart
+expect 2 "Option '--chart': a value is missing" "$tri" --chart
 
 # RFC 4180 quoting of a name with a comma and quotes.
 sed 's/^Vendor B$/Vendor "B", Ltd/' "$examples/smaa-3-software-vendor.tvk" >"$work/quoted.tvk"
@@ -141,41 +141,41 @@ grep -qF '"Vendor ""B"", Ltd",' "$work/csv" || fail "quoted name: $(cat "$work/c
 check_csv "smaa3_rank $measures" <"$work/csv" || fail "quoted name: malformed CSV"
 
 # Models that cannot be read or run.
-expect 1 "missing.tvk: error opening file for reading" "$work/missing.tvk"
+expect 1 "missing.tvk': cannot be opened for reading" "$work/missing.tvk"
 printf '4\n3\n3\n3\n' >"$work/method4.tvk"
-expect 1 "method4.tvk: read error at line 1, header, method: unknown method (0-3): 4" "$work/method4.tvk"
+expect 1 "method4.tvk', line 1, header, method: unknown method (0-3): 4" "$work/method4.tvk"
 head -n 40 "$examples/smaa-3-software-vendor.tvk" >"$work/truncated.tvk"
-expect 1 "truncated.tvk: read error" "$work/truncated.tvk"
+expect 1 "truncated.tvk', line " "$work/truncated.tvk"
 # A table or a binary file given as the model is named for what it is.
 printf 'Alternative,Cost\nNorth,12\n' >"$work/table.csv"
-expect 1 "table.csv: not a Tavok model: it looks like a table; --import makes a model of a table" "$work/table.csv"
+expect 1 "table.csv': not a Tavok model (it looks like a table); --import makes a model of a table" "$work/table.csv"
 printf '\211PNG\r\n\032\n\000\000' >"$work/picture.png"
-expect 1 "picture.png: not a Tavok model: it holds binary data, not text" "$work/picture.png"
+expect 1 "picture.png': not a Tavok model (it holds binary data, not text)" "$work/picture.png"
 : >"$work/empty.tvk"
-expect 1 "empty.tvk: read error" "$work/empty.tvk"
+expect 1 "empty.tvk', line 1, header, method: the file ends here" "$work/empty.tvk"
 # SMAA-2: a scale whose maximum is not above its minimum is refused; without
 # the second pass there are no confidence factors.
 sed '/^Floor area (m2)$/{n;n;n;n;s/^800$/300/}' "$examples/smaa-2-office-lease.tvk" >"$work/scale.tvk"
-expect 1 'scale.tvk: scale of criterion "Floor area (m2)" is 300 to 300; its maximum must be above its minimum' "$work/scale.tvk"
+expect 1 "scale.tvk', criterion 'Floor area (m2)': the scale is 300 to 300; its maximum must be above its minimum" "$work/scale.tvk"
 "$batch" "$examples/smaa-2-office-lease.tvk" --no-confidence --csv --iterations 200 >"$work/csv" 2>"$work/err" ||
     fail "--no-confidence: exit $?: $(cat "$work/err")"
 check_csv "smaa2_rank central_weights holistic central_iterations" <"$work/csv" || fail "--no-confidence: malformed CSV"
 # Lower weight bounds summing beyond 1: the Monte Carlo core refuses them.
 sed '/^Equity ratio (%)$/{n;/^1$/{n;s/^0\.2$/1.5/}}' "$examples/smaa-tri-supplier-risk.tvk" >"$work/bounds.tvk"
-expect 1 "bounds.tvk: lower weight bounds sum to" "$work/bounds.tvk"
-expect 1 "error opening file for reading: Is a directory" "$work"
+expect 1 "bounds.tvk': the lower weight bounds sum to" "$work/bounds.tvk"
+expect 1 "cannot be opened for reading (is a directory)" "$work"
 # A model that breaks the methods' rules: every problem on standard error.
 sed -e 's/^0\.65$/0.9/' -e 's/^0\.85$/0.3/' "$examples/smaa-tri-supplier-risk.tvk" >"$work/lambda.tvk"
-expect 1 "lambda.tvk: Cutting level (lambda): the minimum 0.9 is above the maximum 0.3" "$work/lambda.tvk"
+expect 1 "lambda.tvk', cutting level (lambda): the minimum 0.9 is above the maximum 0.3" "$work/lambda.tvk"
 sed -e 's/^0\.65$/1.5/' -e 's/^0\.85$/-1/' "$examples/smaa-tri-supplier-risk.tvk" >"$work/lambda.tvk"
-expect 1 "lambda.tvk: Cutting level (lambda): the maximum -1 is outside 0 to 1" "$work/lambda.tvk"
-[ "$(grep -c "lambda.tvk: Cutting level" "$work/err")" -eq 3 ] || fail "not every problem listed: $(cat "$work/err")"
+expect 1 "lambda.tvk', cutting level (lambda): the maximum -1 is outside 0 to 1" "$work/lambda.tvk"
+[ "$(grep -c "lambda.tvk', cutting level" "$work/err")" -eq 3 ] || fail "not every problem listed: $(cat "$work/err")"
 # A discrete criterion takes whole numbers only; nothing is drawn from 7 for 6.5.
 sed '134s/^6$/6.5/' "$examples/smaa-3-software-vendor.tvk" >"$work/discrete.tvk"
-expect 1 "discrete.tvk: Alternative 'Vendor A', criterion 'Reference customers': the minimum 6.5 is not a whole number (the criterion is discrete)" "$work/discrete.tvk"
+expect 1 "discrete.tvk', alternative 'Vendor A', criterion 'Reference customers': the minimum 6.5 is not a whole number (the criterion is discrete)" "$work/discrete.tvk"
 # A read error names the line and the field.
 sed '2s/.*/51/' "$examples/smaa-3-software-vendor.tvk" >"$work/size.tvk"
-expect 1 "size.tvk: read error at line 2, header, number of alternatives: out of range 1-50: 51" "$work/size.tvk"
+expect 1 "size.tvk', line 2, header, number of alternatives: 51 is out of range 1-50" "$work/size.tvk"
 # A name written on a single-byte system is read as Latin-1 and charted.
 sed 's/^Vendor B$/Vendor B\xfc/' "$examples/smaa-3-software-vendor.tvk" >"$work/latin1.tvk"
 "$batch" "$work/latin1.tvk" --iterations 100 --chart "$work/latin1.png" >"$work/text" 2>"$work/err" ||
@@ -224,7 +224,7 @@ for sig in TERM INT; do
     exec 3<&-
     want=143; [ "$sig" = INT ] && want=130
     [ "$status" -eq "$want" ] || fail "SIG$sig after the run: exit $status, expected $want"
-    grep -qxF "tavok-batch: interrupted" "$work/err" || fail "SIG$sig after the run: $(cat "$work/err")"
+    grep -qxF "tavok-batch: Interrupted" "$work/err" || fail "SIG$sig after the run: $(cat "$work/err")"
 done
 [ -z "$(ls -A "$work/charts")" ] || fail "files left by interrupted chart saves: $(ls -A "$work/charts")"
 
@@ -233,7 +233,7 @@ done
 sed -e '/^Debt service cover$/{n;/^1$/{n;/^0\.15$/{n;/^1$/{n;s/^0\.4$/0.16/}}}}' \
     -e '/^Years in business$/{n;/^0$/{n;/^1$/{n;s/^0\.2$/0.01/}}}' \
     "$examples/smaa-tri-supplier-risk.tvk" >"$work/narrow.tvk"
-note="Weights are drawn by hit-and-run: the bounds leave 0.14 % of the weights that meet the lower bounds."
+note="Weights are drawn by hit-and-run: the bounds leave 0.14 % of the weights that meet the lower bounds"
 "$batch" "$work/narrow.tvk" --iterations 200 >"$work/text" 2>"$work/err" || fail "narrow bounds: exit $?: $(cat "$work/err")"
 [ "$(tail -n 1 "$work/text")" = "$note" ] || fail "narrow bounds: no hit-and-run note: $(tail -n 2 "$work/text")"
 "$batch" "$work/narrow.tvk" --iterations 200 --csv >"$work/csv" 2>"$work/err" || fail "narrow bounds --csv: exit $?"
@@ -255,7 +255,7 @@ sed '/^\[run\]$/,$d' "$work/c.csv" >"$work/c.tables"
 cmp -s "$work/a.tables" "$work/c.tables" && fail "--seed 4294967295 gives the default's figures"
 check_csv "cat_accept" <"$work/c.csv" || fail "--seed: malformed CSV"
 for bad in -1 4294967296 1.5 x "" " 5" +-5 ++5 5+; do
-    expect 2 "--seed takes a whole number from 0 to 4294967295" "$tri" --seed "$bad"
+    expect 2 "is not a whole number from 0 to 4294967295" "$tri" --seed "$bad"
 done
 # A sign as the model file's seed section takes it: "+5" is 5.
 "$batch" "$tri" --iterations 300 --csv --seed +5 >"$work/a.csv" 2>/dev/null || fail "--seed +5: exit $?"
@@ -274,19 +274,19 @@ for bad in x -1 "" 1e9 253402300800; do
     SOURCE_DATE_EPOCH=$bad "$batch" "$tri" --iterations 100 --csv >/dev/null 2>"$work/err"
     status=$?
     [ "$status" -eq 2 ] || fail "SOURCE_DATE_EPOCH=\"$bad\": exit $status, expected 2"
-    grep -qF "SOURCE_DATE_EPOCH takes a whole number of seconds" "$work/err" || fail "SOURCE_DATE_EPOCH=\"$bad\": $(cat "$work/err")"
+    grep -qF "Environment variable 'SOURCE_DATE_EPOCH': '$bad' is not a whole number of seconds" "$work/err" || fail "SOURCE_DATE_EPOCH=\"$bad\": $(cat "$work/err")"
 done
 
 for value in 200 +200; do
     "$batch" "$tri" --iterations "$value" --threads +1 >/dev/null 2>&1 || fail "--iterations $value --threads +1: exit $?"
 done
-expect 2 "positive multiple of 100" "$tri" --iterations " 100"
+expect 2 "is not a positive multiple of 100" "$tri" --iterations " 100"
 
 # Output that cannot be written says why.
 "$batch" "$tri" --iterations 100 >/dev/full 2>"$work/err"
 status=$?
 [ "$status" -eq 1 ] || fail "/dev/full: exit $status, expected 1"
-grep -qxF "tavok-batch: standard output: write error: No space left on device" "$work/err" ||
+grep -qxF "tavok-batch: Standard output: cannot be written (no space left on device)" "$work/err" ||
     fail "/dev/full: $(cat "$work/err")"
 
 # A model made of a performance table, run as any other; a bad table says
@@ -299,17 +299,17 @@ printf 'site;Cost;Area\nNorth;1;0,5\nSouth;2;0\n' >"$work/spread.csv"
 check_csv "smaa3_rank $measures" <"$work/csv" || fail "imported model: malformed CSV"
 grep -q '^North,' "$work/csv" || fail "imported model: no North: $(cat "$work/csv")"
 printf 'site,Cost\nNorth,cheap\n' >"$work/bad.csv"
-expect 1 "bad.csv: line 2, column 2: \"cheap\" is not a number" --import "$work/bad.csv" --save "$work/bad.tvk"
+expect 1 "bad.csv', line 2, column 2: 'cheap' is not a number" --import "$work/bad.csv" --save "$work/bad.tvk"
 [ -e "$work/bad.tvk" ] && fail "--import of a bad table wrote a model"
 # A folder, a name with a NUL byte, a file without end: each refused by name.
-expect 1 "$work: error opening file for reading: Is a directory" --import "$work" --save "$work/bad.tvk"
+expect 1 "$work': cannot be opened for reading (is a directory)" --import "$work" --save "$work/bad.tvk"
 printf 'site,Cost\nNor\000th,1\n' >"$work/nul.csv"
-expect 1 "nul.csv: line 2, column 1: the name holds a control character (0x00)" --import "$work/nul.csv" \
+expect 1 "nul.csv', line 2, column 1: the name holds a control character (0x00)" --import "$work/nul.csv" \
     --save "$work/bad.tvk"
-expect 1 "/dev/zero: the file is larger than 4 MiB" --import /dev/zero --save "$work/bad.tvk"
+expect 1 "/dev/zero': the file is larger than 4 MiB" --import /dev/zero --save "$work/bad.tvk"
 [ -e "$work/bad.tvk" ] && fail "--import of a bad table wrote a model"
-expect 2 "--import and --save go together" --import "$work/table.csv"
-expect 2 "--method takes smaa-iii, smaa-3, smaa-tri or smaa-2" --import "$work/table.csv" --method smaa-ii \
+expect 2 "Options '--import' and '--save' go together" --import "$work/table.csv"
+expect 2 "is not smaa-iii, smaa-3, smaa-tri or smaa-2" --import "$work/table.csv" --method smaa-ii \
     --save x.tvk
 # SMAA-2: the scales hold the imported values and their uncertainties (12.5
 # +- 1 and 8 +- 2: 6 to 13.5; 3 +- 0.5 and -1 +- 0: -1 to 3.5), and the run
@@ -324,20 +324,20 @@ tr '\n' ' ' <"$work/smaa2.tvk" | grep -qE '^0 2 2 3 .* Cost 0 1 6 13\.5 .* Area 
 check_csv "smaa2_rank $measures" <"$work/csv" || fail "imported SMAA-2: malformed CSV"
 tr '\n' '\v' <"$work/smaa2.tvk" | sed 's/\vCost\v0\v1\v6\v13\.5\v/\vCost\v0\v1\v6\v10\v/' | tr '\v' '\n' >"$work/narrow2.tvk"
 "$batch" "$work/narrow2.tvk" --iterations 100 --csv >"$work/csv" 2>"$work/err" || fail "narrow SMAA-2: exit $?"
-grep -qxF "tavok-batch: $work/narrow2.tvk: warning: Criterion 'Cost': the measurements reach from 6 to 13.5, \
-outside the scale 6 to 10" "$work/err" || fail "narrow SMAA-2: $(cat "$work/err")"
+grep -qxF "tavok-batch: File '$work/narrow2.tvk', criterion 'Cost': the measurements reach from 6 to 13.5, \
+outside the scale 6 to 10; the run goes on" "$work/err" || fail "narrow SMAA-2: $(cat "$work/err")"
 check_csv "smaa2_rank $measures" <"$work/csv" || fail "narrow SMAA-2: no tables"
-expect 2 "--uncertainties and --method go with --import" "$examples/smaa-3-software-vendor.tvk" --method smaa-3
+expect 2 "Options '--uncertainties' and '--method' go with '--import'" "$examples/smaa-3-software-vendor.tvk" --method smaa-3
 
 # Wrong usage.
 expect 2 "usage: tavok-batch MODEL.tvk"
 expect 2 "usage:" --csv
-expect 2 "unknown option --fast" "$examples/smaa-3-software-vendor.tvk" --fast
-expect 2 "positive multiple of 100" "$examples/smaa-3-software-vendor.tvk" --iterations 150
-expect 2 "positive multiple of 100" "$examples/smaa-3-software-vendor.tvk" --iterations 0
-expect 2 "positive multiple of 100" "$examples/smaa-3-software-vendor.tvk" --iterations abc
-expect 2 "needs a value" "$examples/smaa-3-software-vendor.tvk" --iterations
-expect 2 "only one model file" "$examples/smaa-3-software-vendor.tvk" "$work/quoted.tvk"
+expect 2 "'--fast' is not an option" "$examples/smaa-3-software-vendor.tvk" --fast
+expect 2 "is not a positive multiple of 100" "$examples/smaa-3-software-vendor.tvk" --iterations 150
+expect 2 "is not a positive multiple of 100" "$examples/smaa-3-software-vendor.tvk" --iterations 0
+expect 2 "is not a positive multiple of 100" "$examples/smaa-3-software-vendor.tvk" --iterations abc
+expect 2 "a value is missing" "$examples/smaa-3-software-vendor.tvk" --iterations
+expect 2 "Only one model file is run at a time" "$examples/smaa-3-software-vendor.tvk" "$work/quoted.tvk"
 "$batch" --help >"$work/out" 2>&1 && grep -qF "usage:" "$work/out" || fail "--help"
 
 [ "$failures" -eq 0 ] && echo "all batch checks passed"

@@ -36,7 +36,7 @@ for bad in 0 -1 65 two ""; do
     "$batch" "$model" --threads "$bad" >/dev/null 2>"$work/err"
     status=$?
     [ "$status" -eq 2 ] || fail "--threads \"$bad\": exit $status, expected 2"
-    grep -qF -- "--threads takes a number from 1 to 64" "$work/err" || fail "--threads \"$bad\": $(cat "$work/err")"
+    grep -qF -- "is not a number from 1 to 64" "$work/err" || fail "--threads \"$bad\": $(cat "$work/err")"
 done
 "$batch" "$model" --threads=2 --csv --iterations 100 >/dev/null 2>&1 || fail "--threads=2 not taken"
 

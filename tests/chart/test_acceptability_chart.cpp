@@ -316,13 +316,13 @@ TEST(AcceptabilityChartFile, ErrorsSayWhatIsWrongAndLeaveNoFile)
         const char* message;
     };
     const Case cases[] = {
-        {dir + "/chart.jpg", "unknown chart file type; the name must end in .png or .svg"},
-        {dir + "/chart", "unknown chart file type"},
-        {dir + "/chart.png.txt", "unknown chart file type"},
-        {dir + "/png", "unknown chart file type"},
-        {dir + "/missing/chart.png", "error opening file for writing: No such file or directory"},
-        {dir + "/missing/chart.svg", "error opening file for writing: No such file or directory"},
-        {dir, "unknown chart file type"},
+        {dir + "/chart.jpg", "Unknown chart file type; the name must end in .png or .svg"},
+        {dir + "/chart", "Unknown chart file type"},
+        {dir + "/chart.png.txt", "Unknown chart file type"},
+        {dir + "/png", "Unknown chart file type"},
+        {dir + "/missing/chart.png", "Cannot be opened for writing (no such file or directory in the folder"},
+        {dir + "/missing/chart.svg", "Cannot be opened for writing (no such file or directory in the folder"},
+        {dir, "Unknown chart file type"},
     };
     for (const Case& c : cases) {
         try {
@@ -347,7 +347,7 @@ TEST(AcceptabilityChartFile, ErrorsSayWhatIsWrongAndLeaveNoFile)
                 save_acceptability_chart(link, t);
                 ADD_FAILURE() << link << ": no error";
             } catch (const std::string& e) {
-                EXPECT_EQ(0u, e.find("error opening file for writing: not a regular file")) << e;
+                EXPECT_EQ(0u, e.find("Cannot be opened for writing (not a regular file)")) << e;
             }
             EXPECT_TRUE(exists("/dev/full"));
             ::unlink(link.c_str());
@@ -395,7 +395,7 @@ TEST(AcceptabilityChartFile, NamesFromSingleByteFilesAreDrawnAndBadTextIsAnError
         save_acceptability_chart(path, bad);
         ADD_FAILURE() << "no error";
     } catch (const std::string& e) {
-        EXPECT_EQ(0u, e.find("the chart cannot be drawn: ")) << e;
+        EXPECT_EQ(0u, e.find("The chart cannot be drawn (")) << e;
     }
     EXPECT_EQ("old chart", file_bytes(path));
     std::remove(path.c_str());

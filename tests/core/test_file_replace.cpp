@@ -88,7 +88,7 @@ TEST_F(FileReplace, AFailedWriteLeavesTheOldFileAsItWas)
              try {
                  save_text_file(p, t);
              } catch (const std::string& e) {
-                 return e.rfind("error writing file: File too large", 0) == 0 ? 0 : 2;
+                 return e.rfind("Cannot be written (file too large", 0) == 0 ? 0 : 2;
              }
              return 1;
          }},
@@ -165,7 +165,7 @@ TEST_F(FileReplace, AFolderThatCannotBeWrittenIsNamed)
     write(path, "old\n");
     ASSERT_EQ(0, ::chmod(path.c_str(), 0666));
     ASSERT_EQ(0, ::chmod(dir.c_str(), 0555));
-    const std::string expected = "error opening file for writing: Permission denied in the folder " + dir;
+    const std::string expected = "Cannot be opened for writing (permission denied in the folder '" + dir + "')";
     const int status = in_child([&] {
         if (::geteuid() == 0 && (::setgid(OTHER_GID) != 0 || ::setuid(OTHER_UID) != 0))
             return 3;

@@ -108,7 +108,7 @@ TEST(ModelCheck, EachBrokenRuleIsRefusedByName)
              m.card_prefs.criteria[0] = {"Price", true, 0.7, false, 0};
              m.card_prefs.criteria[1] = {"Staff", true, 0.6, false, 0};
          },
-         "lower weight bounds sum to 1.3; they must not exceed 1"},
+         "The lower weight bounds sum to 1.3; they must not exceed 1"},
         // A discrete criterion's draws are whole numbers: every number that
         // bounds them is one.
         {[](Model& m) { m.meas.at(0, 1) = 3.5; },

@@ -383,10 +383,10 @@ TEST(ModelFile, PlainLayoutLoadsWithLfAndCrLf)
     // Line ends of CR alone run every line of text into the next: said so
     // at the first name, and at a stray CR inside one.
     const std::string cr_only = join_lines(split_lines(FIXTURE), "\r");
-    EXPECT_EQ("read error at line 1, alternative 1, name: a line ends in a CR alone; the lines of a model file end "
+    EXPECT_EQ("Line 1, alternative 1, name: a line ends in a CR alone; the lines of a model file end "
               "in LF or CR LF",
               read_failure(cr_only));
-    EXPECT_EQ("read error at line 6, alternative 2, name: a line ends in a CR alone; the lines of a model file end "
+    EXPECT_EQ("Line 6, alternative 2, name: a line ends in a CR alone; the lines of a model file end "
               "in LF or CR LF",
               read_failure(fixture_with({{6, "Car\rB"}})));
     // Written back, the file is the plain layout byte for byte, followed by
@@ -414,41 +414,30 @@ TEST(ModelFile, GaussianSpreadsTravelInTheTrailingSection)
         std::string tail;
         std::string message;
     };
-    const std::string at = "read error at line ";
+    const std::string at = "Line ";
     const Case broken[] = {
         {"notes\n2.5\n",
          at + std::to_string(after)
-             + ", after the run settings: \"notes\" is not a known section "
-               "(\"gaussian spreads\" or \"seed\")"},
+             + ", after the run settings: 'notes' is not a known section ('gaussian spreads' or 'seed')"},
         {"Gaussian spreads\n2.5\n1\n1\n",
          at + std::to_string(after)
-             + ", after the run settings: \"Gaussian "
-               "spreads\" is not a known section "
-               "(\"gaussian spreads\" or \"seed\")"},
+             + ", after the run settings: 'Gaussian spreads' is not a known section ('gaussian spreads' or 'seed')"},
         {"  gaussian spreads\n2.5\n1\n1\n",
          at + std::to_string(after)
-             + ", after the run settings: \"  gaussian "
-               "spreads\" is not a known section "
-               "(\"gaussian spreads\" or \"seed\")"},
+             + ", after the run settings: '  gaussian spreads' is not a known section ('gaussian spreads' or 'seed')"},
         {"gaussian spreads x\n2.5\n1\n1\n",
          at + std::to_string(after)
-             + ", after the run settings: \"gaussian "
-               "spreads x\" is not a known section "
-               "(\"gaussian spreads\" or \"seed\")"},
+             + ", after the run settings: 'gaussian spreads x' is not a known section ('gaussian spreads' or 'seed')"},
         {"gaussian spreads\n2.5\n1\n",
          at + std::to_string(after + 3) + ", gaussian spreads, profile 'Profile 1', uncertainty 1: the file ends here"},
         {"gaussian spreads\n2.5\n1\nabc\n",
          at + std::to_string(after + 3)
-             + ", gaussian spreads, profile 'Profile 1', uncertainty 1: not a "
-               "number: \"abc\""},
+             + ", gaussian spreads, profile 'Profile 1', uncertainty 1: 'abc' is not a number"},
         {"gaussian spreads\n2.5\n1\nnan\n",
          at + std::to_string(after + 3)
-             + ", gaussian spreads, profile 'Profile 1', uncertainty 1: not a "
-               "number: \"nan\""},
+             + ", gaussian spreads, profile 'Profile 1', uncertainty 1: 'nan' is not a number"},
         {"gaussian spreads\n2.5\n1\n1\n7\n",
-         at + std::to_string(after + 4)
-             + ", gaussian spreads: more values than the Gaussian criteria have: "
-               "\"7\""},
+         at + std::to_string(after + 4) + ", gaussian spreads: more values than the Gaussian criteria have: '7'"},
         {"gaussian spreads",
          at + std::to_string(after) + ", gaussian spreads, alternative 'Car A', uncertainty 1: the file ends here"},
     };
@@ -485,22 +474,21 @@ TEST(ModelFile, ASeedOtherThanTheDefaultTravelsLast)
         std::string message;
     };
     const Case broken[] = {
-        {"seed\n4294967296\n",
-         "read error at line " + std::to_string(at) + ", seed: out of range 0-4294967295: \"4294967296\""},
-        {"seed\n-1\n", "read error at line " + std::to_string(at) + ", seed: not a whole number: \"-1\""},
-        {"seed\n", "read error at line " + std::to_string(at) + ", seed: the file ends here"},
-        {"seed\n5\nseed\n6\n", "read error at line " + std::to_string(at + 1) + ", seed: a second \"seed\" section"},
+        {"seed\n4294967296\n", "Line " + std::to_string(at) + ", seed: '4294967296' is out of range 0-4294967295"},
+        {"seed\n-1\n", "Line " + std::to_string(at) + ", seed: '-1' is not a whole number"},
+        {"seed\n", "Line " + std::to_string(at) + ", seed: the file ends here"},
+        {"seed\n5\nseed\n6\n", "Line " + std::to_string(at + 1) + ", seed: a second 'seed' section"},
         {"gaussian spreads\n0\n0\n0\n",
-         "read error at line " + std::to_string(at - 1) + ", gaussian spreads: a second \"gaussian spreads\" section"},
+         "Line " + std::to_string(at - 1) + ", gaussian spreads: a second 'gaussian spreads' section"},
         {"nonsense\n",
-         "read error at line " + std::to_string(at - 1)
-             + ", after the run settings: \"nonsense\" is not a known section (\"gaussian spreads\" or \"seed\")"},
+         "Line " + std::to_string(at - 1)
+             + ", after the run settings: 'nonsense' is not a known section ('gaussian spreads' or 'seed')"},
     };
     for (const Case& c : broken)
         EXPECT_EQ(c.message, read_failure(std::string(FIXTURE) + "gaussian spreads\n0\n0\n0\n" + c.tail)) << c.tail;
     // The seed section before the spreads.
-    EXPECT_EQ("read error at line " + std::to_string(at - 3)
-                  + ", seed: the \"gaussian spreads\" section after the \"seed\" section; it comes before it",
+    EXPECT_EQ("Line " + std::to_string(at - 3)
+                  + ", seed: the 'gaussian spreads' section after the 'seed' section; it comes before it",
               read_failure(std::string(FIXTURE) + "seed\n5\ngaussian spreads\n0\n0\n0\n"));
 }
 
@@ -514,62 +502,58 @@ TEST(ModelFile, ReaderRefusesWhatTheTablesCannotHold)
     };
     const std::string long_name(256, 'x');
     const Case cases[] = {
-        {{{1, "4"}}, "read error at line 1, header, method: unknown method (0-3): 4"},
-        {{{1, "-1"}}, "read error at line 1, header, method: unknown method (0-3): -1"},
-        {{{1, "two"}}, "read error at line 1, header, method: not a whole number: \"two\""},
-        {{{2, "0"}}, "read error at line 2, header, number of alternatives: out of range 1-50: 0"},
-        {{{2, "51"}}, "read error at line 2, header, number of alternatives: out of range 1-50: 51"},
-        {{{3, "21"}}, "read error at line 3, header, number of criteria: out of range 1-20: 21"},
-        {{{4, "1"}}, "read error at line 4, header, number of categories: out of range 2-20: 1"},
-        {{{4, "21"}}, "read error at line 4, header, number of categories: out of range 2-20: 21"},
-        {{{5, long_name}}, "read error at line 5, alternative 1, name: longer than 255 bytes"},
-        {{{9, "3"}}, "read error at line 9, criteria, number of criteria: 3, but the header gives 2"},
-        {{{10, "-1"}}, "read error at line 10, criteria, number of alternatives: out of range 0-50: -1"},
-        {{{10, "0"}}, "read error at line 10, criteria, number of alternatives: 0, but the header gives 2"},
-        {{{11, "2"}}, "read error at line 11, criteria, threshold layout: not 0 or 1: 2"},
-        {{{12, "1"}},
-         "read error at line 38, criterion 2 'Comfort', type: ordinal, but the table takes cardinal types only"},
-        {{{14, "4"}}, "read error at line 14, criterion 1 'Price', type: not a criterion type (0-3)"},
-        {{{14, "-1"}}, "read error at line 14, criterion 1 'Price', type: not a criterion type (0-3)"},
-        {{{18, "4"}}, "read error at line 18, criterion 1 'Price', threshold type: not a threshold type (-1-3)"},
-        {{{18, "-2"}}, "read error at line 18, criterion 1 'Price', threshold type: not a threshold type (-1-3)"},
+        {{{1, "4"}}, "Line 1, header, method: unknown method (0-3): 4"},
+        {{{1, "-1"}}, "Line 1, header, method: unknown method (0-3): -1"},
+        {{{1, "two"}}, "Line 1, header, method: 'two' is not a whole number"},
+        {{{2, "0"}}, "Line 2, header, number of alternatives: 0 is out of range 1-50"},
+        {{{2, "51"}}, "Line 2, header, number of alternatives: 51 is out of range 1-50"},
+        {{{3, "21"}}, "Line 3, header, number of criteria: 21 is out of range 1-20"},
+        {{{4, "1"}}, "Line 4, header, number of categories: 1 is out of range 2-20"},
+        {{{4, "21"}}, "Line 4, header, number of categories: 21 is out of range 2-20"},
+        {{{5, long_name}}, "Line 5, alternative 1, name: longer than 255 bytes"},
+        {{{9, "3"}}, "Line 9, criteria, number of criteria: 3, but the header gives 2"},
+        {{{10, "-1"}}, "Line 10, criteria, number of alternatives: -1 is out of range 0-50"},
+        {{{10, "0"}}, "Line 10, criteria, number of alternatives: 0, but the header gives 2"},
+        {{{11, "2"}}, "Line 11, criteria, threshold layout: 2 is not 0 or 1"},
+        {{{12, "1"}}, "Line 38, criterion 2 'Comfort', type: ordinal, but the table takes cardinal types only"},
+        {{{14, "4"}}, "Line 14, criterion 1 'Price', type: not a criterion type (0-3)"},
+        {{{14, "-1"}}, "Line 14, criterion 1 'Price', type: not a criterion type (0-3)"},
+        {{{18, "4"}}, "Line 18, criterion 1 'Price', threshold type: not a threshold type (-1-3)"},
+        {{{18, "-2"}}, "Line 18, criterion 1 'Price', threshold type: not a threshold type (-1-3)"},
         {{{14, "1"}, {18, "2"}},
-         "read error at line 18, criterion 1 'Price', threshold type: a proportional type, but the criterion is "
+         "Line 18, criterion 1 'Price', threshold type: a proportional type, but the criterion is "
          "discrete"},
-        {{{22, "7"}},
-         "read error at line 22, criterion 1 'Price', indifference threshold, type: not a threshold type (-1-3)"},
-        {{{19, "yes"}},
-         "read error at line 19, criterion 1 'Price', indifference threshold, switched off: not 0 or 1: \"yes\""},
-        {{{64, "3"}}, "read error at line 64, measurements, number of alternatives: 3, but the header gives 2"},
-        {{{65, "1"}}, "read error at line 65, measurements, number of criteria: 1, but the header gives 2"},
-        {{{67, "5"}}, "read error at line 67, measurements, type of criterion 2: not a criterion type (0-3)"},
-        {{{67, "0"}},
-         "read error at line 61, measurements, type of criterion 2: not ranks, but the criterion is ordinal"},
+        {{{22, "7"}}, "Line 22, criterion 1 'Price', indifference threshold, type: not a threshold type (-1-3)"},
+        {{{19, "yes"}}, "Line 19, criterion 1 'Price', indifference threshold, switched off: 'yes' is not 0 or 1"},
+        {{{64, "3"}}, "Line 64, measurements, number of alternatives: 3, but the header gives 2"},
+        {{{65, "1"}}, "Line 65, measurements, number of criteria: 1, but the header gives 2"},
+        {{{67, "5"}}, "Line 67, measurements, type of criterion 2: not a criterion type (0-3)"},
+        {{{67, "0"}}, "Line 61, measurements, type of criterion 2: not ranks, but the criterion is ordinal"},
         {{{14, "1"}},
-         "read error at line 61, measurements, type of criterion 1: not an interval of whole numbers, but the "
+         "Line 61, measurements, type of criterion 1: not an interval of whole numbers, but the "
          "criterion is discrete"},
-        {{{73, "3"}}, "read error at line 73, alternative 'Car A', measurement 2: not a rank from 1 to 2: 3"},
-        {{{73, "0"}}, "read error at line 73, alternative 'Car A', measurement 2: not a rank from 1 to 2: 0"},
-        {{{73, "1.5"}}, "read error at line 73, alternative 'Car A', measurement 2: not a rank from 1 to 2: 1.5"},
-        {{{79, "1"}}, "read error at line 79, uncertainties, number of alternatives: 1, but the header gives 2"},
-        {{{92, "2"}}, "read error at line 92, profile measurements, number of profiles: 2, but the header gives 1"},
-        {{{100, "2"}}, "read error at line 100, profile 'Profile 1', measurement 2: not a rank from 1 to 1: 2"},
-        {{{113, "3"}}, "read error at line 113, weight bounds, number of criteria: 3, but the header gives 2"},
-        {{{125, "1"}}, "read error at line 127, criterion ranks, criterion 2, rank: rank 1 is given twice"},
-        {{{125, "3"}}, "read error at line 125, criterion ranks, criterion 1, rank: out of range 1-2: 3"},
-        {{{128, "1"}}, "read error at line 128, exact weights, in use: a second kind of weight information in use"},
-        {{{134, "30000"}}, "read error at line 134, run settings, iterations: not 10000, 20000 or 50000: \"30000\""},
-        {{{134, "10000 "}}, "read error at line 134, run settings, iterations: not 10000, 20000 or 50000: \"10000 \""},
-        {{{72, "nan"}}, "read error at line 72, alternative 'Car A', measurement 1: not a number: \"nan\""},
-        {{{72, "inf"}}, "read error at line 72, alternative 'Car A', measurement 1: not a number: \"inf\""},
-        {{{72, "1e50"}}, "read error at line 72, alternative 'Car A', measurement 1: out of range: \"1e50\""},
-        {{{72, "-1e50"}}, "read error at line 72, alternative 'Car A', measurement 1: out of range: \"-1e50\""},
-        {{{72, "1e400"}}, "read error at line 72, alternative 'Car A', measurement 1: out of range: \"1e400\""},
-        {{{72, "1.5.2"}}, "read error at line 72, alternative 'Car A', measurement 1: not a number: \"1.5.2\""},
-        {{{72, "1,5"}}, "read error at line 72, alternative 'Car A', measurement 1: not a number: \"1,5\""},
-        {{{72, "0x10"}}, "read error at line 72, alternative 'Car A', measurement 1: not a number: \"0x10\""},
-        {{{116, "abc"}}, "read error at line 116, weight bounds, criterion 1, lower bound: not a number: \"abc\""},
-        {{{137, ""}}, "read error at line 138, run settings, lambda maximum: the file ends here"},
+        {{{73, "3"}}, "Line 73, alternative 'Car A', measurement 2: not a rank from 1 to 2: 3"},
+        {{{73, "0"}}, "Line 73, alternative 'Car A', measurement 2: not a rank from 1 to 2: 0"},
+        {{{73, "1.5"}}, "Line 73, alternative 'Car A', measurement 2: not a rank from 1 to 2: 1.5"},
+        {{{79, "1"}}, "Line 79, uncertainties, number of alternatives: 1, but the header gives 2"},
+        {{{92, "2"}}, "Line 92, profile measurements, number of profiles: 2, but the header gives 1"},
+        {{{100, "2"}}, "Line 100, profile 'Profile 1', measurement 2: not a rank from 1 to 1: 2"},
+        {{{113, "3"}}, "Line 113, weight bounds, number of criteria: 3, but the header gives 2"},
+        {{{125, "1"}}, "Line 127, criterion ranks, criterion 2, rank: rank 1 is given twice"},
+        {{{125, "3"}}, "Line 125, criterion ranks, criterion 1, rank: 3 is out of range 1-2"},
+        {{{128, "1"}}, "Line 128, exact weights, in use: a second kind of weight information in use"},
+        {{{134, "30000"}}, "Line 134, run settings, iterations: '30000' is not 10000, 20000 or 50000"},
+        {{{134, "10000 "}}, "Line 134, run settings, iterations: '10000 ' is not 10000, 20000 or 50000"},
+        {{{72, "nan"}}, "Line 72, alternative 'Car A', measurement 1: 'nan' is not a number"},
+        {{{72, "inf"}}, "Line 72, alternative 'Car A', measurement 1: 'inf' is not a number"},
+        {{{72, "1e50"}}, "Line 72, alternative 'Car A', measurement 1: '1e50' is out of range"},
+        {{{72, "-1e50"}}, "Line 72, alternative 'Car A', measurement 1: '-1e50' is out of range"},
+        {{{72, "1e400"}}, "Line 72, alternative 'Car A', measurement 1: '1e400' is out of range"},
+        {{{72, "1.5.2"}}, "Line 72, alternative 'Car A', measurement 1: '1.5.2' is not a number"},
+        {{{72, "1,5"}}, "Line 72, alternative 'Car A', measurement 1: '1,5' is not a number"},
+        {{{72, "0x10"}}, "Line 72, alternative 'Car A', measurement 1: '0x10' is not a number"},
+        {{{116, "abc"}}, "Line 116, weight bounds, criterion 1, lower bound: 'abc' is not a number"},
+        {{{137, ""}}, "Line 138, run settings, lambda maximum: the file ends here"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.message, read_failure(fixture_with(c.edits)));
@@ -591,10 +575,9 @@ TEST(ModelFile, TextFromOtherSystemsIsReadAsUtf8)
     EXPECT_NE(std::string::npos, to_text(latin1).find("\nZ\xC3\xBCrich\n"));
     // Valid UTF-8 stays as it is; a NUL byte is no text.
     EXPECT_EQ("\xE6\x9D\xB1", from_text(fixture_with({{5, "\xE6\x9D\xB1"}})).alt_names[0]);
-    EXPECT_EQ("read error at line 5, alternative 1, name: not valid text",
-              read_failure(fixture_with({{5, std::string("a\0b", 3)}})));
+    EXPECT_EQ("Line 5, alternative 1, name: not valid text", read_failure(fixture_with({{5, std::string("a\0b", 3)}})));
     // A Latin-1 name whose UTF-8 form would not fit a line of the file.
-    EXPECT_EQ("read error at line 5, alternative 1, name: longer than 255 bytes in UTF-8",
+    EXPECT_EQ("Line 5, alternative 1, name: longer than 255 bytes in UTF-8",
               read_failure(fixture_with({{5, std::string(128, '\xE9')}})));
     EXPECT_EQ("", read_failure(fixture_with({{5, std::string(127, '\xE9')}})));
 }
@@ -653,7 +636,7 @@ TEST(ModelFile, TruncatedFilesAreRefusedWithoutHarm)
             EXPECT_EQ("", r);
             continue;
         }
-        const std::string where = "read error at line " + std::to_string(n + 1) + ", ";
+        const std::string where = "Line " + std::to_string(n + 1) + ", ";
         EXPECT_EQ(where, r.substr(0, where.size())) << n << " lines";
         EXPECT_NE(std::string::npos, r.find(": the file ends here")) << r;
     }
@@ -662,7 +645,7 @@ TEST(ModelFile, TruncatedFilesAreRefusedWithoutHarm)
     for (const std::string& text : {join_lines(lines), join_lines(lines, "\r\n")})
         for (std::size_t n = 0; n < text.size(); ++n) {
             const std::string r = read_failure(text.substr(0, n));
-            EXPECT_TRUE(r.empty() || r.rfind("read error at line ", 0) == 0) << n << ": " << r;
+            EXPECT_TRUE(r.empty() || r.rfind("Line ", 0) == 0) << n << ": " << r;
         }
 }
 
@@ -773,9 +756,9 @@ TEST_F(ModelFileOnDisk, ReportsFilesThatCannotBeOpened)
         const char* message;
     };
     const Case reads[] = {
-        {dir + "/missing.tvk", "error opening file for reading: No such file or directory"},
-        {dir + "/no/such/folder/m.tvk", "error opening file for reading: No such file or directory"},
-        {dir, "error opening file for reading: Is a directory"},
+        {dir + "/missing.tvk", "Cannot be opened for reading (no such file or directory)"},
+        {dir + "/no/such/folder/m.tvk", "Cannot be opened for reading (no such file or directory)"},
+        {dir, "Cannot be opened for reading (is a directory)"},
     };
     for (const Case& c : reads) {
         try {
@@ -789,9 +772,9 @@ TEST_F(ModelFileOnDisk, ReportsFilesThatCannotBeOpened)
         std::ofstream(dir + "/plain-file") << "x\n";
     }
     // The folder is named: it is the folder that cannot hold the new file.
-    EXPECT_EQ("error opening file for writing: Not a directory in the folder " + dir + "/plain-file",
+    EXPECT_EQ("Cannot be opened for writing (not a directory in the folder '" + dir + "/plain-file')",
               save_failure(rich_model(), dir + "/plain-file/m.tvk"));
-    EXPECT_EQ("error opening file for writing: No such file or directory in the folder " + dir + "/none",
+    EXPECT_EQ("Cannot be opened for writing (no such file or directory in the folder '" + dir + "/none')",
               save_failure(rich_model(), dir + "/none/m.tvk"));
     EXPECT_EQ(std::vector<std::string>{"plain-file"}, entries(dir));
 }
@@ -804,7 +787,7 @@ TEST_F(ModelFileOnDisk, ATargetThatCannotBeReplacedStaysIntact)
     {
         std::ofstream(target + "/inside") << "kept\n";
     }
-    EXPECT_EQ("error opening file for writing: Is a directory", save_failure(rich_model(), target));
+    EXPECT_EQ("Cannot be opened for writing (is a directory)", save_failure(rich_model(), target));
     EXPECT_EQ(std::vector<std::string>{"model.tvk"}, entries(dir));
     EXPECT_EQ("kept\n", slurp(target + "/inside"));
 

@@ -84,30 +84,30 @@ TEST(DelimitedText, TablesThatCannotBeImportedSayWhere)
         std::string message;
     };
     const Case cases[] = {
-        {"", "the file holds no table"},
-        {"x,a,b\n", "line 1: only the criterion names; the table has no alternatives"},
-        {"names only\nA\nB\n", "line 1: the first row must hold a corner cell and the criterion names"},
-        {"x,a,b\nA,1,2\nB,1\n", "line 3: 2 cells, but the first row has 3"},
-        {"x,a,b\nA,1,2\nB,1,,\n", "line 3, column 3: the cell is empty"},
-        {"x,a,b\nA,1,2,7\n", "line 2, column 4: a value beyond the last criterion"},
-        {"x;a;b\nA;1;2\nB;1;zwei\n", "line 3, column 3: \"zwei\" is not a number"},
-        {"x,a\nA,1.5.1\n", "line 2, column 2: \"1.5.1\" is not a number"},
-        {"x,a\n\"A,1\n", "line 2: a quoted cell is not closed"},
-        {many, "line 52: more than 50 alternatives; a model holds at most 50"},
-        {wide + "\nA" + std::string(21 * 2, ',').substr(0, 21) + "\n", "line 1: 21 criteria; a model holds at most 20"},
-        {"x,a\nA,1e400\n", "line 2, column 2: \"1e400\" is too large; a cell takes numbers below 1e50"},
-        {"x,a\nA,+1e+309\n", "line 2, column 2: \"+1e+309\" is too large; a cell takes numbers below 1e50"},
-        {"x;a\nA;-12345,6e-330\n", "line 2, column 2: \"-12345,6e-330\" is too close to 0 to be held as a number"},
+        {"", "The file holds no table"},
+        {"x,a,b\n", "Line 1: only the criterion names; the table has no alternatives"},
+        {"names only\nA\nB\n", "Line 1: the first row must hold a corner cell and the criterion names"},
+        {"x,a,b\nA,1,2\nB,1\n", "Line 3: 2 cells, but the first row has 3"},
+        {"x,a,b\nA,1,2\nB,1,,\n", "Line 3, column 3: the cell is empty"},
+        {"x,a,b\nA,1,2,7\n", "Line 2, column 4: a value beyond the last criterion"},
+        {"x;a;b\nA;1;2\nB;1;zwei\n", "Line 3, column 3: 'zwei' is not a number"},
+        {"x,a\nA,1.5.1\n", "Line 2, column 2: '1.5.1' is not a number"},
+        {"x,a\n\"A,1\n", "Line 2: a quoted cell is not closed"},
+        {many, "Line 52: more than 50 alternatives; a model holds at most 50"},
+        {wide + "\nA" + std::string(21 * 2, ',').substr(0, 21) + "\n", "Line 1: 21 criteria; a model holds at most 20"},
+        {"x,a\nA,1e400\n", "Line 2, column 2: '1e400' is too large; a cell takes numbers below 1e50"},
+        {"x,a\nA,+1e+309\n", "Line 2, column 2: '+1e+309' is too large; a cell takes numbers below 1e50"},
+        {"x;a\nA;-12345,6e-330\n", "Line 2, column 2: '-12345,6e-330' is too close to 0 to be held as a number"},
         {"x,a\nA," + std::string(10 << 20, 'x') + "\n",
-         "line 2, column 2: \"" + std::string(40, 'x') + "...\" is not a number"},
+         "Line 2, column 2: '" + std::string(40, 'x') + "...' is not a number"},
         // Control characters other than tabs and line breaks in names.
-        {std::string("x,a\nA\0B,1\n", 11), "line 2, column 1: the name holds a control character (0x00)"},
-        {"x,\"a\x01\"\nA,1\n", "line 1, column 2: the name holds a control character (0x01)"},
-        {"x,a\x7F\nA,1\n", "line 1, column 2: the name holds a control character (0x7F)"},
+        {std::string("x,a\nA\0B,1\n", 11), "Line 2, column 1: the name holds a control character (0x00)"},
+        {"x,\"a\x01\"\nA,1\n", "Line 1, column 2: the name holds a control character (0x01)"},
+        {"x,a\x7F\nA,1\n", "Line 1, column 2: the name holds a control character (0x7F)"},
         {"x,a\n" + too_long + ",1\n",
-         "line 2, column 1: the name \"" + too_long.substr(0, 80) + "...\" is longer than 255 bytes"},
+         "Line 2, column 1: the name '" + too_long.substr(0, 80) + "...' is longer than 255 bytes"},
         {"x," + too_long + "\nA,1\n",
-         "line 1, column 2: the name \"" + too_long.substr(0, 80) + "...\" is longer than 255 bytes"},
+         "Line 1, column 2: the name '" + too_long.substr(0, 80) + "...' is longer than 255 bytes"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.message, failure(c.text)) << c.text;
@@ -135,8 +135,8 @@ TEST(PerformanceImport, TableFilesAreReadUpToALimit)
         }
         return std::string();
     };
-    const std::string limit = "the file is larger than 4 MiB, which no table of 50 alternatives and 20 criteria "
-                              "reaches";
+    const std::string limit
+        = "The file is larger than 4 MiB, which no table of 50 alternatives and 20 criteria reaches";
     const std::string path = folder + "/t.csv";
     {
         std::ofstream out(path);
@@ -150,8 +150,8 @@ TEST(PerformanceImport, TableFilesAreReadUpToALimit)
     EXPECT_EQ(limit, failure_of(path));
     // A device without an end is read only to the limit.
     EXPECT_EQ(limit, failure_of("/dev/zero"));
-    EXPECT_EQ("error opening file for reading: Is a directory", failure_of(folder));
-    EXPECT_EQ("error opening file for reading: No such file or directory", failure_of(folder + "/none.csv"));
+    EXPECT_EQ("Cannot be opened for reading (is a directory)", failure_of(folder));
+    EXPECT_EQ("Cannot be opened for reading (no such file or directory)", failure_of(folder + "/none.csv"));
 }
 
 TEST(PerformanceImport, KeepsWhatTheModelHoldsForCriteriaOfTheSameName)
@@ -220,12 +220,12 @@ TEST(PerformanceImport, KeepsWhatTheModelHoldsForCriteriaOfTheSameName)
         std::string meas, uncert, message;
     };
     const Case cases[] = {
-        {"s,Access\nA,1\nB,3\n", "", "line 3, column 2: 3 is not a rank from 1 to 2 (\"Access\" is ordinal)"},
-        {"s,Staff\nA,1.5\n", "", "line 2, column 2: 1.5 is not a whole number (\"Staff\" is discrete)"},
+        {"s,Access\nA,1\nB,3\n", "", "Line 3, column 2: 3 is not a rank from 1 to 2 (criterion 'Access' is ordinal)"},
+        {"s,Staff\nA,1.5\n", "", "Line 2, column 2: 1.5 is not a whole number (criterion 'Staff' is discrete)"},
         {"s,Cost\nA,1\n", "s,Costs\nA,1\n",
-         "the uncertainties are of other criteria than the measurements (or in another order)"},
+         "The uncertainties are of other criteria than the measurements (or in another order)"},
         {"s,Cost\nA,1\n", "s,Cost\nB,1\n",
-         "the uncertainties are of other alternatives than the measurements (or in another order)"},
+         "The uncertainties are of other alternatives than the measurements (or in another order)"},
     };
     for (const Case& c : cases) {
         const PerformanceTable mt = read_performance_table(c.meas);

@@ -270,9 +270,9 @@ TEST(ResultsCsv, SavedFileHoldsExactlyTheCsvOrTheErrorSaysWhy)
     };
     const Case cases[] = {
         {dir + "/missing/results.csv",
-         "error opening file for writing: No such file or directory in the folder " + dir + "/missing"},
-        {dir, "error opening file for writing: Is a directory"},
-        {"/dev/full", "error opening file for writing: not a regular file"},
+         "Cannot be opened for writing (no such file or directory in the folder '" + dir + "/missing')"},
+        {dir, "Cannot be opened for writing (is a directory)"},
+        {"/dev/full", "Cannot be opened for writing (not a regular file)"},
     };
     for (const Case& c : cases) {
         try {

@@ -491,59 +491,60 @@ TEST(SimulationRun, RefusedSnapshotsNameTheValueAndTheRule)
         void (*change)(SimulationSnapshot&);
     };
     const Case cases[] = {
-        {"scale of criterion 1 is 5 to 5; its maximum must be above its minimum",
+        {"Criterion 1: the scale is 5 to 5; its maximum must be above its minimum",
          [](SimulationSnapshot& s) {
              s.method = SMAA_2;
              s.scale_min[0] = s.scale_max[0] = 5;
          }},
-        {"method is 7; it must be 0 (SMAA-2), 1 (SMAA-TRI), 2 (SMAA-III) or 3 (SMAA-3)",
+        {"The method is 7; it must be 0 (SMAA-2), 1 (SMAA-TRI), 2 (SMAA-III) or 3 (SMAA-3)",
          [](SimulationSnapshot& s) { s.method = 7; }},
-        {"type of criterion 2 is 4; it must be 0 (uniform real), 1 (uniform discrete), 2 (Gaussian) or 3 (ordinal)",
+        {"Criterion 2: the type is 4; it must be 0 (uniform real), 1 (uniform discrete), 2 (Gaussian) or 3 (ordinal)",
          [](SimulationSnapshot& s) { s.crit_types[1] = 4; }},
-        {"number of iterations is 0; it must be at least 1", [](SimulationSnapshot& s) { s.iterations_target = 0; }},
-        {"lower weight bound of criterion \"Price\" is -0.1; it must not be negative",
+        {"The number of iterations is 0; it must be at least 1",
+         [](SimulationSnapshot& s) { s.iterations_target = 0; }},
+        {"Criterion 'Price': the lower weight bound is -0.1; it must not be negative",
          [](SimulationSnapshot& s) {
              s.card_prefs_active = true;
              s.criterion_names[1] = "Price";
              s.has_lower[1] = true;
              s.lower_bounds[1] = -0.1;
          }},
-        {"lower weight bounds sum to 1.3; they must not exceed 1",
+        {"The lower weight bounds sum to 1.3; they must not exceed 1",
          [](SimulationSnapshot& s) {
              s.card_prefs_active = true;
              s.has_lower = {true, true, false};
              s.lower_bounds = {0.6, 0.7, 0};
          }},
-        {"upper weight bound of criterion 2 is 0.1; it must not be below its lower bound 0.2",
+        {"Criterion 2: the upper weight bound is 0.1; it must not be below its lower bound 0.2",
          [](SimulationSnapshot& s) {
              s.card_prefs_active = true;
              s.has_lower[1] = s.has_upper[1] = true;
              s.lower_bounds[1] = 0.2;
              s.upper_bounds[1] = 0.1;
          }},
-        {"upper weight bound of criterion 3 is -0.5; it must not be below its lower bound 0",
+        {"Criterion 3: the upper weight bound is -0.5; it must not be below its lower bound 0",
          [](SimulationSnapshot& s) {
              s.card_prefs_active = true;
              s.has_upper[2] = true;
              s.upper_bounds[2] = -0.5;
          }},
-        {"upper weight bounds sum to 0.8; with an upper bound on every criterion they must sum to at least 1",
+        {"The upper weight bounds sum to 0.8; with an upper bound on every criterion they must sum to at least 1",
          [](SimulationSnapshot& s) {
              s.card_prefs_active = true;
              s.has_upper = {true, true, true};
              s.upper_bounds = {0.3, 0.3, 0.2};
          }},
-        {"exact weight of criterion 1 is -1; it must not be negative",
+        {"Criterion 1: the exact weight is -1; it must not be negative",
          [](SimulationSnapshot& s) {
              s.ex_prefs_active = true;
              s.exact_weights = {-1, 2, 3};
          }},
-        {"exact weights sum to 0; they must sum to more than 0",
+        {"The exact weights sum to 0; they must sum to more than 0",
          [](SimulationSnapshot& s) {
              s.ex_prefs_active = true;
              s.exact_weights = {0, 0, 0};
          }},
-        {"rank of criterion 3 is 4; it must lie between 1 and 3",
+        {"Criterion 3: the rank is 4; it must lie between 1 and 3",
          [](SimulationSnapshot& s) {
              s.ord_prefs_active = true;
              s.criterion_ranks = {1, 2, 4};

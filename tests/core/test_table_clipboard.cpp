@@ -133,8 +133,8 @@ TEST(BlockPaste, LeavesOutAHeaderOnlyWhereItIsTheTablesNames)
     }
     EXPECT_FALSE(plan_paste(m, ModelTable::measurements, 0, 0, "Site\tCost\tStaff\nNorth\t1\t2\n").new_names);
     // Where the table has fixed names, other names are cells, and not numbers.
-    EXPECT_EQ("Row 1, column 1 of the pasted block (\"Cost\", \"Weight\"): \"Price\" is not a number. A first row or "
-              "column of names is left out only when it matches the table's names.",
+    EXPECT_EQ("Row 1, column 1 of the pasted block ('Cost', 'Weight'): 'Price' is not a number; a first row or column "
+              "of names is left out only when it matches the table's names",
               paste_error(m, ModelTable::exact_weights, 0, 0, "Price\n0.5\n"));
     // Columns the block adds match by their default names.
     const BlockPaste wider = plan_paste(m, ModelTable::measurements, 0, 2, "Access\tCriterion 4\n1\t2\n2\t3\n3\t4\n");
@@ -163,8 +163,8 @@ TEST(BlockPaste, OtherNamesInTheFirstRowOrColumnMayBecomeTheModelsNames)
          {"Boreal", "Ember"},
          2,
          2,
-         "The pasted block's first row and column hold names. Take them as the names of the criteria (\"Cost\", "
-         "\"Area\") and alternatives (\"Boreal\", \"Ember\")?"},
+         "The pasted block's first row and column hold names; take them as the names of the criteria ('Cost', 'Area') "
+         "and alternatives ('Boreal', 'Ember')?"},
         // Only a row of names; a number among them is a name as well.
         {"Cost\t2024\tArea\tStaff\n1\t2\t3\t4\n",
          1,
@@ -173,8 +173,8 @@ TEST(BlockPaste, OtherNamesInTheFirstRowOrColumnMayBecomeTheModelsNames)
          {},
          1,
          4,
-         "The pasted block's first row holds names. Take them as the names of the criteria (\"Cost\", \"2024\", "
-         "\"Area\" ...)?"},
+         "The pasted block's first row holds names; take them as the names of the criteria ('Cost', '2024', 'Area' "
+         "...)?"},
         // Only a column of names; an empty one keeps the name there.
         {"Boreal\t1\nEmber\t2\n\t3\n",
          0,
@@ -183,8 +183,8 @@ TEST(BlockPaste, OtherNamesInTheFirstRowOrColumnMayBecomeTheModelsNames)
          {"Boreal", "Ember", "Alternative 3"},
          3,
          1,
-         "The pasted block's first column holds names. Take them as the names of the alternatives (\"Boreal\", "
-         "\"Ember\", \"Alternative 3\")?"},
+         "The pasted block's first column holds names; take them as the names of the alternatives ('Boreal', 'Ember', "
+         "'Alternative 3')?"},
     };
     for (const Case& c : cases) {
         const BlockPaste p = plan_paste(fresh, ModelTable::measurements, c.row, c.column, c.text);
@@ -198,10 +198,9 @@ TEST(BlockPaste, OtherNamesInTheFirstRowOrColumnMayBecomeTheModelsNames)
 
     // Yes: the names go wherever the model keeps them; the model grows to the
     // block first.
-    BlockPaste p = plan_paste(fresh, ModelTable::measurements, 0, 0,
-                              "Site\tCost\nBoreal\t800\nEmber\t900\nFjell\t1\n"
-                              "Gale\t2\n");
-    EXPECT_EQ("The pasted block has 4 rows; the model has 3 alternatives. Add 1 alternative?",
+    BlockPaste p
+        = plan_paste(fresh, ModelTable::measurements, 0, 0, "Site\tCost\nBoreal\t800\nEmber\t900\nFjell\t1\nGale\t2\n");
+    EXPECT_EQ("The pasted block has 4 rows; the model has 3 alternatives; add 1 alternative?",
               growth_question(fresh, p));
     Model grown = make_default_model(SMAA_2, 4, 3, 2);
     Model named = grown;
@@ -227,7 +226,7 @@ TEST(BlockPaste, OtherNamesInTheFirstRowOrColumnMayBecomeTheModelsNames)
     Model tri_named = tri;
     apply_paste(tri_named, profiles);
     EXPECT_EQ((std::vector<std::string>{"Low", "High"}), tri_named.puncert.row_names);
-    EXPECT_EQ("Row 1, column 2 of the pasted block: the name holds a control character (0x01).",
+    EXPECT_EQ("Row 1, column 2 of the pasted block: the name holds a control character (0x01)",
               paste_error(fresh, ModelTable::measurements, 0, 0, "\tA\x01\nB\t1\n"));
 }
 
@@ -238,7 +237,7 @@ TEST(BlockPaste, ALargerBlockAsksToGrowTheModelWithinItsLimits)
     for (int r = 0; r < 12; ++r)
         twelve += std::to_string(r) + "\t1\t2\t3\t4\n";
     const BlockPaste rows = plan_paste(m, ModelTable::measurements, 0, 0, twelve);
-    EXPECT_EQ("The pasted block has 12 rows; the model has 8 alternatives. Add 4 alternatives?",
+    EXPECT_EQ("The pasted block has 12 rows; the model has 8 alternatives; add 4 alternatives?",
               growth_question(m, rows));
     EXPECT_EQ(12, rows.no_alts);
     EXPECT_EQ(5, rows.no_crit);
@@ -246,7 +245,7 @@ TEST(BlockPaste, ALargerBlockAsksToGrowTheModelWithinItsLimits)
     // From a later cell, and in both directions at once.
     const BlockPaste both = plan_paste(m, ModelTable::measurements, 6, 4, "1\t2\n3\t4\n5\t6\n");
     EXPECT_EQ("The pasted block has 3 rows from alternative 7 on and 2 columns from criterion 5 on; the model has 8 "
-              "alternatives and 5 criteria. Add 1 alternative and 1 criterion?",
+              "alternatives and 5 criteria; add 1 alternative and 1 criterion?",
               growth_question(m, both));
 
     // The window grows the model as it does for new sizes; the cells go in.
@@ -256,10 +255,10 @@ TEST(BlockPaste, ALargerBlockAsksToGrowTheModelWithinItsLimits)
 
     // Profiles are categories' bounds; names lists grow too.
     const BlockPaste profiles = plan_paste(m, ModelTable::profile_measurements, 0, 0, "1\n2\n3\n4\n");
-    EXPECT_EQ("The pasted block has 4 rows; the model has 2 profiles. Add 2 profiles?", growth_question(m, profiles));
+    EXPECT_EQ("The pasted block has 4 rows; the model has 2 profiles; add 2 profiles?", growth_question(m, profiles));
     EXPECT_EQ(5, profiles.no_cats);
     const BlockPaste names = plan_paste(m, ModelTable::criterion_names, 4, 0, "Land\nRoads\n");
-    EXPECT_EQ("The pasted block has 2 rows from criterion 5 on; the model has 5 criteria. Add 1 criterion?",
+    EXPECT_EQ("The pasted block has 2 rows from criterion 5 on; the model has 5 criteria; add 1 criterion?",
               growth_question(m, names));
 }
 
@@ -279,58 +278,53 @@ TEST(BlockPaste, RefusedBlocksSayWhy)
         std::string text, message;
     };
     const Case cases[] = {
-        {ModelTable::measurements, 0, 0, many, "The pasted block has 51 rows; a model has at most 50 alternatives."},
+        {ModelTable::measurements, 0, 0, many, "The pasted block has 51 rows; a model has at most 50 alternatives"},
         {ModelTable::measurements, 0, 1, wide,
-         "The pasted block has 21 columns from criterion 2 on; a model has at most 20 criteria."},
+         "The pasted block has 21 columns from criterion 2 on; a model has at most 20 criteria"},
         {ModelTable::profile_measurements, 1, 0, "1\n" + many.substr(0, 38),
-         "The pasted block has 20 rows from profile 2 on; a model has at most 19 profiles."},
+         "The pasted block has 20 rows from profile 2 on; a model has at most 19 profiles"},
         {ModelTable::weight_bounds, 0, 1, "0.1\t0.2\n",
-         "The pasted block has 2 columns from column 2 on; the weight bounds are 2 columns (lower and upper bound)."},
+         "The pasted block has 2 columns from column 2 on; the weight bounds are 2 columns (lower and upper bound)"},
         {ModelTable::alternative_names, 0, 0, "A\tB\nC\tD\n",
-         "The pasted block has 2 columns; a list of names is 1 column."},
+         "The pasted block has 2 columns; a list of names is 1 column"},
         {ModelTable::measurements, 0, 0, "1\t2\n3\tabc\n",
-         "Row 2, column 2 of the pasted block (\"South\", \"Staff\"): \"abc\" is not a number."},
+         "Row 2, column 2 of the pasted block ('South', 'Staff'): 'abc' is not a number"},
         {ModelTable::measurements, 0, 0, "1\t2\n3\n",
-         "Row 2, column 2 of the pasted block (\"South\", \"Staff\"): the "
-         "cell is empty."},
+         "Row 2, column 2 of the pasted block ('South', 'Staff'): the cell is empty"},
         {ModelTable::measurements, 0, 1, "2,5\n",
-         "Row 1, column 1 of the pasted block (\"North\", \"Staff\"): \"2,5\" "
-         "is not a whole number (\"Staff\" is discrete)."},
+         "Row 1, column 1 of the pasted block ('North', 'Staff'): '2,5' is not a whole number (criterion 'Staff' is "
+         "discrete)"},
         {ModelTable::uncertainties, 2, 1, "0.5\n",
-         "Row 1, column 1 of the pasted block (\"East\", \"Staff\"): \"0.5\" "
-         "is not a whole number (\"Staff\" is discrete)."},
+         "Row 1, column 1 of the pasted block ('East', 'Staff'): '0.5' is not a whole number (criterion 'Staff' is "
+         "discrete)"},
         {ModelTable::measurements, 0, 2, "1\n4\n",
-         "Row 2, column 1 of the pasted block (\"South\", \"Access\"): \"4\" "
-         "is not a rank from 1 to 3 (\"Access\" is ordinal)."},
+         "Row 2, column 1 of the pasted block ('South', 'Access'): '4' is not a rank from 1 to 3 (criterion 'Access' "
+         "is ordinal)"},
         {ModelTable::measurements, 0, 2, "1,5\n",
-         "Row 1, column 1 of the pasted block (\"North\", \"Access\"): \"1,5\" "
-         "is not a rank from 1 to 3 (\"Access\" is ordinal)."},
+         "Row 1, column 1 of the pasted block ('North', 'Access'): '1,5' is not a rank from 1 to 3 (criterion 'Access' "
+         "is ordinal)"},
         {ModelTable::exact_weights, 0, 0, "1e50\n",
-         "Row 1, column 1 of the pasted block (\"Cost\", \"Weight\"): "
-         "\"1e50\" is too large; a cell takes numbers below 1e50."},
+         "Row 1, column 1 of the pasted block ('Cost', 'Weight'): '1e50' is too large; a cell takes numbers below "
+         "1e50"},
         {ModelTable::category_names, 0, 0, "Good\t" + std::string(256, 'x') + "\n",
-         "Row 1, column 2 of the pasted block: the name \"" + std::string(40, 'x') + "...\" is longer than 255 bytes."},
+         "Row 1, column 2 of the pasted block: the name '" + std::string(40, 'x') + "...' is longer than 255 bytes"},
         // Numbers beyond a double are too large or too small, not words;
         // a long cell is quoted in part.
         {ModelTable::measurements, 0, 0, "-1e400\n",
-         "Row 1, column 1 of the pasted block (\"North\", \"Cost\"): \"-1e400\" is too large; a cell takes numbers "
-         "below "
-         "1e50."},
+         "Row 1, column 1 of the pasted block ('North', 'Cost'): '-1e400' is too large; a cell takes numbers below "
+         "1e50"},
         {ModelTable::measurements, 0, 0, "0.001e-321\n",
-         "Row 1, column 1 of the pasted block (\"North\", \"Cost\"): \"0.001e-321\" is too close to 0 to be held as a "
-         "number."},
+         "Row 1, column 1 of the pasted block ('North', 'Cost'): '0.001e-321' is too close to 0 to be held as a "
+         "number"},
         {ModelTable::measurements, 0, 0, "1\t2\n3\t" + std::string(100000, '7') + "x\n",
-         "Row 2, column 2 of the pasted block (\"South\", \"Staff\"): \"" + std::string(40, '7')
-             + "...\" is not a number."},
+         "Row 2, column 2 of the pasted block ('South', 'Staff'): '" + std::string(40, '7') + "...' is not a number"},
         // A name with a control character would make a file no reader opens.
         {ModelTable::alternative_names, 1, 0, std::string("Sou\0th\n", 7),
-         "Row 1, column 1 of the pasted block: the name holds a control character (0x00)."},
+         "Row 1, column 1 of the pasted block: the name holds a control character (0x00)"},
         {ModelTable::criterion_names, 0, 0, "Cost\nSta\x1b[1mff\n",
-         "Row 2, column 1 of the pasted block: the name holds a control character (0x1B)."},
-        {ModelTable::measurements, 0, 0, "\n\n", "The clipboard holds no cells to paste."},
-        {ModelTable::measurements, 0, 0, "\"1\t2\n",
-         "The pasted text cannot be read: line 1: a quoted cell is not "
-         "closed."},
+         "Row 2, column 1 of the pasted block: the name holds a control character (0x1B)"},
+        {ModelTable::measurements, 0, 0, "\n\n", "The clipboard holds no cells to paste"},
+        {ModelTable::measurements, 0, 0, "\"1\t2\n", "Pasted text, line 1: a quoted cell is not closed"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.message, paste_error(m, c.table, c.row, c.column, c.text)) << c.text;
@@ -414,10 +408,8 @@ TEST(BlockPaste, TheCriteriaTableTakesColumnsOfChoicesAndThresholds)
 {
     const Model m = sample(); // Cost real, Staff discrete, Access ordinal
     EXPECT_EQ("Name\tType\tDirection\tIndifference TH\tIndifference +-\tPreference TH\tPreference +-\tVeto TH\tVeto "
-              "+-\tThreshold type\n"
-              "Cost\tUNIF, real\tASC\t0\t0\t0\t0\t\t0\tABS, DET\n"
-              "Staff\tUNIF, discrete\tASC\t0\t0\t0\t0\t\t0\tABS, DET\n"
-              "Access\tOrdinal\t\t\t\t\t\t\t\t\n",
+              "+-\tThreshold type\nCost\tUNIF, real\tASC\t0\t0\t0\t0\t\t0\tABS, DET\nStaff\tUNIF, "
+              "discrete\tASC\t0\t0\t0\t0\t\t0\tABS, DET\nAccess\tOrdinal\t\t\t\t\t\t\t\t\n",
               table_text(m, ModelTable::criteria));
 
     // Indifference thresholds down the column; the ordinal criterion has none.
@@ -451,27 +443,26 @@ TEST(BlockPaste, TheCriteriaTableTakesColumnsOfChoicesAndThresholds)
     };
     const Case cases[] = {
         {1, 3, "1.5",
-         "Row 1, column 1 of the pasted block (\"Staff\", \"Indifference TH\"): \"1.5\" is not a whole number "
-         "(\"Staff\" is discrete)."},
+         "Row 1, column 1 of the pasted block ('Staff', 'Indifference TH'): '1.5' is not a whole number (criterion "
+         "'Staff' is discrete)"},
         // Read for the type pasted with it.
         {0, 1, "UNIF, discrete\tASC\t0.5",
-         "Row 1, column 3 of the pasted block (\"Cost\", \"Indifference TH\"): \"0.5\" "
-         "is not a whole number (\"Cost\" is discrete)."},
+         "Row 1, column 3 of the pasted block ('Cost', 'Indifference TH'): '0.5' is not a whole number (criterion "
+         "'Cost' is discrete)"},
         {0, 1, "Triangle",
-         "Row 1, column 1 of the pasted block (\"Cost\", \"Type\"): \"Triangle\" is not a type (UNIF, "
-         "real; UNIF, discrete; GAUS; Ordinal)."},
+         "Row 1, column 1 of the pasted block ('Cost', 'Type'): 'Triangle' is not a type (UNIF, real; UNIF, discrete; "
+         "GAUS; Ordinal)"},
         {0, 2, "up",
-         "Row 1, column 1 of the pasted block (\"Cost\", \"Direction\"): \"up\" is not a direction (ASC or "
-         "DESC)."},
+         "Row 1, column 1 of the pasted block ('Cost', 'Direction'): 'up' is not a direction (ASC or DESC)"},
         {1, 9, "PROS, DET",
-         "Row 1, column 1 of the pasted block (\"Staff\", \"Threshold type\"): \"PROS, DET\" is not "
-         "offered for \"Staff\", which is discrete."},
-        {0, 9, "ABS, DET\tx", "The pasted block has 2 columns from column 10 on; the criteria table has 10 columns."},
+         "Row 1, column 1 of the pasted block ('Staff', 'Threshold type'): 'PROS, DET' is not offered for 'Staff', "
+         "which is discrete"},
+        {0, 9, "ABS, DET\tx", "The pasted block has 2 columns from column 10 on; the criteria table has 10 columns"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.message, paste_error(m, ModelTable::criteria, c.row, c.column, c.text)) << c.text;
     Model tri = make_default_model(SMAA_TRI, 3, 2, 3);
-    EXPECT_EQ("Row 1, column 1 of the pasted block (\"Criterion 1\", \"Type\"): this method takes no ordinal criteria.",
+    EXPECT_EQ("Row 1, column 1 of the pasted block ('Criterion 1', 'Type'): this method takes no ordinal criteria",
               paste_error(tri, ModelTable::criteria, 0, 1, "Ordinal"));
 
     // Twenty thresholds at the first one: twenty criteria.
@@ -479,7 +470,7 @@ TEST(BlockPaste, TheCriteriaTableTakesColumnsOfChoicesAndThresholds)
     for (int i = 0; i < 20; ++i)
         twenty += std::to_string(i) + "\n";
     const BlockPaste p = plan_paste(m, ModelTable::criteria, 0, 5, twenty);
-    EXPECT_EQ("The pasted block has 20 rows; the model has 3 criteria. Add 17 criteria?", growth_question(m, p));
+    EXPECT_EQ("The pasted block has 20 rows; the model has 3 criteria; add 17 criteria?", growth_question(m, p));
     EXPECT_EQ(20, p.no_crit);
 
     // SMAA-2's scales; a column filled with the value of one of its cells.
@@ -498,10 +489,8 @@ TEST(BlockPaste, TheCriteriaTableTakesColumnsOfChoicesAndThresholds)
 TEST(PerformanceImport, UncertaintiesOfTheModelsOwnTable)
 {
     const Model m = sample();
-    const Model u
-        = import_uncertainties(m,
-                               read_performance_table("x,Cost,Staff,Access\nNorth,1.5,2,9\nSouth,0,3,9\nEast,1,1,"
-                                                      "9\n"));
+    const Model u = import_uncertainties(
+        m, read_performance_table("x,Cost,Staff,Access\nNorth,1.5,2,9\nSouth,0,3,9\nEast,1,1,9\n"));
     Model expected = m;
     const double spreads[3][2] = {{1.5, 2}, {0, 3}, {1, 1}};
     for (int a = 0; a < 3; ++a)
@@ -514,17 +503,16 @@ TEST(PerformanceImport, UncertaintiesOfTheModelsOwnTable)
         std::string table, message;
     };
     const Case cases[] = {
-        {"x,Cost,Staff,Access\nNorth,1,2,0\nSouth,1,2,0\n", "the table has 2 alternatives; the model has 3"},
-        {"\nx,Cost,Staff\nNorth,1,2\n", "line 2: 2 criteria; the model has 3"},
+        {"x,Cost,Staff,Access\nNorth,1,2,0\nSouth,1,2,0\n", "The table has 2 alternatives; the model has 3"},
+        {"\nx,Cost,Staff\nNorth,1,2\n", "Line 2: 2 criteria; the model has 3"},
         {"x,Cost,Staf,Access\nNorth,1,2,0\nSouth,1,2,0\nEast,1,2,0\n",
-         "line 1, column 3: \"Staf\" is not the model's criterion 2, \"Staff\""},
+         "Line 1, column 3: 'Staf' is not the model's criterion 2, 'Staff'"},
         {"x,Cost,Staff,Access\nNorth,1,2,0\nEast,1,2,0\nSouth,1,2,0\n",
-         "line 3, column 1: \"East\" is not the model's alternative 2, \"South\""},
+         "Line 3, column 1: 'East' is not the model's alternative 2, 'South'"},
         {"x,Cost,Staff,Access\nNorth,1,2,0\nSouth,1,2.5,0\nEast,1,2,0\n",
-         "line 3, column 3: 2.5 is not a whole number (\"Staff\" is discrete)"},
+         "Line 3, column 3: 2.5 is not a whole number (criterion 'Staff' is discrete)"},
         {"x,Cost,Staff,Access\nNorth,1e50,2,0\n",
-         "line 2, column 2: \"1e50\" is too large; a cell takes numbers "
-         "below 1e50"},
+         "Line 2, column 2: '1e50' is too large; a cell takes numbers below 1e50"},
     };
     for (const Case& c : cases) {
         std::string error;

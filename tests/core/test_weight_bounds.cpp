@@ -256,16 +256,16 @@ TEST(WeightBounds, TheNoteNamesHitAndRunAndHowLittleRoomIsLeft)
     ASSERT_LT(percent, 0.001);
     ASSERT_GT(percent, 0.0001);
     char expected[160];
-    std::snprintf(expected, sizeof expected,
-                  "Weights are drawn by hit-and-run: the bounds leave %.5f %% of the weights that meet the lower "
-                  "bounds.",
-                  percent);
+    std::snprintf(
+        expected, sizeof expected,
+        "Weights are drawn by hit-and-run: the bounds leave %.5f %% of the weights that meet the lower bounds",
+        percent);
     EXPECT_EQ(expected, weight_sampling_note(narrow));
     EXPECT_EQ("", weight_sampling_note(make(bounds({{-1, 0.5}, {-1, -1}}))));
 
     BoundedWeights tiny = make(bounds(std::vector<std::pair<double, double>>(20, {0.01, 0.06})));
     EXPECT_EQ("Weights are drawn by hit-and-run: the bounds leave less than 0.0001 % of the weights that meet the "
-              "lower bounds.",
+              "lower bounds",
               weight_sampling_note(tiny));
 }
 

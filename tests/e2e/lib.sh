@@ -438,8 +438,8 @@ expect_quit_question() {
   local dialog texts
   dialog=$(wait_for_dialog) || fail "no question after $1"
   texts=$(dialog_texts "$dialog" 2) # the focus on "Save"
-  [ "$texts" = "Save changes to \"${2:-Untitled}\" before closing?
-If you close without saving, the changes since the last save are lost." ] \
+  [ "$texts" = "Save changes to '${2:-Untitled}' before closing?
+If you close without saving, the changes since the last save are lost" ] \
     || fail "the question after $1 reads: $texts"
   echo "$dialog"
 }

@@ -16,9 +16,9 @@ begin_session "$3"
 
 original="$examples/smaa-iii-warehouse-site.tvk"
 # name | how it is made from the example | the reason shown
-cases="truncated|head -n 40|Read error at line 41, criterion 1 'Land cost (kEUR)', veto threshold, spread: the file ends here
-word-for-number|sed 3s/.*/five/|Read error at line 3, header, number of criteria: not a whole number: \"five\"
-unknown-method|sed 1s/.*/7/|Read error at line 1, header, method: unknown method (0-3): 7"
+cases="truncated|head -n 40|line 41, criterion 1 'Land cost (kEUR)', veto threshold, spread: the file ends here
+word-for-number|sed 3s/.*/five/|line 3, header, number of criteria: 'five' is not a whole number
+unknown-method|sed 1s/.*/7/|line 1, header, method: unknown method (0-3): 7"
 
 step "open the example with File, Open"
 start_program "$tavok"
@@ -39,8 +39,7 @@ while IFS='|' read -r name make reason; do
   shot "$name-message" root
   texts=$(dialog_texts "$message")
   [ "$texts" = "The model cannot be opened
-\"$name.tvk\" in the folder $work
-$reason" ] || fail "the message for the $name file reads: $texts"
+File '$name.tvk' in the folder '$work', $reason" ] || fail "the message for the $name file reads: $texts"
 
   step "close the message of the $name file"
   focus "$message" "the message"

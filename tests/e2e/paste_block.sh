@@ -43,8 +43,8 @@ focus_main
 xdotool key ctrl+v
 question=$(wait_for_dialog) || fail "no question before the model grows"
 texts=$(dialog_texts "$question")
-[ "$texts" = "The pasted block has 10 rows and 5 columns; the model has 3 alternatives and 3 criteria. Add 7 alternatives and 2 criteria?
-The new ones get default names and settings, as on \"Select #\"." ] || fail "the question reads: $texts"
+[ "$texts" = "The pasted block has 10 rows and 5 columns; the model has 3 alternatives and 3 criteria; add 7 alternatives and 2 criteria?
+The new ones get default names and settings, as on 'Select #'" ] || fail "the question reads: $texts"
 shot 02-question root
 focus "$question" "the question"
 xdotool key alt+y

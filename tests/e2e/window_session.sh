@@ -72,8 +72,8 @@ import -window "$main" -crop "$tab_row" +repage "$work/tabs-before.png"
 click $method_smaa_tri
 question=$(wait_for_dialog) || fail "no question on choosing SMAA-TRI"
 texts=$(dialog_texts "$question")
-[ "$texts" = "SMAA-TRI takes no ordinal criteria: Road access will become UNIF, real and lose its ranks.
-Choose SMAA-TRI anyway? No keeps the method and the criteria as they are." ] \
+[ "$texts" = "SMAA-TRI takes no ordinal criteria: 'Road access' will become UNIF, real and lose its ranks
+Choose SMAA-TRI anyway? No keeps the method and the criteria as they are" ] \
   || fail "the question reads: $texts"
 shot method-question root
 focus "$question" "the question"

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         m = read_model(in);
     } catch (const std::string& e) {
-        if (e.rfind("read error at line ", 0) != 0)
+        if (e.rfind("Line ", 0) != 0)
             std::abort();
         return 0;
     }

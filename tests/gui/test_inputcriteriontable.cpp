@@ -476,7 +476,7 @@ TEST(InputCriterionTable, ModelFileStreamsRoundTripAndRejectAShortBlock)
         in >> b;
         ADD_FAILURE() << "no error for a cut block";
     } catch (const std::string& message) {
-        EXPECT_EQ(0u, message.find("read error at line ")) << message;
+        EXPECT_EQ(0u, message.find("Line ")) << message;
         EXPECT_NE(std::string::npos, message.find(": the file ends here")) << message;
     }
     std::remove(path.c_str());
@@ -517,15 +517,11 @@ TEST(InputCriterionTable, TextDumpListsEveryCriterion)
     box(t, 0, 2)->set_limit(2);
     std::ostringstream out;
     out << t;
-    EXPECT_EQ("InputCriterionTable\n"
-              "2 criteria, 4 alternatives. Thresholds: enabled. Only cardinal criteria: on\n"
-              "Name\tType\tScalingMIN\tScalingMAX\tAscending\n"
-              "\tIndifTH_Card\tPrefTH_Card\tVetoTH_Card\n"
-              "Cost\tUNIF,real\t0\t100\tNo\n"
-              "\t\t1.5 +- 0\t0 +- 0\t0 +- 2\n"
-              "Criterion 2\tGAUS\t0\t100\tYes\n"
-              "\t\t0 +- 0\t0 +- 0\t0 +- 0\n",
-              out.str());
+    EXPECT_EQ(
+        "InputCriterionTable\n2 criteria, 4 alternatives. Thresholds: enabled. Only cardinal criteria: "
+        "on\nName\tType\tScalingMIN\tScalingMAX\tAscending\n\tIndifTH_Card\tPrefTH_Card\tVetoTH_Card\nCost\tUNIF,"
+        "real\t0\t100\tNo\n\t\t1.5 +- 0\t0 +- 0\t0 +- 2\nCriterion 2\tGAUS\t0\t100\tYes\n\t\t0 +- 0\t0 +- 0\t0 +- 0\n",
+        out.str());
 }
 
 TEST(InputCriterionTableDeathTest, PreconditionsEndTheProgram)

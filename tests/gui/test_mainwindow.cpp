@@ -71,7 +71,7 @@ TEST_F(MainWindowTest, GreetsOnceWithAClosableInformationBox)
     EXPECT_EQ(Gtk::BUTTONS_CLOSE, welcome.buttons);
     EXPECT_TRUE(welcome.modal);
     EXPECT_EQ("Welcome to Tavok v1.0", welcome.primary);
-    EXPECT_EQ("Stochastic multicriteria acceptability analysis with ELECTRE III and ELECTRE TRI.", welcome.secondary);
+    EXPECT_EQ("Stochastic multicriteria acceptability analysis with ELECTRE III and ELECTRE TRI", welcome.secondary);
 }
 
 TEST_F(MainWindowTest, StartsWithTheMethodPageOnlyAndAnUnchangedModel)
@@ -203,16 +203,16 @@ TEST_F(MainWindowTest, UserGuideOpensTheFirstGuideFoundOrSaysWhyNot)
     window.action_group->get_action("HelpGuide")->activate();
     ASSERT_EQ(2u, dialogs.messages.size());
     EXPECT_EQ(Gtk::MESSAGE_ERROR, dialogs.messages[1].type);
-    EXPECT_EQ("The user guide cannot be opened.", dialogs.messages[1].primary);
-    EXPECT_EQ("No application is registered as handling this file\n\nIt is the file " + dir.path("guide #1.md") + ".",
+    EXPECT_EQ("The user guide cannot be opened", dialogs.messages[1].primary);
+    EXPECT_EQ("File '" + dir.path("guide #1.md") + "': no application is registered as handling this file",
               dialogs.messages[1].secondary);
 
     window.guide_places = {dir.path("missing.md"), dir.path()};
     window.action_group->get_action("HelpGuide")->activate();
     EXPECT_EQ(3u, dialogs.shown_uris.size());
     ASSERT_EQ(3u, dialogs.messages.size());
-    EXPECT_EQ("The user guide cannot be found.", dialogs.messages[2].primary);
-    EXPECT_EQ("It is not installed. Looked for:\n" + dir.path("missing.md") + "\n" + dir.path(),
+    EXPECT_EQ("The user guide cannot be found", dialogs.messages[2].primary);
+    EXPECT_EQ("It is not installed; looked for:\n" + dir.path("missing.md") + "\n" + dir.path(),
               dialogs.messages[2].secondary);
 }
 
@@ -315,7 +315,7 @@ TEST(MainWindowQuit, EveryQuitPathHidesTheWindowAndAsksOnlyWhenChanged)
         quit(window, how);
         ASSERT_EQ(2u, dialogs.messages.size());
         EXPECT_EQ(Gtk::BUTTONS_NONE, dialogs.messages[1].buttons);
-        EXPECT_EQ("Save changes to \"Untitled\" before closing?", dialogs.messages[1].primary);
+        EXPECT_EQ("Save changes to 'Untitled' before closing?", dialogs.messages[1].primary);
         const OwnButtons three = {{"Close _without Saving", Gtk::RESPONSE_REJECT},
                                   {"gtk-cancel", Gtk::RESPONSE_CANCEL},
                                   {"gtk-save", Gtk::RESPONSE_ACCEPT}};
@@ -341,9 +341,9 @@ TEST(MainWindowMenu, FailuresEndTheProcessWithStatusOne)
         window.build_menu_bar(ui);
     };
     EXPECT_EXIT(build_with("<ui><menubar name='MenuBar'>"), ::testing::ExitedWithCode(1),
-                "^Building menus failed: .+\n");
+                "^tavok: The menus cannot be built: .+\n");
     EXPECT_EXIT(build_with("<ui><toolbar name='ToolBar'/></ui>"), ::testing::ExitedWithCode(1),
-                "^Error getting menu.\n$");
+                "^tavok: The menu bar cannot be found\n$");
 }
 
 // The toolkit takes the whole locale from the environment; numbers must

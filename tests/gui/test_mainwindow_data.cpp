@@ -147,7 +147,7 @@ TEST_F(MainWindowData, ALargerBlockGrowsTheModelOnlyAfterYes)
     dialogs.answer_message(Gtk::RESPONSE_NO);
     ASSERT_TRUE(window.paste_text(rows_of(12, 5)));
     ASSERT_EQ(1u, dialogs.messages.size());
-    EXPECT_EQ("The pasted block has 12 rows; the model has 8 alternatives. Add 4 alternatives?",
+    EXPECT_EQ("The pasted block has 12 rows; the model has 8 alternatives; add 4 alternatives?",
               dialogs.messages[0].primary);
     EXPECT_EQ(Gtk::BUTTONS_YES_NO, dialogs.messages[0].buttons);
     EXPECT_EQ(before, window.to_model());
@@ -177,7 +177,7 @@ TEST_F(MainWindowData, AFullSizeTableGoesInWithOnePaste)
     dialogs.answer_message(Gtk::RESPONSE_YES);
     ASSERT_TRUE(window.paste_text(rows_of(MAX_ALTS, MAX_CRIT)));
     ASSERT_EQ(1u, dialogs.messages.size());
-    EXPECT_EQ("The pasted block has 50 rows and 20 columns; the model has 8 alternatives and 5 criteria. Add 42 "
+    EXPECT_EQ("The pasted block has 50 rows and 20 columns; the model has 8 alternatives and 5 criteria; add 42 "
               "alternatives and 15 criteria?",
               dialogs.messages[0].primary);
     const Model m = window.to_model();
@@ -194,7 +194,7 @@ TEST_F(MainWindowData, ARefusedBlockChangesNothingAndSaysWhere)
     ASSERT_TRUE(window.paste_text("1\t2\n3\tabc\n"));
     ASSERT_EQ(1u, dialogs.messages.size());
     EXPECT_EQ("The block cannot be pasted", dialogs.messages[0].primary);
-    EXPECT_EQ("Row 2, column 2 of the pasted block (\"Alternative 3\", \"Criterion 2\"): \"abc\" is not a number.",
+    EXPECT_EQ("Row 2, column 2 of the pasted block ('Alternative 3', 'Criterion 2'): 'abc' is not a number",
               dialogs.messages[0].secondary);
     EXPECT_EQ(before, window.to_model());
     EXPECT_FALSE(window.changed);
@@ -205,7 +205,7 @@ TEST_F(MainWindowData, ARefusedBlockChangesNothingAndSaysWhere)
     window.focus_measurement(1, 0);
     ASSERT_TRUE(window.paste_text(rows_of(50, 2)));
     ASSERT_EQ(1u, dialogs.messages.size());
-    EXPECT_EQ("The pasted block has 50 rows from alternative 2 on; a model has at most 50 alternatives.",
+    EXPECT_EQ("The pasted block has 50 rows from alternative 2 on; a model has at most 50 alternatives",
               dialogs.messages[0].secondary);
     EXPECT_EQ(before, window.to_model());
 }
@@ -229,8 +229,8 @@ TEST_F(MainWindowData, DiscreteColumnsAndOtherTablesTakeBlocksFromTheFocusedCell
     dialogs.messages.clear();
     window.paste_text("1.5\t2.5\n");
     ASSERT_EQ(1u, dialogs.messages.size());
-    EXPECT_EQ("Row 1, column 2 of the pasted block (\"Alternative 1\", \"Staff\"): \"2.5\" is not a whole number "
-              "(\"Staff\" is discrete).",
+    EXPECT_EQ("Row 1, column 2 of the pasted block ('Alternative 1', 'Staff'): '2.5' is not a whole number (criterion "
+              "'Staff' is discrete)",
               dialogs.messages[0].secondary);
 
     // Names go down the list from the focused entry.
@@ -301,8 +301,8 @@ TEST_F(MainWindowData, CtrlVTakesTheClipboardAndASingleValueGoesIntoTheEntry)
     window.on_menu_copy_table();
     const std::string copied = clipboard->wait_for_text();
     EXPECT_EQ(0u,
-              copied.find("Alternative\tCriterion 1\tCriterion 2\tCriterion 3\tCriterion 4\tCriterion "
-                          "5\nAlternative 1\t3\t4\t0\t0\t0\n"))
+              copied.find("Alternative\tCriterion 1\tCriterion 2\tCriterion 3\tCriterion 4\tCriterion 5\nAlternative "
+                          "1\t3\t4\t0\t0\t0\n"))
         << copied;
     const Model before = window.to_model();
     window.focus_measurement(0, 0);
@@ -332,7 +332,7 @@ TEST_F(MainWindowData, ImportAsksBeforeReplacingUnsavedChangesAndUndoTakesItBack
     EXPECT_EQ("CSV and TSV files", dialogs.file_requests[0].filters.at(0).name);
     EXPECT_EQ("*.tsv", dialogs.file_requests[0].filters.at(0).other_pattern);
     EXPECT_EQ(Gtk::MESSAGE_ERROR, dialogs.messages.back().type);
-    EXPECT_EQ("\"bad.csv\" in the folder " + folder.path() + "\nLine 2, column 3: \"x\" is not a number",
+    EXPECT_EQ("File 'bad.csv' in the folder '" + folder.path() + "', line 2, column 3: 'x' is not a number",
               dialogs.messages.back().secondary);
     EXPECT_EQ(before, window.to_model());
 
@@ -383,12 +383,11 @@ TEST_F(MainWindowData, ATableWithItsNamesAsksToTakeTheNames)
     ASSERT_TRUE(window.paste_text(table));
     drain();
     ASSERT_EQ(2u, dialogs.messages.size());
-    EXPECT_EQ("The pasted block's first row and column hold names. Take them as the names of the criteria "
-              "(\"Criterion A\", \"Criterion B\", \"Criterion C\" ...) and alternatives (\"Site 1\", \"Site 2\", "
-              "\"Site 3\" ...)?",
+    EXPECT_EQ("The pasted block's first row and column hold names; take them as the names of the criteria ('Criterion "
+              "A', 'Criterion B', 'Criterion C' ...) and alternatives ('Site 1', 'Site 2', 'Site 3' ...)?",
               dialogs.messages[0].primary);
     EXPECT_EQ(Gtk::BUTTONS_YES_NO, dialogs.messages[0].buttons);
-    EXPECT_EQ("The pasted block has 12 rows and 6 columns; the model has 8 alternatives and 5 criteria. Add 4 "
+    EXPECT_EQ("The pasted block has 12 rows and 6 columns; the model has 8 alternatives and 5 criteria; add 4 "
               "alternatives and 1 criterion?",
               dialogs.messages[1].primary);
     Model m = window.to_model();
@@ -464,7 +463,7 @@ TEST_F(MainWindowData, TheCriteriaTableTakesColumnsAtTheFocusedEntryAndFillsThem
     ASSERT_TRUE(window.paste_text(twenty));
     drain();
     ASSERT_EQ(1u, dialogs.messages.size());
-    EXPECT_EQ("The pasted block has 20 rows; the model has 5 criteria. Add 15 criteria?", dialogs.messages[0].primary);
+    EXPECT_EQ("The pasted block has 20 rows; the model has 5 criteria; add 15 criteria?", dialogs.messages[0].primary);
     Model m = window.to_model();
     ASSERT_EQ(20, m.no_crit());
     EXPECT_EQ(19.5, m.criteria.criteria[19].indif.base);

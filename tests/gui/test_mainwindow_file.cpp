@@ -296,15 +296,15 @@ TEST_F(MainWindowFile, FailedOpenLeavesTheWindowAsItWasAndSaysWhy)
         const char* message;
     };
     const Case cases[] = {
-        {"missing.tvk", "", "Error opening file for reading: No such file or directory"},
-        {"method4.tvk", "4" + whole.substr(1), "Read error at line 1, header, method: unknown method (0-3): 4"},
-        {"truncated.tvk", whole.substr(0, whole.size() * 2 / 3), "Read error at line "},
-        {"badnumber.tvk", whole.substr(0, whole.find("\n1234.5678\n")) + "\n12x4\n", "Read error at line "},
+        {"missing.tvk", "", ": cannot be opened for reading (no such file or directory)"},
+        {"method4.tvk", "4" + whole.substr(1), ", line 1, header, method: unknown method (0-3): 4"},
+        {"truncated.tvk", whole.substr(0, whole.size() * 2 / 3), ", line "},
+        {"badnumber.tvk", whole.substr(0, whole.find("\n1234.5678\n")) + "\n12x4\n", ", line "},
         // Files that are plainly no model say so.
         {"table.csv", "Alternative,Cost,Staff\nNorth,12,3\n",
-         "This is not a Tavok model: it looks like a table; tables come in with File, Import Performance Table..."},
+         ": not a Tavok model (it looks like a table); tables come in with File, Import Performance Table..."},
         {"picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
-         "This is not a Tavok model: it holds binary data, not text."},
+         ": not a Tavok model (it holds binary data, not text)"},
     };
     window.load_model(good);
     window.go_to(Page::measurements);
@@ -320,13 +320,13 @@ TEST_F(MainWindowFile, FailedOpenLeavesTheWindowAsItWasAndSaysWhy)
         const std::size_t shown = dialogs.messages.size();
         window.on_menu_open();
         ASSERT_EQ(shown + 2, dialogs.messages.size());
-        EXPECT_EQ("Save changes to \"good.tvk\" before closing?", dialogs.messages[shown].primary);
+        EXPECT_EQ("Save changes to 'good.tvk' before closing?", dialogs.messages[shown].primary);
         const MessageRequest& box = dialogs.messages[shown + 1];
         EXPECT_EQ(Gtk::MESSAGE_ERROR, box.type);
         EXPECT_EQ("The model cannot be opened", box.primary);
         // The file and its folder, then the reader's message, which for a
         // read error goes on with where and what.
-        const std::string start = "\"" + std::string(c.name) + "\" in the folder " + dir + "\n" + c.message;
+        const std::string start = "File '" + std::string(c.name) + "' in the folder '" + dir + "'" + c.message;
         EXPECT_EQ(start, box.secondary.substr(0, start.size())) << box.secondary;
         EXPECT_FALSE(box.modal);
         EXPECT_EQ(before, text_of(window.to_model()));
@@ -362,7 +362,7 @@ TEST_F(MainWindowFile, OpenAsksBeforeReplacingUnsavedChangesAndLandsOnTheLastPag
     dialogs.answer_message(Gtk::RESPONSE_CANCEL);
     window.on_menu_open();
     ASSERT_EQ(2u, dialogs.messages.size());
-    EXPECT_EQ("Save changes to \"m.tvk\" before closing?", dialogs.messages[1].primary);
+    EXPECT_EQ("Save changes to 'm.tvk' before closing?", dialogs.messages[1].primary);
     EXPECT_EQ(1u, dialogs.file_requests.size());
     EXPECT_EQ(5, window.meas_table.get_measurement(0, 0));
     EXPECT_TRUE(window.changed);
@@ -430,7 +430,8 @@ TEST_F(MainWindowFile, NewStartsTheDefaultModelAndTheCommandLineOpensAFile)
     const std::size_t shown = dialogs.messages.size();
     window.open_at_start(dir + "/missing.tvk");
     ASSERT_EQ(shown + 1, dialogs.messages.size());
-    EXPECT_EQ("\"missing.tvk\" in the folder " + dir + "\nError opening file for reading: No such file or directory",
+    EXPECT_EQ("File 'missing.tvk' in the folder '" + dir
+                  + "': cannot be opened for reading (no such file or directory)",
               dialogs.messages.back().secondary);
     EXPECT_EQ(path, window.filename);
 
@@ -559,12 +560,12 @@ TEST_F(MainWindowFile, SaveAsShowsTheChooserAgainUntilSavedOrCancelled)
     ASSERT_EQ(3u, dialogs.messages.size());
     EXPECT_EQ(Gtk::MESSAGE_ERROR, dialogs.messages[1].type);
     EXPECT_EQ("The model cannot be saved", dialogs.messages[1].primary);
-    EXPECT_EQ("\"model.tvk\" in the folder " + dir
-                  + "/plainfile\nError opening file for writing: Not a directory in the folder " + dir + "/plainfile",
+    EXPECT_EQ("File 'model.tvk' in the folder '" + dir
+                  + "/plainfile': cannot be opened for writing (not a directory in the folder '" + dir + "/plainfile')",
               dialogs.messages[1].secondary);
     EXPECT_EQ(Gtk::MESSAGE_QUESTION, dialogs.messages[2].type);
     EXPECT_EQ(Gtk::BUTTONS_YES_NO, dialogs.messages[2].buttons);
-    EXPECT_EQ("A file named existing.tvk already exists. Replace it?", dialogs.messages[2].primary);
+    EXPECT_EQ("A file named 'existing.tvk' already exists; replace it?", dialogs.messages[2].primary);
     EXPECT_EQ("keep me\n", file_text(existing));
     EXPECT_TRUE(window.filename.empty());
     EXPECT_EQ("Tavok v1.0", window.get_title());
@@ -597,9 +598,9 @@ TEST_F(MainWindowFile, AboutNamesTheProgramAndDisclaimsWarranty)
     EXPECT_EQ(Gtk::BUTTONS_CLOSE, about.buttons);
     EXPECT_TRUE(about.modal);
     EXPECT_EQ("Tavok v1.0", about.primary);
-    EXPECT_EQ("This software comes without any warranty. No responsibility is taken for losses or "
-              "damages its use may cause.",
-              about.secondary);
+    EXPECT_EQ(
+        "This software comes without any warranty; no responsibility is taken for losses or damages its use may cause",
+        about.secondary);
 }
 
 } // namespace

@@ -174,7 +174,7 @@ TEST_F(MainWindowFlow, SmaaTriAsksBeforeTurningOrdinalCriteriaIntoUniformReal)
     dialogs.answer_message(Gtk::RESPONSE_NO);
     window.choose(SMAA_TRI);
     ASSERT_EQ(shown + 1, dialogs.messages.size());
-    EXPECT_EQ("SMAA-TRI takes no ordinal criteria: Road access will become UNIF, real and lose its ranks.",
+    EXPECT_EQ("SMAA-TRI takes no ordinal criteria: 'Road access' will become UNIF, real and lose its ranks",
               dialogs.messages.back().primary);
     EXPECT_EQ(SMAA_III, window.method);
     EXPECT_TRUE(window.smaaIII_button.get_active());
@@ -188,8 +188,8 @@ TEST_F(MainWindowFlow, SmaaTriAsksBeforeTurningOrdinalCriteriaIntoUniformReal)
     window.criteria_table.set_block(block);
     dialogs.answer_message(Gtk::RESPONSE_YES);
     window.choose(SMAA_TRI);
-    EXPECT_EQ("SMAA-TRI takes no ordinal criteria: Road access and Criterion 3 will become UNIF, real and lose "
-              "their ranks.",
+    EXPECT_EQ("SMAA-TRI takes no ordinal criteria: 'Road access' and 'Criterion 3' will become UNIF, real and lose "
+              "their ranks",
               dialogs.messages.back().primary);
     EXPECT_EQ(SMAA_TRI, window.method);
     EXPECT_TRUE(window.changed);
@@ -254,7 +254,7 @@ TEST_F(MainWindowFlow, LeavingAPageWithAnEditedTableMarksTheModelChanged)
             window.on_menu_quit();
             EXPECT_TRUE(window.changed);
             ASSERT_EQ(shown + 1, dialogs.messages.size());
-            EXPECT_EQ("Save changes to \"Untitled\" before closing?", dialogs.messages.back().primary);
+            EXPECT_EQ("Save changes to 'Untitled' before closing?", dialogs.messages.back().primary);
             EXPECT_TRUE(window.is_visible()); // the box was closed: no quit
         }
     }
@@ -382,7 +382,7 @@ TEST_F(MainWindowFlow, LoweringASizePastRowsWithDataAsksFirst)
     window.noa_combo.set_active(3 - 1);
     ASSERT_EQ(shown + 1, dialogs.messages.size());
     EXPECT_EQ("Delete rows that hold data?", dialogs.messages.back().primary);
-    EXPECT_EQ(0u, dialogs.messages.back().secondary.find("Alternatives: Hazel and Alternative 5\n"))
+    EXPECT_EQ(0u, dialogs.messages.back().secondary.find("Alternatives: 'Hazel' and 'Alternative 5'\n"))
         << dialogs.messages.back().secondary;
     EXPECT_EQ(5 - 1, window.noa_combo.get_active_row_number());
     EXPECT_EQ(5, window.get_no_alts());
@@ -390,7 +390,7 @@ TEST_F(MainWindowFlow, LoweringASizePastRowsWithDataAsksFirst)
 
     dialogs.answer_message(Gtk::RESPONSE_NO);
     window.noc_combo.set_active(2 - 1);
-    EXPECT_EQ(0u, dialogs.messages.back().secondary.find("Criteria: Price\n")) << dialogs.messages.back().secondary;
+    EXPECT_EQ(0u, dialogs.messages.back().secondary.find("Criteria: 'Price'\n")) << dialogs.messages.back().secondary;
     EXPECT_EQ(4, window.get_no_crit());
     EXPECT_EQ(before, window.to_model());
 

@@ -42,9 +42,9 @@ TEST_F(MainWindowPages, NameEntriesHoldDefaultNamesAndRefuseNamesLongerThanTheFi
         const char* which;
     };
     const Case cases[]
-        = {{window.altname_entries, "Alternative ", "alternative 2 \"Alternative 2\""},
-           {window.catname_entries, "Category ", "category 2 \"Category 2\""},
-           {{criterion_entry(0), criterion_entry(1), criterion_entry(2)}, "Criterion ", "criterion 2 \"Criterion 2\""}};
+        = {{window.altname_entries, "Alternative ", "Alternative 2 'Alternative 2'"},
+           {window.catname_entries, "Category ", "Category 2 'Category 2'"},
+           {{criterion_entry(0), criterion_entry(1), criterion_entry(2)}, "Criterion ", "Criterion 2 'Criterion 2'"}};
     std::string umlauts; // 254 bytes
     for (int i = 0; i < 127; ++i)
         umlauts += "\xC3\xBC";
@@ -73,9 +73,9 @@ TEST_F(MainWindowPages, NameEntriesHoldDefaultNamesAndRefuseNamesLongerThanTheFi
         EXPECT_EQ(c.prefix + std::string("2"), second.get_text().raw());
         ASSERT_EQ(shown + 2, dialogs.messages.size());
         EXPECT_EQ("The name is too long", dialogs.messages.back().primary);
-        EXPECT_EQ("The name of " + std::string(c.which)
-                      + " would take 256 bytes; a name takes at most 255 bytes of UTF-8 (a letter outside ASCII "
-                        "takes two to four). The name is kept as it was.",
+        EXPECT_EQ(std::string(c.which)
+                      + ": the name would take 256 bytes; a name takes at most 255 bytes of UTF-8 (a letter outside "
+                        "ASCII takes two to four), so it is kept as it was",
                   dialogs.messages.back().secondary.raw());
     }
 }

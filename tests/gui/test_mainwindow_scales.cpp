@@ -94,10 +94,10 @@ TEST_F(MainWindowScales, ANewModelsScalesFollowItsMeasurementsUntilOneIsEdited)
     window.but_execute.clicked();
     drain();
     ASSERT_EQ(1u, dialogs.messages.size());
-    EXPECT_EQ("The measurements reach outside the scales. Run anyway?", dialogs.messages[0].primary);
+    EXPECT_EQ("The measurements reach outside the scales; run anyway?", dialogs.messages[0].primary);
     EXPECT_EQ(0u,
-              dialogs.messages[0].secondary.find("Criterion 'Noise': the measurements reach from 35 to 70, outside "
-                                                 "the scale 35 to 50\n"))
+              dialogs.messages[0].secondary.find(
+                  "Criterion 'Noise': the measurements reach from 35 to 70, outside the scale 35 to 50\n"))
         << dialogs.messages[0].secondary;
     EXPECT_FALSE(window.sim_thread.joinable()) << "No: nothing runs";
     EXPECT_EQ("Execute", window.but_execute.get_label());

@@ -330,15 +330,8 @@ TEST(MeasurementsTable, TextDumpListsTypesNamesAndCells)
     t.set_measurement(12.0, 1, 0);
     std::ostringstream out;
     out << t;
-    EXPECT_EQ("MeasurementsTable\n"
-              "Unique ranks: on\n"
-              "Number of alternatives: 2, number of criteria: 2\n"
-              "Criterion\tType\n"
-              "Price\tUNIFdisc\n"
-              "Taste\tORD\n"
-              "Alternative\tPrice\tTaste\n"
-              "a1\t0\t1\n"
-              "a2\t12\t2\n",
+    EXPECT_EQ("MeasurementsTable\nUnique ranks: on\nNumber of alternatives: 2, number of criteria: "
+              "2\nCriterion\tType\nPrice\tUNIFdisc\nTaste\tORD\nAlternative\tPrice\tTaste\na1\t0\t1\na2\t12\t2\n",
               out.str());
 }
 
@@ -421,9 +414,9 @@ TEST(MeasurementsTable, UncertaintyBlockLeavesGaussianCellsAlone)
         out << t;
     }
     // flags, 2 rows, 3 columns, 3 types, 2 + 3 names, 2 x 2 cells
-    EXPECT_EQ("0\n1\n1\n2\n3\n2\n3\n0\nAlternative 1\nAlternative 2\n"
-              "Criterion 1\nCriterion 2\nCriterion 3\n0\n0\n0\n2.5\n",
-              file_text(path));
+    EXPECT_EQ(
+        "0\n1\n1\n2\n3\n2\n3\n0\nAlternative 1\nAlternative 2\nCriterion 1\nCriterion 2\nCriterion 3\n0\n0\n0\n2.5\n",
+        file_text(path));
 
     MeasurementsTable u(3, 2, false, true, true);
     u.set_criterion_type(0, ct(2));
@@ -454,10 +447,9 @@ TEST(MeasurementsTable, UnreadableBlockLeavesTheTableAlone)
         const char* message;
     };
     const Case broken[] = {
-        {"0\n0\n0\n2\n2\n0\n0\nA\nB\nC\nD\n1\n1\n", "read error at line 14, row 'B', cell 1: the file ends here"},
-        {"0\n0\n0\n2\n2\n0\n3\nA\nB\nC\nD\n1\n5\n1\n1\n",
-         "read error at line 13, row 'A', cell 2: not a rank from 1 to 2: 5"},
-        {"0\n0\n0\n0\n2\n", "read error at line 4, measurement table, number of rows: out of range 1-50: 0"},
+        {"0\n0\n0\n2\n2\n0\n0\nA\nB\nC\nD\n1\n1\n", "Line 14, row 'B', cell 1: the file ends here"},
+        {"0\n0\n0\n2\n2\n0\n3\nA\nB\nC\nD\n1\n5\n1\n1\n", "Line 13, row 'A', cell 2: not a rank from 1 to 2: 5"},
+        {"0\n0\n0\n0\n2\n", "Line 4, measurement table, number of rows: 0 is out of range 1-50"},
     };
     for (const auto& [text, expected] : broken) {
         const std::string path = temp_path("broken");

@@ -239,11 +239,8 @@ TEST(CardinalPreferencesTable, TextDumpMarksAbsentBounds)
     t.set_upper_bound(1, 0.5);
     std::ostringstream out;
     out << t;
-    EXPECT_EQ("CardinalPreferencesTable\n"
-              "Number of criteria: 2\n"
-              "Criterion\tLower bound\tUpper bound\n"
-              "Price\t0.25\t-\n"
-              "Taste\t-\t0.5\n",
+    EXPECT_EQ("CardinalPreferencesTable\nNumber of criteria: 2\nCriterion\tLower bound\tUpper "
+              "bound\nPrice\t0.25\t-\nTaste\t-\t0.5\n",
               out.str());
 }
 

@@ -169,7 +169,7 @@ TEST_F(ResultsExport, ExportAddsTheExtensionAndAsksBeforeReplacing)
     view().get_export_button().clicked(); // No, then the chooser again: cancelled
     EXPECT_EQ("keep me", file_text(path("old.csv")));
     ASSERT_EQ(1u, dialogs.messages.size());
-    EXPECT_EQ("A file named old.csv already exists. Replace it?", dialogs.messages[0].primary);
+    EXPECT_EQ("A file named 'old.csv' already exists; replace it?", dialogs.messages[0].primary);
     EXPECT_EQ(3u, dialogs.file_requests.size());
     EXPECT_EQ(path("old.csv"), dialogs.file_requests.back().initial_filename);
 
@@ -197,7 +197,8 @@ TEST_F(ResultsExport, FailedExportShowsWhyAndWritesNothing)
         EXPECT_EQ(Gtk::MESSAGE_ERROR, m.type);
         EXPECT_EQ(ResultsView::export_error, m.primary);
         const std::string folder = target.substr(0, target.rfind('/'));
-        EXPECT_EQ(0u, m.secondary.find("\"out.csv\" in the folder " + folder + "\nError opening file")) << m.secondary;
+        EXPECT_EQ(0u, m.secondary.find("File 'out.csv' in the folder '" + folder + "': cannot be opened for writing"))
+            << m.secondary;
         EXPECT_FALSE(file_exists(target));
         expect_offered(true);
         EXPECT_PRED1(is_done_text, window.progress_bar.get_text());
@@ -286,9 +287,9 @@ TEST_F(ResultsExport, ExportReportWritesThePdfOfTheRunAndOffersTheModelsName)
     window.report_export.on_export();
     ASSERT_EQ(2u, dialogs.messages.size());
     EXPECT_EQ(ReportExport::error, dialogs.messages[1].primary);
-    EXPECT_EQ(
-        0u,
-        dialogs.messages[1].secondary.find("\"report.pdf\" in the folder " + path("missing") + "\nError opening file"))
+    EXPECT_EQ(0u,
+              dialogs.messages[1].secondary.find("File 'report.pdf' in the folder '" + path("missing")
+                                                 + "': cannot be opened for writing"))
         << dialogs.messages[1].secondary;
 
     window.execute_and_pause_at(200);
@@ -352,7 +353,7 @@ TEST_F(ResultsExport, FiguresKeepTheNamesOfTheirRunUntilTheyAreDropped)
     window.on_menu_open();
     ASSERT_EQ(1u, dialogs.messages.size());
     EXPECT_EQ("The model cannot be opened", dialogs.messages[0].primary);
-    EXPECT_EQ(0u, dialogs.messages[0].secondary.find("\"broken.tvk\" in the folder "));
+    EXPECT_EQ(0u, dialogs.messages[0].secondary.find("File 'broken.tvk' in the folder "));
     expect_offered(true);
 
     struct Case
@@ -585,7 +586,7 @@ TEST_F(ResultsExport, SaveChartWritesPngOrSvgByTheExtension)
             ASSERT_EQ(1u, dialogs.messages.size());
             EXPECT_EQ(ResultsView::save_chart_error, dialogs.messages[0].primary);
             const std::string file = std::filesystem::path(c.name).filename().string();
-            EXPECT_EQ(0u, dialogs.messages[0].secondary.find("\"" + file + "\" in the folder "))
+            EXPECT_EQ(0u, dialogs.messages[0].secondary.find("File '" + file + "' in the folder "))
                 << dialogs.messages[0].secondary;
             EXPECT_FALSE(file_exists(path(c.name)));
         }

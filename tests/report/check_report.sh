@@ -111,11 +111,11 @@ fi
 # Refused before the run, nothing written.
 tri=$examples/smaa-tri-supplier-risk.tvk
 "$batch" "$tri" --iterations 100 --report "$work/report.txt" >/dev/null 2>"$work/err"
-[ $? -eq 1 ] && grep -qF "report.txt: unknown report file type; the name must end in .pdf" "$work/err" ||
+[ $? -eq 1 ] && grep -qF "report.txt': unknown report file type; the name must end in .pdf" "$work/err" ||
     fail "--report report.txt: $(cat "$work/err")"
 [ -e "$work/report.txt" ] && fail "--report report.txt: file written"
 "$batch" "$tri" --iterations 100 --report "$work/nodir/r.pdf" >/dev/null 2>"$work/err"
-[ $? -eq 1 ] && grep -qF "nodir/r.pdf: error opening file for writing: No such file or directory in the folder" "$work/err" ||
+[ $? -eq 1 ] && grep -qF "nodir/r.pdf': cannot be opened for writing (no such file or directory in the folder" "$work/err" ||
     fail "--report nodir/r.pdf: $(cat "$work/err")"
 "$batch" --import "$work/x.csv" --save "$work/x.tvk" --report "$work/r.pdf" >/dev/null 2>"$work/err"
 [ $? -eq 2 ] || fail "--report with --import: not a usage error: $(cat "$work/err")"

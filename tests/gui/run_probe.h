@@ -22,6 +22,7 @@ struct RunProbe : WindowProbe
     using MainWindow::on_menu_quit;
     using MainWindow::report_export;
     using MainWindow::run_threads;
+    using MainWindow::iterations_done;
     using MainWindow::running;
     using MainWindow::sim_thread;
 

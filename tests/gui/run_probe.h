@@ -17,12 +17,12 @@ struct RunProbe : WindowProbe
     explicit RunProbe(Dialogs& d) : WindowProbe(d) { run_threads = 1; }
 
     using MainWindow::but_execute;
+    using MainWindow::iterations_done;
     using MainWindow::load_model;
     using MainWindow::on_menu_open;
     using MainWindow::on_menu_quit;
     using MainWindow::report_export;
     using MainWindow::run_threads;
-    using MainWindow::iterations_done;
     using MainWindow::running;
     using MainWindow::sim_thread;
 

@@ -78,7 +78,7 @@ bool Model::operator==(const Model& o) const
         && card_prefs_active == o.card_prefs_active && card_prefs == o.card_prefs
         && ord_prefs_active == o.ord_prefs_active && ord_prefs == o.ord_prefs && ex_prefs_active == o.ex_prefs_active
         && ex_prefs == o.ex_prefs && iterations == o.iterations && optimistic == o.optimistic
-        && lambda_min == o.lambda_min && lambda_max == o.lambda_max && seed == o.seed;
+        && lambda_min == o.lambda_min && lambda_max == o.lambda_max && seed == o.seed && precision == o.precision;
 }
 
 namespace {

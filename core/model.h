@@ -163,6 +163,7 @@ struct Model
     double lambda_min = 0.5;
     double lambda_max = 1.0;
     std::uint32_t seed = DEFAULT_SEED; // of the run's generator
+    double precision = 0.0;            // the run's precision stop in points; 0 none
 
     int no_alts() const { return static_cast<int>(alt_names.size()); }
     int no_crit() const { return criteria.no_crit(); }

@@ -40,6 +40,7 @@ SimulationSnapshot make_simulation_snapshot(const Model& m)
     s.lambda_min = m.lambda_min;
     s.lambda_max = m.lambda_max;
     s.seed = m.seed;
+    s.precision = m.precision;
     s.optimistic = m.optimistic;
 
     for (int i = 0; i < nc; ++i) {

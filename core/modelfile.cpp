@@ -2,6 +2,7 @@
 
 #include "file_replace.h"
 #include "messages.h"
+#include "precision.h"
 #include "text_encoding.h"
 
 #include <cerrno>
@@ -22,6 +23,7 @@ namespace {
 
 const char* const GAUSSIAN_SECTION = "gaussian spreads";
 const char* const SEED_SECTION = "seed";
+const char* const PRECISION_SECTION = "precision";
 const char* const LONE_CR = "a line ends in a CR alone; the lines of a model file end in LF or CR LF";
 
 // Longest text line a name or the iterations field may have, in bytes.
@@ -687,6 +689,11 @@ void write_model(std::ostream& out, const Model& m)
     // that keep it are those of readers before it.
     if (m.seed != DEFAULT_SEED)
         out << SEED_SECTION << '\n' << m.seed << '\n';
+    // The precision stop only when it is on, for the same reason.
+    if (m.precision != 0.0) {
+        out << PRECISION_SECTION << '\n';
+        write_real(out, m.precision);
+    }
 }
 
 namespace {
@@ -801,7 +808,7 @@ Model read_model(std::istream& stream, bool* spreads_read)
         in.field = GAUSSIAN_SECTION;
         in.check(!(more && line == GAUSSIAN_SECTION), "a second '" + std::string(GAUSSIAN_SECTION) + "' section");
         double number = 0.0;
-        if (more && line != SEED_SECTION
+        if (more && line != SEED_SECTION && line != PRECISION_SECTION
             && std::from_chars(line.data(), line.data() + line.size(), number).ptr == line.data() + line.size())
             in.check(false, "more values than the Gaussian criteria have: " + quoted(text_as_utf8(line)));
     }
@@ -814,11 +821,23 @@ Model read_model(std::istream& stream, bool* spreads_read)
                  "the '" + std::string(GAUSSIAN_SECTION) + "' section after the '" + SEED_SECTION
                      + "' section; it comes before it");
     }
+    if (more && line == PRECISION_SECTION) {
+        in.field = "precision";
+        m.precision = in.read_real();
+        in.check(m.precision >= PRECISION_MIN_POINTS && m.precision <= PRECISION_MAX_POINTS,
+                 format_real(m.precision) + " is not between 0.1 and 5");
+        more = in.next_line(line);
+        in.check(!(more && line == PRECISION_SECTION), "a second '" + std::string(PRECISION_SECTION) + "' section");
+        for (const char* earlier : {GAUSSIAN_SECTION, SEED_SECTION})
+            in.check(!(more && line == earlier),
+                     "the '" + std::string(earlier) + "' section after the '" + PRECISION_SECTION
+                         + "' section; it comes before it");
+    }
     if (more) {
         in.field = "after the run settings";
         in.check(false,
-                 quoted(text_as_utf8(line)) + " is not a known section ('" + GAUSSIAN_SECTION + "' or '" + SEED_SECTION
-                     + "')");
+                 quoted(text_as_utf8(line)) + " is not a known section ('" + GAUSSIAN_SECTION + "', '" + SEED_SECTION
+                     + "' or '" + PRECISION_SECTION + "')");
     }
     if (spreads_read)
         *spreads_read = spreads;

@@ -3,6 +3,7 @@
 #include "file_replace.h"
 #include "model.h"
 #include "modelfile.h"
+#include "precision.h"
 #include "simulation.h"
 
 #include <algorithm>
@@ -250,13 +251,18 @@ std::vector<std::pair<std::string, std::string>> run_table_rows(const RunInfo& r
         precision = std::to_string(hundredths / 100) + '.' + (hundredths % 100 < 10 ? "0" : "")
             + std::to_string(hundredths % 100);
     }
-    return {{"model", run.model.empty() ? "unsaved" : run.model},
-            {"method", method_name(run.method)},
-            {"iterations", std::to_string(run.iterations)},
-            {"seed", std::to_string(run.seed)},
-            {"precision", precision},
-            {"version", run.version},
-            {"date", run.date}};
+    std::vector<std::pair<std::string, std::string>> rows = {{"model", run.model.empty() ? "unsaved" : run.model},
+                                                             {"method", method_name(run.method)},
+                                                             {"iterations", std::to_string(run.iterations)},
+                                                             {"seed", std::to_string(run.seed)},
+                                                             {"precision", precision},
+                                                             {"version", run.version},
+                                                             {"date", run.date}};
+    if (run.precision_stop > 0.0) {
+        rows.emplace_back("precision_stop", points_text(run.precision_stop));
+        rows.emplace_back("most_iterations", std::to_string(run.most_iterations));
+    }
+    return rows;
 }
 
 std::string format_results_csv(const std::vector<LabelledTable>& tables, const RunInfo& run)

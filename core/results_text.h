@@ -51,6 +51,10 @@ struct RunInfo
     std::uint32_t seed = 0;
     std::string version; // the program's
     std::string date;    // when the run ended, UTC: utc_date_text
+    // A run with a precision stop: its bound in points and the most
+    // iterations it would have done; 0 for a run without.
+    double precision_stop = 0.0;
+    int most_iterations = 0;
 };
 
 // A percentage as a result cell, the text output and the chart show it: to
@@ -115,7 +119,9 @@ std::string utc_date_text(std::time_t when);
 // The [run] table's rows in order: model (the file name, "unsaved" when
 // there is none), method, iterations, seed, precision (precision_points of
 // the iterations in hundredths of a point, "0.98"; empty without
-// iterations), version, date.
+// iterations), version, date; for a run with a precision stop then
+// precision_stop (its bound, "1.0") and most_iterations, so that iterations
+// below most_iterations say the run stopped at its bound.
 std::vector<std::pair<std::string, std::string>> run_table_rows(const RunInfo& run);
 
 // format_results_csv(tables), then an empty line and the run's table:

@@ -3,6 +3,7 @@
 #include "analysis_team.h"
 #include "analyzer.h"
 #include "messages.h"
+#include "precision.h"
 
 #include <algorithm>
 #include <cassert>
@@ -208,6 +209,9 @@ std::string check_simulation_snapshot(const SimulationSnapshot& s)
         return "The number of categories is " + std::to_string(s.no_cats) + "; it must be at least 1";
     if (s.iterations_target < 1)
         return "The number of iterations is " + std::to_string(s.iterations_target) + "; it must be at least 1";
+    if (s.precision != 0.0 && !(s.precision >= PRECISION_MIN_POINTS && s.precision <= PRECISION_MAX_POINTS))
+        return "The precision is " + number_text(s.precision) + "; it must be 0 (no stop) or between "
+            + number_text(PRECISION_MIN_POINTS) + " and " + number_text(PRECISION_MAX_POINTS);
     assert(snapshot_sizes_agree(s));
 
     const int nc = s.no_crit;
@@ -294,10 +298,13 @@ namespace {
 
 enum class Step { go_on, completed, cancelled };
 
-// One pass of a run: draws with `sampler` and analyses on `threads` threads
-// (analyzers of the confidence pass when `central` is given), counting into
-// `counts`, and calls `complete` after each completed iteration, in order,
-// until it says the pass completed or was cancelled. Returns how the pass
+// One pass of a run of at most `target` iterations: draws with `sampler`
+// and analyses on `threads` threads (analyzers of the confidence pass when
+// `central` is given), counting into `counts`, and calls `complete` after
+// each completed iteration, in order, until it says the pass completed or
+// was cancelled. A pass that completes leaves the sampler's generator where
+// the single-thread loop leaves it, also when `complete` ends it before
+// `target` (a precision stop) with blocks drawn ahead. Returns how the pass
 // ended: completed, or cancelled (by `complete`, or when a draw or an
 // analysis found the cancel flag cleared).
 //
@@ -310,7 +317,7 @@ enum class Step { go_on, completed, cancelled };
 // A block the cancel flag cut short is dropped: the tables stay those of the
 // last publication.
 template <typename Complete>
-SimulationStatus run_pass(const SimulationSnapshot& s, int threads, SimulationSampler& sampler,
+SimulationStatus run_pass(const SimulationSnapshot& s, int target, int threads, SimulationSampler& sampler,
                           SimulationCounts& counts, const std::atomic<bool>& running,
                           const std::vector<double>* central, Complete complete)
 {
@@ -335,17 +342,24 @@ SimulationStatus run_pass(const SimulationSnapshot& s, int threads, SimulationSa
     AnalysisTeam team(s, threads, running, central);
     team.prepare(sampler);
     int iterations_drawn = 0, done = 0;
+    // The generator after each block drawn and not yet collected, by block
+    // number: a pass that ends at a block's end goes on from there.
+    RandomGenerator after_block[AnalysisTeam::BLOCKS_AHEAD];
+    int blocks_drawn = 0, blocks_collected = 0;
     SimulationSampler::Status last_draw = SimulationSampler::drawn;
     for (;;) {
         if (team.block_done()) {
             const int size = team.collect(counts);
+            const RandomGenerator& generator_after = after_block[blocks_collected++ % AnalysisTeam::BLOCKS_AHEAD];
             if (size < 0)
                 return SimulationStatus::cancelled;
             for (int k = 0; k < size; ++k) {
                 ++done;
                 const Step step = complete();
-                if (step == Step::completed)
+                if (step == Step::completed) {
+                    sampler.generator() = generator_after;
                     return SimulationStatus::completed;
+                }
                 if (step == Step::cancelled)
                     return SimulationStatus::cancelled;
             }
@@ -356,11 +370,11 @@ SimulationStatus run_pass(const SimulationSnapshot& s, int threads, SimulationSa
         }
         if (!running.load())
             return SimulationStatus::cancelled;
-        if (last_draw == SimulationSampler::drawn && iterations_drawn < s.iterations_target && team.slot_free()) {
+        if (last_draw == SimulationSampler::drawn && iterations_drawn < target && team.slot_free()) {
             int size = 0;
-            last_draw
-                = team.draw(sampler, std::min(PUBLICATION_INTERVAL, s.iterations_target - iterations_drawn), &size);
+            last_draw = team.draw(sampler, std::min(PUBLICATION_INTERVAL, target - iterations_drawn), &size);
             iterations_drawn += size;
+            after_block[blocks_drawn++ % AnalysisTeam::BLOCKS_AHEAD] = sampler.generator();
             continue;
         }
         if (!team.analyse_one())
@@ -410,16 +424,24 @@ SimulationOutcome run_simulation(const SimulationSnapshot& s, const std::atomic<
 
     // What follows each completed iteration: the observer hears of it, every
     // 100th (and the last) publishes the counts, then the run completes or
-    // tests the cancel flag.
+    // tests the cancel flag. A precision stop is decided on the published
+    // tables alone, so it falls on the same iteration for every thread count;
+    // the publication where it holds is the run's last.
     int done = 0;
+    int target = s.iterations_target;
     auto complete_iteration = [&]() {
         ++done;
         observer.iteration_completed(done);
-        if (done % PUBLICATION_INTERVAL == 0 || done == s.iterations_target) {
+        if (done % PUBLICATION_INTERVAL == 0 || done == target) {
             tables.set_from(counts, done);
+            if (s.precision > 0.0 && done < target && precise_enough(tables, s.precision)) {
+                target = done;
+                tables.iterations_target = done;
+                tables.confidence_target = confidence_pass ? done : 0;
+            }
             observer.publish(tables);
         }
-        if (done == s.iterations_target)
+        if (done == target)
             return Step::completed;
         return running.load() ? Step::go_on : Step::cancelled;
     };
@@ -431,28 +453,29 @@ SimulationOutcome run_simulation(const SimulationSnapshot& s, const std::atomic<
         return outcome;
     };
 
-    if (run_pass(s, threads, sampler, counts, running, nullptr, complete_iteration) != SimulationStatus::completed)
+    if (run_pass(s, target, threads, sampler, counts, running, nullptr, complete_iteration)
+        != SimulationStatus::completed)
         return stop(SimulationStatus::cancelled);
     if (!confidence_pass)
         return stop(SimulationStatus::completed);
 
-    // The confidence pass: the same draws but for the weights, each
-    // alternative analysed with its central weights; the run's sequence
-    // goes on where the run left it.
+    // The confidence pass: as many iterations as the run did, the same draws
+    // but for the weights, each alternative analysed with its central
+    // weights; the run's sequence goes on where the run left it.
     const std::vector<double> central = central_weight_vectors(counts);
     sampler.draw_no_weights();
     int checked = 0;
     auto complete_check = [&]() {
         ++checked;
-        if (checked % PUBLICATION_INTERVAL == 0 || checked == s.iterations_target) {
+        if (checked % PUBLICATION_INTERVAL == 0 || checked == target) {
             tables.set_confidence(counts, checked);
             observer.publish(tables);
         }
-        if (checked == s.iterations_target)
+        if (checked == target)
             return Step::completed;
         return running.load() ? Step::go_on : Step::cancelled;
     };
-    if (run_pass(s, threads, sampler, counts, running, &central, complete_check) != SimulationStatus::completed)
+    if (run_pass(s, target, threads, sampler, counts, running, &central, complete_check) != SimulationStatus::completed)
         return stop(SimulationStatus::cancelled);
     return stop(SimulationStatus::completed);
 }

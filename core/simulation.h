@@ -49,6 +49,10 @@ struct SimulationSnapshot
     // iterations for the confidence factors (central weights and holistic
     // acceptability come with the run itself).
     bool confidence = true;
+    // Precision stop: the run ends at the first publication where every
+    // acceptability index is within +-precision points (95 %, precision.h),
+    // iterations_target being the most it does; 0: no stop.
+    double precision = 0.0;
 
     // Per criterion.
     std::vector<std::string> criterion_names; // only for messages; may be empty
@@ -145,6 +149,8 @@ struct SimulationTables
     int no_cats = 0;
     int no_crit = 0;
     int iterations_done = 0; // completed iterations the figures are of
+    // The run's target; a precision stop lowers it to iterations_done in the
+    // publication where the run stops (and the confidence target with it).
     int iterations_target = 0;
     std::vector<double> rank_acceptability;     // SMAA-2, SMAA-III, SMAA-3
     std::vector<double> pairwise_winning;       // SMAA-III
@@ -238,7 +244,8 @@ std::string weight_sampling_note(const SimulationSnapshot& snapshot);
 std::string check_simulation_snapshot(const SimulationSnapshot& snapshot);
 
 // Runs the simulation of the snapshot until iterations_target iterations are
-// done, followed for a ranking method with `confidence` by the confidence
+// done, or with a precision stop until the first publication whose tables
+// meet it (precise_enough), followed for a ranking method with `confidence` by the confidence
 // pass of as many iterations (measurements and thresholds drawn as in the
 // run, the weights fixed at each alternative's central weights, one analysis
 // per alternative that has them), or until `running` is found false (tested once per iteration and at every

@@ -35,6 +35,7 @@
 #include "model.h" // SmaaMethod, crittype
 #include "numberentry.h"
 #include "ordinalpreferencestable.h"
+#include "precisionrow.h"
 #include "reportexport.h"
 #include "resultstable.h"
 #include "resultsview.h"
@@ -428,10 +429,11 @@ protected:
     Gtk::Label iterations_label;
     Gtk::ComboBoxText iterations_combo;
     Gtk::Label seed_label;
-    NumberEntry seed_entry{false};     // 0 to 4294967295
-    Gtk::HBox confidence_row;          // not SMAA-TRI
-    Gtk::CheckButton confidence_check; // "Confidence factors": the second pass
-    Gtk::VBox exec_vbox;               // exec_box, the method's settings and result view
+    NumberEntry seed_entry{false};                         // 0 to 4294967295
+    Gtk::HBox confidence_row;                              // not SMAA-TRI
+    PrecisionRow precision_row{[this] { set_changed(); }}; // under the iterations row
+    Gtk::CheckButton confidence_check;                     // "Confidence factors": the second pass
+    Gtk::VBox exec_vbox;                                   // exec_box, the method's settings and result view
     ResultsTable cat_accept_table;
     Gtk::Button but_execute;
     Gtk::ProgressBar progress_bar;
@@ -471,7 +473,9 @@ protected:
     // The names and sizes the last run was started with; what its figures
     // are of. run_results_current is false once the tables stop being its.
     std::vector<std::string> run_alt_names, run_cat_names, run_crit_names;
-    bool run_confidence = false; // the last run has the confidence factors' pass
+    bool run_confidence = false;  // the last run has the confidence factors' pass
+    double run_precision = 0.0;   // the last run's precision stop in points, 0 none
+    std::string run_weights_note; // how the last run drew its weights, or empty
     bool run_results_current = false;
     // The model a completed run was of (its figures are on screen while
     // run_completed holds).

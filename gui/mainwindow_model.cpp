@@ -77,6 +77,7 @@ Model MainWindow::to_model()
     m.lambda_max = lambda_max_entry.get_value();
     // The entry takes whole numbers from 0 to 4294967295 only (empty reads 0).
     m.seed = static_cast<std::uint32_t>(seed_entry.get_value());
+    m.precision = precision_row.get_precision();
     return m;
 }
 
@@ -150,4 +151,5 @@ void MainWindow::apply_model(const Model& m, bool with_hidden_cells)
     lambda_min_entry.set_value(m.lambda_min);
     lambda_max_entry.set_value(m.lambda_max);
     seed_entry.set_value(m.seed);
+    precision_row.set_precision(m.precision);
 }

@@ -3,6 +3,8 @@
 // the exception: it is always page 0).
 #include "mainwindow.h"
 
+#include "precision.h"
+
 #include <cstdio>
 
 namespace {
@@ -347,6 +349,7 @@ void MainWindow::build_execute_page()
     // The assignment rule, the lambda row and the result view follow as the
     // method needs them.
     exec_vbox.pack_start(exec_box, Gtk::PACK_SHRINK, 5);
+    exec_vbox.pack_start(precision_row, Gtk::PACK_SHRINK, 0);
 }
 
 void MainWindow::build_result_views()
@@ -394,6 +397,16 @@ void MainWindow::build_result_views()
     central_table.set_coloured(false);
     measures_table.set_decimals(1);
     measures_table.set_coloured(false);
+    // Each acceptability index's own precision in its tooltip; a pair-wise
+    // cell of an alternative with itself is none.
+    for (ResultsTable* t : {&iii_rank_table, &smaa3_rank_table, &pairwise_table, &incomp_table, &cat_accept_table}) {
+        const bool square = t == &pairwise_table || t == &incomp_table;
+        t->set_cell_tooltip([this, square](int row, int column, double value) -> Glib::ustring {
+            if (!run_results_current || (square && row == column))
+                return Glib::ustring();
+            return cell_half_width_text(value, iterations_done.load());
+        });
+    }
     measures_table.set_category_name(0, "Confidence factor");
     measures_table.set_category_name(1, "Holistic acceptability");
     measures_box.pack_start(central_label, Gtk::PACK_SHRINK, 5);

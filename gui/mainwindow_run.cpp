@@ -5,6 +5,7 @@
 
 #include "model_check.h"
 #include "model_snapshot.h"
+#include "precision.h"
 #include "results_text.h"
 
 #include <glibmm/main.h>
@@ -43,7 +44,9 @@ void MainWindow::on_but_execute_clicked()
     set_run_settings_sensitive(false);
     results_view.set_running(true);
     run_method = method;
-    results_view.set_run_note(weight_sampling_note(snapshot));
+    run_weights_note = weight_sampling_note(snapshot);
+    run_precision = snapshot.precision;
+    results_view.set_run_note(run_weights_note);
     run_alt_names = model.alt_names;
     run_cat_names = model.cat_names;
     run_crit_names = snapshot.criterion_names;
@@ -125,6 +128,7 @@ void MainWindow::set_run_settings_sensitive(bool sensitive)
     lambda_min_entry.set_sensitive(sensitive);
     lambda_max_entry.set_sensitive(sensitive);
     confidence_check.set_sensitive(sensitive);
+    precision_row.set_sensitive(sensitive);
 }
 
 void MainWindow::size_measure_tables(const Model& model)
@@ -284,6 +288,13 @@ void MainWindow::show_figures()
     }
     // The pass begins once the run's own iterations are done.
     const bool pass_begun = done >= t.iterations_target;
+    // Where a precision stop left the run, once its own iterations are done.
+    if (run_precision > 0.0) {
+        std::string note = pass_begun ? precision_stop_text(t, run_precision) : std::string();
+        if (!run_weights_note.empty())
+            note += (note.empty() ? "" : "\n") + run_weights_note;
+        results_view.set_run_note(note);
+    }
     measures_label.set_text(
         measures_heading(pass_begun ? t.confidence_done : t.confidence_target, t.confidence_target));
     results_view.show_results(make_result_tables(t, run_alt_names, run_cat_names, run_crit_names), done);

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include <gdk/gdk.h>
+#include <gtkmm/tooltip.h>
 
 // The cells' table: windowless, it paints the values on the window it is
 // given (a viewport's), so it must be told to paint.
@@ -234,6 +235,57 @@ void ResultsTable::set_coloured(bool c)
 {
     coloured = c;
     cells->queue_draw();
+}
+
+void ResultsTable::set_cell_tooltip(std::function<Glib::ustring(int, int, double)> tip)
+{
+    if (!cell_tip)
+        cells->signal_query_tooltip().connect(
+            [this](int x, int y, bool keyboard, const Glib::RefPtr<Gtk::Tooltip>& tooltip) {
+                int row = 0, column = 0;
+                const Glib::ustring text = keyboard ? Glib::ustring() : cell_tooltip_at(x, y);
+                if (text.empty() || !cell_at(x, y, row, column))
+                    return false;
+                tooltip->set_text(text);
+                // Asked again once the pointer leaves the cell.
+                const Gtk::Allocation a = cells->get_allocation();
+                Gdk::Rectangle area = get_cell_area(row, column);
+                area.set_x(area.get_x() - a.get_x());
+                area.set_y(area.get_y() - a.get_y());
+                tooltip->set_tip_area(area);
+                return true;
+            });
+    cell_tip = std::move(tip);
+    cells->set_has_tooltip(static_cast<bool>(cell_tip));
+}
+
+bool ResultsTable::cell_at(int x, int y, int& row, int& column) const
+{
+    // The cells' table has no window of its own: (x, y) is from the corner
+    // of its allocation, the cell areas from that of the window it draws on.
+    const Gtk::Allocation a = cells->get_allocation();
+    x += a.get_x();
+    y += a.get_y();
+    row = column = -1;
+    for (int k = 0; k < no_cats && column < 0; ++k) {
+        const Gdk::Rectangle r = get_cell_area(0, k);
+        if (x >= r.get_x() && x < r.get_x() + r.get_width())
+            column = k;
+    }
+    for (int k = 0; k < no_alts && row < 0; ++k) {
+        const Gdk::Rectangle r = get_cell_area(k, 0);
+        if (y >= r.get_y() && y < r.get_y() + r.get_height())
+            row = k;
+    }
+    return row >= 0 && column >= 0;
+}
+
+Glib::ustring ResultsTable::cell_tooltip_at(int x, int y) const
+{
+    int row = 0, column = 0;
+    if (!cell_tip || is_blank() || !cell_at(x, y, row, column))
+        return Glib::ustring();
+    return cell_tip(row, column, get_value(row, column));
 }
 
 void ResultsTable::set_row_tooltip(int index, const Glib::ustring& text)

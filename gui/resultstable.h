@@ -22,6 +22,7 @@
 #define TAVOK_GUI_RESULTSTABLE_H
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -80,6 +81,14 @@ public:
     // GUI thread. The tooltip of row `index`'s heading; empty: none.
     void set_row_tooltip(int index, const Glib::ustring& text);
 
+    // GUI thread. Each cell's tooltip: `tip` of its row, column and value
+    // (empty: none), asked while the pointer rests on a cell of a table
+    // with figures.
+    void set_cell_tooltip(std::function<Glib::ustring(int row, int column, double value)> tip);
+    // GUI thread. The tooltip of the cell at (x, y) of get_cells() as
+    // `tip` gives it; empty outside the cells or without figures.
+    Glib::ustring cell_tooltip_at(int x, int y) const;
+
     // GUI thread. Where cell (row, column) is drawn, in the coordinates of
     // get_cells().get_window(); meaningful once the table is allocated.
     Gdk::Rectangle get_cell_area(int row, int column) const;
@@ -96,6 +105,8 @@ private:
 
     std::atomic<double>& value_at(int row, int column) const;
     void paint_cells(GdkEventExpose* event);
+    // The cell at (x, y) of get_cells(): false outside the cells.
+    bool cell_at(int x, int y, int& row, int& column) const;
     const Text& text(const std::string& s);
 
     // Cell (a, k) is element a + k * no_alts.
@@ -110,6 +121,7 @@ private:
     // font may have changed.
     std::map<std::string, Text> texts;
     std::thread::id gui_thread;
+    std::function<Glib::ustring(int, int, double)> cell_tip;
 };
 
 #endif

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <utility>
 
@@ -207,6 +208,8 @@ void ResultsView::set_run(const Model& model, const std::string& path)
         run_info.model.clear();
     run_info.method = model.method;
     run_info.seed = model.seed;
+    run_info.precision_stop = model.precision;
+    run_info.most_iterations = model.precision > 0.0 ? std::atoi(model.iterations.c_str()) : 0;
     run_info.version = TAVOK_VERSION;
     figures_stamp.clear();
 }

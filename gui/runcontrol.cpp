@@ -16,6 +16,10 @@ public:
     void publish(const SimulationTables& tables) override
     {
         control.store_results(tables);
+        // A precision stop lowers the targets in the publication where it
+        // stops; stored before the counts like the values.
+        control.iterations_target.store(tables.iterations_target, std::memory_order_relaxed);
+        control.confidence_target.store(tables.confidence_target, std::memory_order_relaxed);
         control.confidence_done.store(tables.confidence_done, std::memory_order_release);
         control.iterations_done.store(tables.iterations_done, std::memory_order_release);
         control.notify();

@@ -111,6 +111,12 @@ picture 08-smaa-iii-results 800 1160
 # The result view's "Chart" switch.
 click $results_chart_x $results_row_y
 picture 09-smaa-iii-chart 800 520
+# The precision stop at its default, 1.00 points: the run ends early and
+# says where.
+click $results_tables_x $results_row_y
+click $precision_check
+execute_and_wait
+picture 18-precision-stop 800 640
 stop_program
 
 step "SMAA-3: the software vendor example"

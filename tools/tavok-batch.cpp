@@ -17,6 +17,7 @@
 #include "model_snapshot.h"
 #include "modelfile.h"
 #include "performance_import.h"
+#include "precision.h"
 #include "results_text.h"
 #include "simulation.h"
 #include "tavok_version.h"
@@ -32,6 +33,8 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <locale>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,57 +42,68 @@
 
 namespace {
 
-const char* const USAGE
-    = "usage: tavok-batch MODEL.tvk [--iterations N] [--seed N] [--threads N] [--no-confidence] [--csv]\n"
-      "                  [--chart FILE.png|FILE.svg] [--report FILE.pdf]\n"
-      "       tavok-batch --import TABLE.csv [--uncertainties TABLE.csv]\n"
-      "                   [--method smaa-iii|smaa-3|smaa-tri|smaa-2] --save MODEL.tvk\n"
-      "\n"
-      "Runs the model's method (SMAA-2, SMAA-III, SMAA-3 or SMAA-TRI) and prints its result\n"
-      "tables; or makes a model of a performance table.\n"
-      "\n"
-      "  --iterations N  run N iterations (a positive multiple of 100) instead of the\n"
-      "                  model's own count\n"
-      "  --seed N        seed the random numbers with N (0 to 4294967295) instead of\n"
-      "                  the model's own seed (666 unless the model sets one)\n"
-      "  --threads N     analyse on N threads (1 to 64); the default is one per core,\n"
-      "                  or one for a small model. The results do not depend on N\n"
-      "  --no-confidence skip the second pass that computes the confidence factors\n"
-      "                  (SMAA-2, SMAA-III, SMAA-3); at 50 x 20 it takes about 1.5\n"
-      "                  (SMAA-2), 2 (SMAA-3) or 5 to 8 (SMAA-III) times as long as\n"
-      "                  the run\n"
-      "  --csv           print exact values as comma-separated tables, each after a line\n"
-      "                  with its key: [smaa2_rank], [iii_rank], [pairwise], [incomp],\n"
-      "                  [smaa3_rank], [cat_accept]; then for SMAA-2, SMAA-III and SMAA-3\n"
-      "                  [central_weights], [confidence], [holistic] and\n"
-      "                  [central_iterations] (the iterations ranked first that the\n"
-      "                  central weights rest on), empty fields where undefined;\n"
-      "                  last [run]: model, method, iterations, seed, precision,\n"
-      "                  version and date (UTC) of the run\n"
-      "  --chart FILE    after the run, draw the rank or category acceptability chart\n"
-      "                  into FILE, a PNG image or an SVG drawing by its extension\n"
-      "  --report FILE   after the run, write a report of the model, every result table\n"
-      "                  and the charts into FILE, a PDF (A4 or Letter by the locale)\n"
-      "  --import TABLE  make a model of the performance table in a CSV file: criterion\n"
-      "                  names in the first row, alternative names in the first column,\n"
-      "                  measurements in the cells (comma, semicolon or tab separated)\n"
-      "  --uncertainties TABLE  the uncertainties, a table of the same shape\n"
-      "  --method M      the model's method: smaa-iii (the default), smaa-3, smaa-tri or\n"
-      "                  smaa-2 (whose criteria get scales that hold the table's values)\n"
-      "  --save MODEL    where --import writes the model; the criteria get the default\n"
-      "                  settings (UNIF, real, ascending, no thresholds)\n"
-      "  --help          show this text\n"
-      "  --version       show the version\n"
-      "\n"
-      "The [run] table and the report carry the date of the run, or the moment\n"
-      "SOURCE_DATE_EPOCH gives (seconds since 1970) when it is set.\n";
+const char* const USAGE = "usage: tavok-batch MODEL.tvk [--iterations N] [--precision D] [--seed N] [--threads N]\n"
+                          "                  [--no-confidence] [--csv] [--halfwidths] [--chart FILE.png|FILE.svg]\n"
+                          "                  [--report FILE.pdf]\n"
+                          "       tavok-batch --import TABLE.csv [--uncertainties TABLE.csv]\n"
+                          "                   [--method smaa-iii|smaa-3|smaa-tri|smaa-2] --save MODEL.tvk\n"
+                          "\n"
+                          "Runs the model's method (SMAA-2, SMAA-III, SMAA-3 or SMAA-TRI) and prints its result\n"
+                          "tables; or makes a model of a performance table.\n"
+                          "\n"
+                          "  --iterations N  run N iterations (a positive multiple of 100) instead of the\n"
+                          "                  model's own count\n"
+                          "  --precision D   stop at the first 100 iterations where every acceptability\n"
+                          "                  index is within +-D points (95 %, Wilson), D from 0.1 to 5,\n"
+                          "                  instead of the model's own stop; the iterations are the most\n"
+                          "                  the run does, and the confidence factors' pass does as many\n"
+                          "                  as the run did\n"
+                          "  --seed N        seed the random numbers with N (0 to 4294967295) instead of\n"
+                          "                  the model's own seed (666 unless the model sets one)\n"
+                          "  --threads N     analyse on N threads (1 to 64); the default is one per core,\n"
+                          "                  or one for a small model. The results do not depend on N\n"
+                          "  --no-confidence skip the second pass that computes the confidence factors\n"
+                          "                  (SMAA-2, SMAA-III, SMAA-3); at 50 x 20 it takes about 1.5\n"
+                          "                  (SMAA-2), 2 (SMAA-3) or 5 to 8 (SMAA-III) times as long as\n"
+                          "                  the run\n"
+                          "  --csv           print exact values as comma-separated tables, each after a line\n"
+                          "                  with its key: [smaa2_rank], [iii_rank], [pairwise], [incomp],\n"
+                          "                  [smaa3_rank], [cat_accept]; then for SMAA-2, SMAA-III and SMAA-3\n"
+                          "                  [central_weights], [confidence], [holistic] and\n"
+                          "                  [central_iterations] (the iterations ranked first that the\n"
+                          "                  central weights rest on), empty fields where undefined;\n"
+                          "                  last [run]: model, method, iterations, seed, precision,\n"
+                          "                  version and date (UTC) of the run, and with a precision\n"
+                          "                  stop precision_stop and most_iterations\n"
+                          "  --halfwidths    also print each acceptability table's 95 % half-widths in\n"
+                          "                  points as a table of its own ([iii_rank_halfwidth],\n"
+                          "                  [pairwise_halfwidth], ...), after the result tables\n"
+                          "  --chart FILE    after the run, draw the rank or category acceptability chart\n"
+                          "                  into FILE, a PNG image or an SVG drawing by its extension\n"
+                          "  --report FILE   after the run, write a report of the model, every result table\n"
+                          "                  and the charts into FILE, a PDF (A4 or Letter by the locale)\n"
+                          "  --import TABLE  make a model of the performance table in a CSV file: criterion\n"
+                          "                  names in the first row, alternative names in the first column,\n"
+                          "                  measurements in the cells (comma, semicolon or tab separated)\n"
+                          "  --uncertainties TABLE  the uncertainties, a table of the same shape\n"
+                          "  --method M      the model's method: smaa-iii (the default), smaa-3, smaa-tri or\n"
+                          "                  smaa-2 (whose criteria get scales that hold the table's values)\n"
+                          "  --save MODEL    where --import writes the model; the criteria get the default\n"
+                          "                  settings (UNIF, real, ascending, no thresholds)\n"
+                          "  --help          show this text\n"
+                          "  --version       show the version\n"
+                          "\n"
+                          "The [run] table and the report carry the date of the run, or the moment\n"
+                          "SOURCE_DATE_EPOCH gives (seconds since 1970) when it is set.\n";
 
 // Everything the command line sets; new options add a field and a branch
 // in parse_options.
 struct Options
 {
     std::string model_path;
-    int iterations = 0; // 0: the model's own count
+    int iterations = 0;     // 0: the model's own count
+    double precision = 0.0; // 0: the model's own precision stop
+    bool halfwidths = false;
     bool has_seed = false;
     std::uint32_t seed = 0;
     int threads = 0; // 0: the core's choice
@@ -138,6 +152,28 @@ std::uint32_t parse_seed(const std::string& text)
     return static_cast<std::uint32_t>(n);
 }
 
+double parse_precision(const std::string& text)
+{
+    // Digits with one decimal point, as the window takes them; no sign, no
+    // exponent, whatever the locale.
+    double points = -1.0;
+    const std::size_t point = text.find('.');
+    const bool digits = !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos && text != "."
+        && (point == std::string::npos || text.find('.', point + 1) == std::string::npos);
+    if (digits) {
+        std::istringstream in(text);
+        in.imbue(std::locale::classic());
+        in >> points;
+        if (!in || in.peek() != std::char_traits<char>::eof())
+            points = -1.0;
+    }
+    const std::string problem
+        = points < 0.0 ? "'" + text + "' is not a number from 0.1 to 5" : precision_problem(points, text);
+    if (!problem.empty())
+        throw UsageError{"Option '--precision': " + problem};
+    return points;
+}
+
 int parse_threads(const std::string& text)
 {
     char* end = nullptr;
@@ -184,8 +220,12 @@ Options parse_options(int argc, char** argv)
             o.report_path = value("--report");
             if (o.report_path.empty())
                 throw UsageError{"Option '--report': the file name is missing"};
+        } else if (is("--precision")) {
+            o.precision = parse_precision(value("--precision"));
         } else if (arg == "--csv") {
             o.csv = true;
+        } else if (arg == "--halfwidths") {
+            o.halfwidths = true;
         } else if (arg == "--no-confidence") {
             o.confidence = false;
         } else if (is("--threads")) {
@@ -223,7 +263,7 @@ Options parse_options(int argc, char** argv)
         if (o.import_path.empty() || o.save_path.empty())
             throw UsageError{"Options '--import' and '--save' go together"};
         if (!o.model_path.empty() || o.iterations || o.has_seed || o.threads || o.csv || !o.chart_path.empty()
-            || !o.report_path.empty() || !o.confidence)
+            || !o.report_path.empty() || !o.confidence || o.precision > 0.0 || o.halfwidths)
             throw UsageError{"Option '--import' makes a model and runs nothing; run the saved model afterwards"};
     } else {
         if (!o.uncertainties_path.empty() || o.method_given)
@@ -443,6 +483,8 @@ int main(int argc, char** argv)
         snapshot.iterations_target = options.iterations;
     if (options.has_seed)
         snapshot.seed = options.seed;
+    if (options.precision > 0.0)
+        snapshot.precision = options.precision;
     snapshot.confidence = options.confidence;
     const std::string weights_note = weight_sampling_note(snapshot);
 
@@ -458,7 +500,7 @@ int main(int argc, char** argv)
             break;
         [[fallthrough]]; // stopped as the last iteration ended: interrupted all the same
     case SimulationStatus::cancelled:
-        if (outcome.iterations_done < snapshot.iterations_target)
+        if (outcome.iterations_done < outcome.tables.iterations_target)
             std::cerr << "tavok-batch: File '" << options.model_path << "': interrupted after "
                       << outcome.iterations_done << " iterations\n";
         else
@@ -478,13 +520,26 @@ int main(int argc, char** argv)
     run.seed = snapshot.seed;
     run.version = TAVOK_VERSION;
     run.date = utc_date_text(run_date);
+    run.precision_stop = snapshot.precision;
+    run.most_iterations = snapshot.precision > 0.0 ? snapshot.iterations_target : 0;
+    const std::string stop_text
+        = snapshot.precision > 0.0 ? precision_stop_text(outcome.tables, snapshot.precision) : std::string();
+    // The half-widths follow the result tables, before the [run] table.
+    std::vector<LabelledTable> printed = tables;
+    if (options.halfwidths)
+        for (LabelledTable& h : half_width_tables(tables, outcome.tables.iterations_done))
+            printed.push_back(std::move(h));
     std::string output;
     if (options.csv) {
-        output = format_results_csv(tables, run);
+        output = format_results_csv(printed, run);
+        if (!stop_text.empty())
+            std::cerr << "tavok-batch: " << stop_text << '\n';
         if (!weights_note.empty())
             std::cerr << "tavok-batch: " << weights_note << '\n';
     } else {
-        output = format_results_text(tables) + '\n' + precision_line(outcome.tables.iterations_done) + '\n';
+        output = format_results_text(printed) + '\n' + precision_line(outcome.tables.iterations_done) + '\n';
+        if (!stop_text.empty())
+            output += stop_text + '\n';
         if (!weights_note.empty())
             output += weights_note + '\n';
     }

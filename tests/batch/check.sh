@@ -65,12 +65,13 @@ check_csv() {
             n = fields($0); sum = 0
             if (n != ncol) bad(key ": " n " values, " ncol " columns")
             for (i = 1; i <= n; i++) {
-                if (f[i] == "" && key ~ /central_weights|confidence/) continue   # undefined
+                if (f[i] == "" && key ~ /central_weights|confidence|_halfwidth/) continue   # undefined
                 if (f[i] !~ /^-?[0-9]+(\.[0-9]+)?(e[-+][0-9]+)?$/) bad(key ": not a number " f[i])
                 if (key == "central_iterations") { if (f[i] !~ /^[0-9]+$/) bad(key ": not a count " f[i]); continue }
                 if (f[i] < 0 || f[i] > 100) bad(key ": out of 0..100: " f[i])
                 sum += f[i]
             }
+            if (key ~ /_halfwidth$/) { row++; next }
             if (key ~ /rank|cat_accept/ && (sum < 100 - 1e-9 || sum > 100 + 1e-9)) bad(key ": row sums to " sum)
             if (key == "central_weights" && f[1] != "" && (sum < 100 - 1e-6 || sum > 100 + 1e-6)) bad(key ": row sums to " sum)
             if (key ~ /pairwise|incomp/ && f[row + 1] != 0) bad(key ": diagonal " f[row + 1])
@@ -79,7 +80,8 @@ check_csv() {
         { bad("stray line") }
         END {
             if (seen != keys " run ") { print "FAIL: tables [" seen "], expected [" keys " run ]" > "/dev/stderr"; errors++ }
-            if (run_keys != "model method iterations seed precision version date ") {
+            if (run_keys != "model method iterations seed precision version date " &&
+                run_keys != "model method iterations seed precision version date precision_stop most_iterations ") {
                 print "FAIL: run keys [" run_keys "]" > "/dev/stderr"; errors++
             }
             exit errors > 0
@@ -262,6 +264,43 @@ done
 "$batch" "$tri" --iterations 300 --csv --seed 5 >"$work/b.csv" 2>/dev/null
 cmp -s "$work/a.csv" "$work/b.csv" || fail "--seed +5 differs from --seed 5"
 unset SOURCE_DATE_EPOCH
+
+# --precision: the run stops at the first 100 iterations where every index's
+# half-width is within the bound (read back from --halfwidths, there and 100
+# iterations earlier) and says so; the [run] table says where; the model's
+# own stop is taken unless --precision gives another.
+iii=$examples/smaa-iii-warehouse-site.tvk
+"$batch" "$iii" --precision 0.5 --iterations 50000 --no-confidence >"$work/text" 2>"$work/err" ||
+    fail "--precision 0.5: exit $?: $(cat "$work/err")"
+stop=$(sed -n 's/^Stopped after \([0-9]*\) iterations: every index within ±0\.5 points (95 %)$/\1/p' "$work/text")
+[ -n "$stop" ] && [ "$stop" -lt 50000 ] && [ $((stop % 100)) -eq 0 ] || fail "--precision 0.5: $(tail -n 2 "$work/text")"
+widest() { # the widest value of the _halfwidth tables of a CSV
+    awk -F, '/^\[/ { h = $0 ~ /_halfwidth\]$/; getline; next } /^$/ { h = 0 } h { for (i = 2; i <= NF; i++) if ($i != "" && $i > w) w = $i } END { print w + 0 }' "$1"
+}
+"$batch" "$iii" --iterations "$stop" --no-confidence --csv --halfwidths >"$work/at.csv" 2>/dev/null
+"$batch" "$iii" --iterations $((stop - 100)) --no-confidence --csv --halfwidths >"$work/before.csv" 2>/dev/null
+check_csv "iii_rank pairwise incomp central_weights holistic central_iterations iii_rank_halfwidth pairwise_halfwidth \
+incomp_halfwidth" <"$work/at.csv" || fail "--halfwidths: malformed CSV"
+awk -v w="$(widest "$work/at.csv")" -v b="$(widest "$work/before.csv")" 'BEGIN { exit !(w <= 0.5 && b > 0.5) }' ||
+    fail "--precision 0.5 stopped at $stop: widest there $(widest "$work/at.csv"), before $(widest "$work/before.csv")"
+SOURCE_DATE_EPOCH=0 "$batch" "$iii" --precision=0.5 --iterations 50000 --no-confidence --csv >"$work/csv" \
+    2>"$work/err" || fail "--precision --csv: exit $?"
+grep -qxF "tavok-batch: Stopped after $stop iterations: every index within ±0.5 points (95 %)" "$work/err" ||
+    fail "--precision --csv: $(cat "$work/err")"
+sed -n '/^\[run\]$/,$p' "$work/csv" | grep -qx "iterations,$stop" || fail "[run] of --precision: iterations"
+sed -n '/^\[run\]$/,$p' "$work/csv" | tail -n 2 | tr '\n' ' ' | grep -qx "precision_stop,0.5 most_iterations,50000 " ||
+    fail "[run] of --precision: $(sed -n '/^\[run\]$/,$p' "$work/csv")"
+# The model's own stop, and a bound too tight for the most iterations.
+{ cat "$iii"; printf 'precision\n2\n'; } >"$work/stop2.tvk"
+"$batch" "$work/stop2.tvk" --no-confidence | grep -qE '^Stopped after [0-9]+ iterations: every index within ±2\.0 points' ||
+    fail "the model's precision stop was not taken"
+"$batch" "$work/stop2.tvk" --precision 0.1 --iterations 1000 --no-confidence >"$work/text" 2>&1
+grep -qE '^Reached the most iterations, 1000: the widest index is within ±[0-9]\.[0-9] points, not ±0\.1 \(95 %\); more iterations narrow it$' \
+    "$work/text" || fail "--precision 0.1: $(tail -n 1 "$work/text")"
+for bad in 0 0.09 5.1 -1 abc "" 1e0 1,5 " 1"; do
+    expect 2 "--precision: '$bad' is not" "$iii" --precision "$bad"
+done
+expect 2 "--import makes a model and runs nothing" --import "$work/x.csv" --save "$work/x.tvk" --precision 1
 
 # The [run] table: what produced the figures, the date SOURCE_DATE_EPOCH
 # gives when it is set.

@@ -30,6 +30,21 @@ for model in "$examples"/*.tvk "$models"/*.tvk; do
     cmp -s "$work/$name.1.csv" "$work/$name.default.csv" || fail "$name: the default thread count differs"
 done
 
+# A precision stop falls on the same iteration for every thread count, and
+# the confidence factors' pass goes on from the same draws.
+for model in "$examples"/smaa-iii-warehouse-site.tvk "$examples"/smaa-2-office-lease.tvk; do
+    name=$(basename "$model" .tvk)
+    for threads in 1 2 3; do
+        "$batch" "$model" --csv --precision 1.5 --threads "$threads" >"$work/$name.p$threads.csv" 2>"$work/err" ||
+            fail "$name --precision --threads $threads: exit $?: $(cat "$work/err")"
+    done
+    grep -q '^most_iterations,' "$work/$name.p1.csv" || fail "$name --precision: no stop in [run]"
+    for threads in 2 3; do
+        cmp -s "$work/$name.p1.csv" "$work/$name.p$threads.csv" ||
+            fail "$name --precision: --threads $threads differs from --threads 1"
+    done
+done
+
 # Wrong thread counts are usage errors.
 model=$examples/smaa-3-software-vendor.tvk
 for bad in 0 -1 65 two ""; do

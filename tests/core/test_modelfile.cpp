@@ -418,16 +418,19 @@ TEST(ModelFile, GaussianSpreadsTravelInTheTrailingSection)
     const Case broken[] = {
         {"notes\n2.5\n",
          at + std::to_string(after)
-             + ", after the run settings: 'notes' is not a known section ('gaussian spreads' or 'seed')"},
+             + ", after the run settings: 'notes' is not a known section ('gaussian spreads', 'seed' or 'precision')"},
         {"Gaussian spreads\n2.5\n1\n1\n",
          at + std::to_string(after)
-             + ", after the run settings: 'Gaussian spreads' is not a known section ('gaussian spreads' or 'seed')"},
+             + ", after the run settings: 'Gaussian spreads' is not a known section ('gaussian spreads', 'seed' or "
+               "'precision')"},
         {"  gaussian spreads\n2.5\n1\n1\n",
          at + std::to_string(after)
-             + ", after the run settings: '  gaussian spreads' is not a known section ('gaussian spreads' or 'seed')"},
+             + ", after the run settings: '  gaussian spreads' is not a known section ('gaussian spreads', 'seed' or "
+               "'precision')"},
         {"gaussian spreads x\n2.5\n1\n1\n",
          at + std::to_string(after)
-             + ", after the run settings: 'gaussian spreads x' is not a known section ('gaussian spreads' or 'seed')"},
+             + ", after the run settings: 'gaussian spreads x' is not a known section ('gaussian spreads', 'seed' or "
+               "'precision')"},
         {"gaussian spreads\n2.5\n1\n",
          at + std::to_string(after + 3) + ", gaussian spreads, profile 'Profile 1', uncertainty 1: the file ends here"},
         {"gaussian spreads\n2.5\n1\nabc\n",
@@ -482,7 +485,8 @@ TEST(ModelFile, ASeedOtherThanTheDefaultTravelsLast)
          "Line " + std::to_string(at - 1) + ", gaussian spreads: a second 'gaussian spreads' section"},
         {"nonsense\n",
          "Line " + std::to_string(at - 1)
-             + ", after the run settings: 'nonsense' is not a known section ('gaussian spreads' or 'seed')"},
+             + ", after the run settings: 'nonsense' is not a known section ('gaussian spreads', 'seed' or "
+               "'precision')"},
     };
     for (const Case& c : broken)
         EXPECT_EQ(c.message, read_failure(std::string(FIXTURE) + "gaussian spreads\n0\n0\n0\n" + c.tail)) << c.tail;
@@ -490,6 +494,47 @@ TEST(ModelFile, ASeedOtherThanTheDefaultTravelsLast)
     EXPECT_EQ("Line " + std::to_string(at - 3)
                   + ", seed: the 'gaussian spreads' section after the 'seed' section; it comes before it",
               read_failure(std::string(FIXTURE) + "seed\n5\ngaussian spreads\n0\n0\n0\n"));
+}
+
+TEST(ModelFile, APrecisionStopTravelsAfterTheSeed)
+{
+    // Off writes nothing and reads back as off: such files are those of
+    // readers that know no precision stop.
+    Model m = fixture_model();
+    EXPECT_EQ(std::string::npos, to_text(m).find("precision"));
+    EXPECT_EQ(0.0, from_text(to_text(m)).precision);
+    m.seed = 7;
+    m.precision = 0.25;
+    const std::string text = to_text(m);
+    EXPECT_EQ(std::string(FIXTURE) + "gaussian spreads\n0\n0\n0\nseed\n7\nprecision\n0.25\n", text);
+    EXPECT_EQ(m, from_text(text));
+    // Without the other sections it follows the run settings directly.
+    Model plain = make_default_model(SMAA_III, 2, 2, 2);
+    plain.precision = 5;
+    const std::string plain_text = to_text(plain);
+    EXPECT_EQ("\n1\nprecision\n5\n", plain_text.substr(plain_text.size() - 15));
+    EXPECT_EQ(plain, from_text(plain_text));
+
+    const int at = static_cast<int>(split_lines(FIXTURE).size()) + 2; // the value's line
+    const std::string read_error = "Line ";
+    struct Case
+    {
+        std::string tail;
+        std::string message;
+    };
+    const Case broken[] = {
+        {"precision\n0\n", read_error + std::to_string(at) + ", precision: 0 is not between 0.1 and 5"},
+        {"precision\n5.01\n", read_error + std::to_string(at) + ", precision: 5.01 is not between 0.1 and 5"},
+        {"precision\nfine\n", read_error + std::to_string(at) + ", precision: 'fine' is not a number"},
+        {"precision\n", read_error + std::to_string(at) + ", precision: the file ends here"},
+        {"precision\n1\nseed\n5\n",
+         read_error + std::to_string(at + 1)
+             + ", precision: the 'seed' section after the 'precision' section; it comes before it"},
+        {"precision\n1\nprecision\n2\n",
+         read_error + std::to_string(at + 1) + ", precision: a second 'precision' section"},
+    };
+    for (const Case& c : broken)
+        EXPECT_EQ(c.message, read_failure(std::string(FIXTURE) + c.tail)) << c.tail;
 }
 
 TEST(ModelFile, ReaderRefusesWhatTheTablesCannotHold)

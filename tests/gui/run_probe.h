@@ -17,6 +17,7 @@ struct RunProbe : WindowProbe
     explicit RunProbe(Dialogs& d) : WindowProbe(d) { run_threads = 1; }
 
     using MainWindow::but_execute;
+    using MainWindow::iterations_done;
     using MainWindow::load_model;
     using MainWindow::on_menu_open;
     using MainWindow::on_menu_quit;

@@ -376,6 +376,7 @@ void check_execute_page(Checks& c, LayoutProbe& w, bool tri)
              &w.results_view.get_tables_button(), "\"Tables\"");
         c.on("confidence_check", &w.confidence_check, "\"Confidence factors\"");
     }
+    c.on("precision_check", &w.precision_row.get_check(), "\"Stop when every index is within\"");
     c.on("pointer_away", &w.nav_box, "the navigation row (Continue hidden)");
 }
 

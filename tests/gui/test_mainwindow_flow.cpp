@@ -86,7 +86,8 @@ TEST_F(MainWindowFlow, EachMethodBuildsItsPagesAndLandsOnSelectMethod)
 TEST_F(MainWindowFlow, ExecutePageHoldsTheSettingsAndResultViewOfTheMethod)
 {
     // From each method to each other: the Execute page never keeps what the
-    // previous method placed there.
+    // previous method placed there; the precision stop, under the
+    // iterations, is every method's.
     for (int from : {SMAA_2, SMAA_TRI, SMAA_III, SMAA_3}) {
         for (int to : {SMAA_2, SMAA_TRI, SMAA_III, SMAA_3}) {
             SCOPED_TRACE(std::to_string(from) + " -> " + std::to_string(to));
@@ -96,12 +97,14 @@ TEST_F(MainWindowFlow, ExecutePageHoldsTheSettingsAndResultViewOfTheMethod)
             std::vector<Gtk::Widget*> expected;
             Gtk::Widget* tables = &window.smaa3_results_scroll;
             if (to == SMAA_TRI) {
-                expected = {contents[0], &window.rule_box, &window.lambda_row, &window.results_view};
+                expected
+                    = {contents[0], &window.precision_row, &window.rule_box, &window.lambda_row, &window.results_view};
                 tables = &window.tri_results_scroll;
             } else {
                 // The ranking methods: the confidence factors' check box,
                 // and their measures under their ranks.
-                expected = {contents[0], window.confidence_check.get_parent(), &window.results_view};
+                expected
+                    = {contents[0], &window.precision_row, window.confidence_check.get_parent(), &window.results_view};
                 if (to == SMAA_III)
                     tables = &window.iii_results_scroll;
                 Gtk::Widget* box = to == SMAA_III ? &window.iii_results_box : &window.smaa3_results_box;

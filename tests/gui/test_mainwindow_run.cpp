@@ -9,6 +9,7 @@
 #include "model_check.h"
 #include "model_snapshot.h"
 #include "modelfile.h"
+#include "precision.h"
 #include "results_text.h"
 #include "simulation.h"
 
@@ -120,6 +121,7 @@ protected:
         EXPECT_TRUE(window.exec_frame.is_sensitive());
         EXPECT_EQ(editable, window.iterations_combo.is_sensitive());
         EXPECT_EQ(editable, window.seed_entry.is_sensitive());
+        EXPECT_EQ(editable, window.precision_row.is_sensitive());
         EXPECT_EQ(editable, window.rule_box.is_sensitive());
         EXPECT_EQ(editable, window.lambda_min_entry.is_sensitive());
         EXPECT_EQ(editable, window.lambda_max_entry.is_sensitive());
@@ -488,6 +490,83 @@ TEST_F(MainWindowRun, TheSeedIsTheModelsAndHitAndRunIsNamed)
     const std::string label = window.results_view.get_precision_label().get_text();
     EXPECT_EQ(precision_line(10000) + "\n" + weight_sampling_note(make_simulation_snapshot(window.to_model())), label);
     EXPECT_NE(std::string::npos, label.find("\nWeights are drawn by hit-and-run: the bounds leave ")) << label;
+}
+
+// The precision stop: a check and its points under the iterations row, the
+// model's (saved, opened, an edit), ending the run where the core ends it
+// and saying so; each acceptability cell's tooltip gives its own half-width.
+TEST_F(MainWindowRun, APrecisionStopIsTheModelsEndsTheRunAndEachCellShowsItsHalfWidth)
+{
+    choose_with_uncertain_model(SMAA_III);
+    PrecisionRow& row = window.precision_row;
+    const std::vector<Gtk::Widget*> contents = window.execute_contents();
+    ASSERT_GE(contents.size(), 2u);
+    EXPECT_EQ(&row, contents[1]) << "right under the iterations";
+    EXPECT_TRUE(row.is_visible());
+    EXPECT_FALSE(row.get_check().get_active());
+    EXPECT_FALSE(row.get_points().is_sensitive());
+    EXPECT_EQ("1.00", row.get_points().get_text());
+    EXPECT_EQ(0.0, window.to_model().precision);
+
+    window.clear_changed_info();
+    row.get_check().set_active(true);
+    EXPECT_TRUE(window.changed);
+    EXPECT_TRUE(row.get_points().is_sensitive());
+    EXPECT_EQ(1.0, window.to_model().precision);
+    window.clear_changed_info();
+    row.get_points().set_value(2.5);
+    EXPECT_TRUE(window.changed);
+    EXPECT_EQ(2.5, window.to_model().precision);
+    row.get_points().set_value(9); // beyond the range: held at 5
+    EXPECT_EQ(5.0, window.to_model().precision);
+    row.get_points().set_value(2.5);
+
+    // Saved and opened again; a model without the stop turns it off.
+    const ScratchFolder dir;
+    write_model_file(window.to_model(), dir.path("stop.tvk"));
+    Model off = window.to_model();
+    off.precision = 0.0;
+    write_model_file(off, dir.path("off.tvk"));
+    window.load_model(dir.path("off.tvk"));
+    EXPECT_FALSE(row.get_check().get_active());
+    EXPECT_EQ(0.0, window.to_model().precision);
+    window.load_model(dir.path("stop.tvk"));
+    EXPECT_TRUE(row.get_check().get_active());
+    EXPECT_EQ(2.5, window.to_model().precision);
+    EXPECT_FALSE(window.changed);
+
+    // The run ends where the core's does, with its figures, and says so.
+    window.execute_to_the_end();
+    expect_state("Re-execute", "Done");
+    const SimulationTables core = core_tables();
+    const int stop = core.iterations_done;
+    EXPECT_LT(stop, 10000);
+    EXPECT_EQ(stop, window.iterations_done.load());
+    expect_shown(core);
+    const std::string label = window.results_view.get_precision_label().get_text();
+    EXPECT_EQ(precision_line(stop) + "\n" + precision_stop_text(core, 2.5), label);
+    EXPECT_NE(std::string::npos,
+              label.find("Stopped after " + std::to_string(stop)
+                         + " iterations: every index within "
+                           "\xC2\xB1"
+                           "2.5 points (95 %)"));
+
+    // Tooltips, at the middle of a cell in the coordinates the toolkit asks
+    // with (the cells' own allocation).
+    auto tip = [](ResultsTable& t, int r, int c) {
+        const Gdk::Rectangle area = t.get_cell_area(r, c);
+        const Gtk::Allocation cells = t.get_cells().get_allocation();
+        return t
+            .cell_tooltip_at(area.get_x() - cells.get_x() + area.get_width() / 2,
+                             area.get_y() - cells.get_y() + area.get_height() / 2)
+            .raw();
+    };
+    EXPECT_EQ(cell_half_width_text(core.rank(1, 2), stop), tip(window.iii_rank_table, 1, 2));
+    EXPECT_EQ(cell_half_width_text(core.winning(0, 2), stop), tip(window.pairwise_table, 0, 2));
+    EXPECT_EQ(cell_half_width_text(core.incomparable(2, 1), stop), tip(window.incomp_table, 2, 1));
+    EXPECT_EQ("", tip(window.pairwise_table, 1, 1)) << "an alternative with itself";
+    EXPECT_EQ("", tip(window.central_table, 0, 0)) << "no acceptability";
+    EXPECT_EQ("", window.iii_rank_table.cell_tooltip_at(-5, -5));
 }
 
 TEST_F(MainWindowRun, QuitDuringARunStopsTheWorkerFirst)

@@ -81,6 +81,7 @@ struct WindowProbe : MainWindow
     using MainWindow::lambda_max_entry;
     using MainWindow::lambda_min_entry;
     using MainWindow::lambda_row;
+    using MainWindow::precision_row;
     using MainWindow::progress_bar;
     using MainWindow::rule_box;
     using MainWindow::rule_combo;

@@ -168,3 +168,24 @@ TEST(SimulationThreads, ParallelRunMatchesOneThread)
         EXPECT_EQ(one.tables.incomparability, o.tables.incomparability) << threads << " threads";
     }
 }
+
+TEST(SimulationThreads, APrecisionStopLeavesTheBlocksDrawnAheadAndJoinsEveryThread)
+{
+    // The run completes at a publication while later blocks are drawn and
+    // being analysed; the confidence pass then starts a team of its own.
+    SimulationSnapshot s = model(8, 5);
+    s.precision = 3.0;
+    std::atomic<bool> running(true);
+    SimulationObserver quiet;
+    const int threads_before = process_threads();
+    const SimulationOutcome one = run_simulation(s, running, quiet, 1);
+    ASSERT_EQ(SimulationStatus::completed, one.status);
+    ASSERT_LT(one.iterations_done, s.iterations_target);
+    for (int threads : {2, 3}) {
+        const SimulationOutcome o = run_simulation(s, running, quiet, threads);
+        EXPECT_EQ(one.iterations_done, o.iterations_done) << threads << " threads";
+        EXPECT_EQ(one.tables.rank_acceptability, o.tables.rank_acceptability) << threads << " threads";
+        EXPECT_EQ(one.tables.confidence_done, o.tables.confidence_done) << threads << " threads";
+        EXPECT_EQ(threads_before, process_threads()) << "every thread of the run is joined";
+    }
+}

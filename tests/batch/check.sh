@@ -298,9 +298,9 @@ sed -n '/^\[run\]$/,$p' "$work/csv" | tail -n 2 | tr '\n' ' ' | grep -qx "precis
 grep -qE '^Reached the most iterations, 1000: the widest index is within ±[0-9]\.[0-9] points, not ±0\.1 \(95 %\); more iterations narrow it$' \
     "$work/text" || fail "--precision 0.1: $(tail -n 1 "$work/text")"
 for bad in 0 0.09 5.1 -1 abc "" 1e0 1,5 " 1"; do
-    expect 2 "--precision: '$bad' is not" "$iii" --precision "$bad"
+    expect 2 "Option '--precision': '$bad' is not" "$iii" --precision "$bad"
 done
-expect 2 "--import makes a model and runs nothing" --import "$work/x.csv" --save "$work/x.tvk" --precision 1
+expect 2 "Option '--import' makes a model and runs nothing" --import "$work/x.csv" --save "$work/x.tvk" --precision 1
 
 # The [run] table: what produced the figures, the date SOURCE_DATE_EPOCH
 # gives when it is set.

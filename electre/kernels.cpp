@@ -412,6 +412,42 @@ inline __attribute__((always_inline)) void weighted_rows4(const double* P, int m
 
 // ---- Distillation
 
+// out[y * stride + x] = in[x * stride + y] for x, y < n: whole blocks of
+// L x L values through vector shuffles, the rest one by one.
+template <int Bytes>
+inline __attribute__((always_inline)) void transpose(const double* in, int stride, int n, double* out)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    typedef typename Lanes<Bytes>::Mask Mask;
+    const int L = Lanes<Bytes>::count;
+    const int whole = n / L * L;
+    for (int x = 0; x < whole; x += L)
+        for (int y = 0; y < whole; y += L) {
+            Vec r[L], c[L];
+            for (int k = 0; k < L; k++)
+                std::memcpy(&r[k], in + static_cast<size_t>(x + k) * stride + y, sizeof r[k]);
+            if constexpr (L == 4) {
+                const Mask even = {0, 4, 2, 6}, odd = {1, 5, 3, 7}, low = {0, 1, 4, 5}, high = {2, 3, 6, 7};
+                const Vec t0 = __builtin_shuffle(r[0], r[1], even), t1 = __builtin_shuffle(r[0], r[1], odd);
+                const Vec t2 = __builtin_shuffle(r[2], r[3], even), t3 = __builtin_shuffle(r[2], r[3], odd);
+                c[0] = __builtin_shuffle(t0, t2, low);
+                c[1] = __builtin_shuffle(t1, t3, low);
+                c[2] = __builtin_shuffle(t0, t2, high);
+                c[3] = __builtin_shuffle(t1, t3, high);
+            } else {
+                static_assert(L == 2, "two or four lanes");
+                const Mask first = {0, 2}, second = {1, 3};
+                c[0] = __builtin_shuffle(r[0], r[1], first);
+                c[1] = __builtin_shuffle(r[0], r[1], second);
+            }
+            for (int k = 0; k < L; k++)
+                std::memcpy(out + static_cast<size_t>(y + k) * stride + x, &c[k], sizeof c[k]);
+        }
+    for (int x = 0; x < n; x++)
+        for (int y = x < whole ? whole : 0; y < n; y++)
+            out[static_cast<size_t>(y) * stride + x] = in[static_cast<size_t>(x) * stride + y];
+}
+
 // The preference matrix and its transpose from the padded credibility rows
 // and columns (rows[x * stride + y] = S(x, y), columns[x * stride + y] =
 // S(y, x)): P(x, y) = S(x, y) where S(x, y) > S(y, x) + s(S(x, y)), else 0.
@@ -760,6 +796,10 @@ profile_credibilities(const electre_criterion* const* criteria, int m, const dou
     {                                                                                                                  \
         preferences<bytes>(rows, columns, p_rows, p_columns, count, slope, intercept);                                 \
     }                                                                                                                  \
+    attribute void transpose_##suffix(const double* in, int stride, int n, double* out)                                \
+    {                                                                                                                  \
+        transpose<bytes>(in, stride, n, out);                                                                          \
+    }                                                                                                                  \
     attribute void row_maxima_##suffix(const double* matrix, int stride, const int* rows, int count,                   \
                                        const std::uint64_t* mask, int from, int to, double below, double* out)         \
     {                                                                                                                  \
@@ -803,8 +843,9 @@ TAVOK_KERNEL_BUILD(avx2, __attribute__((target("avx2"))), 32)
     {                                                                                                                  \
         add_concordances_##suffix, weighted_row_##suffix, weighted_columns_##suffix, weighted_rows4_##suffix,          \
             vetoed_credibilities_##suffix, first_settling_##suffix, discordances_##suffix,                             \
-            finish_concordances_##suffix, preferences_##suffix, row_maxima_##suffix, qualifications_##suffix,          \
-            drop_member_##suffix, count_larger_##suffix, preference_scores_##suffix, profile_credibilities_##suffix    \
+            finish_concordances_##suffix, preferences_##suffix, transpose_##suffix, row_maxima_##suffix,               \
+            qualifications_##suffix, drop_member_##suffix, count_larger_##suffix, preference_scores_##suffix,          \
+            profile_credibilities_##suffix                                                                             \
     }
 
 const MatrixKernels baseline_kernels = TAVOK_KERNELS(baseline);

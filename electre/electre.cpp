@@ -1319,12 +1319,19 @@ void electre::ranks_one(const double* const* weights, const int* alts, int count
             for (int j = 0; j < m; j++)
                 totals[k] += w[k][j];
         }
+        // One or two vectors left are summed alone: four at a time would
+        // cost more.
+        const int group = std::min(4, count - from);
         for (int x = 0; x < n; x++) {
             double* rows[4];
             for (int k = 0; k < 4; k++)
                 rows[k] = concordance_groups.data() + k * padded + static_cast<size_t>(x) * stride;
-            kernels.weighted_rows4(partial_concordances.data() + static_cast<size_t>(x) * m * stride, m, stride, w,
-                                   totals, rows);
+            const double* const partial = partial_concordances.data() + static_cast<size_t>(x) * m * stride;
+            if (group > 2)
+                kernels.weighted_rows4(partial, m, stride, w, totals, rows);
+            else
+                for (int k = 0; k < group; k++)
+                    kernels.weighted_row(partial, m, w[k], stride, totals[k], rows[k]);
             for (int k = 0; k < 4; k++)
                 rows[k][x] = 1.0;
         }

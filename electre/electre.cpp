@@ -858,21 +858,37 @@ bool electre::dominates(int x, int z, const int* members, int count, double cap,
     const double* const row_z = p_rows.data() + static_cast<size_t>(z) * stride;
     const double* const column_x = p_columns.data() + static_cast<size_t>(x) * stride;
     const double* const column_z = p_columns.data() + static_cast<size_t>(z) * stride;
-    // column_x[y] = P(y, x). The member that failed last time first: it
-    // usually fails again.
-    // u counts at every level up to `cap` that v counts at.
+    // column_x[y] = P(y, x). u counts at every level up to `cap` that v
+    // counts at.
     auto covers = [cap](double u, double v) { return u > cap || u >= v; };
-    if (!covers(row_x[z], row_z[x])) {
+    const double pair = row_x[z];
+    if (!covers(pair, row_z[x])) {
         *failed = -1;
         return false;
     }
+    // Below P(x, z) the pair itself gives x two more than z. Each member y
+    // that gives z one more than x at some levels (up to cap) costs one of
+    // those two when all of those levels lie below P(x, z), and is fatal
+    // otherwise.
+    auto cost = [&](int y) {
+        int c = 0;
+        if (!covers(row_x[y], row_z[y]))
+            c += row_z[y] <= pair || cap < pair ? 1 : 3;
+        if (!covers(column_z[y], column_x[y]))
+            c += column_x[y] <= pair || cap < pair ? 1 : 3;
+        return c;
+    };
+    // The member that failed last time first: it usually fails again.
     const int last = *failed;
-    if (last >= 0 && d_mask[last] != 0 && last != x && last != z
-        && !(covers(row_x[last], row_z[last]) && covers(column_z[last], column_x[last])))
+    if (last >= 0 && d_mask[last] != 0 && last != x && last != z && cost(last) > 2)
         return false;
+    int spent = 0;
     for (int i = 0; i < count; i++) {
         const int y = members[i];
-        if (y != x && y != z && !(covers(row_x[y], row_z[y]) && covers(column_z[y], column_x[y]))) {
+        if (y == x || y == z)
+            continue;
+        spent += cost(y);
+        if (spent > 2) {
             *failed = y;
             return false;
         }

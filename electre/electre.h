@@ -379,15 +379,15 @@ private:
     static const int WATCH_FIRST = -2; // it is
     int distill(const int* members, int count, bool descending, int* positions, bool shared,
                 const DistillationWatch* watch = nullptr);
-    // Whether x dominates z among the members at the levels up to `cap`:
-    // for every other member y, P(x, y) exceeds every such level P(z, y)
-    // exceeds, and P(y, z) every one P(y, x) exceeds; and P(x, z) every one
-    // P(z, x) exceeds. Then at each of those levels and in every subset of
-    // the members holding both, x's qualification is at least z's: a
-    // distillate of an ascending distillation (the smallest
-    // qualifications) holding x holds z, and z is extracted no later than
-    // x. *failed is the member that showed it does not (-1 for the pair
-    // itself), and is tried first.
+    // Whether x's qualification is at least z's at every level up to
+    // `cap` in every subset of the members holding both: for every other
+    // member y, P(x, y) exceeds every such level P(z, y) exceeds, and
+    // P(y, z) every one P(y, x) exceeds; and P(x, z) every one P(z, x)
+    // exceeds. At levels below P(x, z), where the pair gives x two more
+    // than z, up to two such failures are allowed. Then a distillate of an
+    // ascending distillation (the smallest qualifications) holding x holds
+    // z, and z is extracted no later than x. *failed is a member that
+    // showed it does not, and is tried first.
     bool dominates(int x, int z, const int* members, int count, double cap, int* failed) const;
     // During a descending distillation after the ascending one (positions
     // in down_pos, -1 for members not extracted yet, `extracted` classes

@@ -866,10 +866,11 @@ bool electre::dominates(int x, int z, const int* members, int count, double cap,
         *failed = -1;
         return false;
     }
-    // Below P(x, z) the pair itself gives x two more than z. Each member y
-    // that gives z one more than x at some levels (up to cap) costs one of
-    // those two when all of those levels lie below P(x, z), and is fatal
-    // otherwise.
+    // Below P(x, z), when z is never preferred to x, the pair itself gives
+    // x two more than z. Each member y that gives z one more than x at some
+    // levels (up to cap) costs one of those two when all of those levels
+    // lie below P(x, z), and is fatal otherwise.
+    const int allowed = row_z[x] == 0.0 ? 2 : 0;
     auto cost = [&](int y) {
         int c = 0;
         if (!covers(row_x[y], row_z[y]))
@@ -880,7 +881,7 @@ bool electre::dominates(int x, int z, const int* members, int count, double cap,
     };
     // The member that failed last time first: it usually fails again.
     const int last = *failed;
-    if (last >= 0 && d_mask[last] != 0 && last != x && last != z && cost(last) > 2)
+    if (last >= 0 && d_mask[last] != 0 && last != x && last != z && cost(last) > allowed)
         return false;
     int spent = 0;
     for (int i = 0; i < count; i++) {
@@ -888,7 +889,7 @@ bool electre::dominates(int x, int z, const int* members, int count, double cap,
         if (y == x || y == z)
             continue;
         spent += cost(y);
-        if (spent > 2) {
+        if (spent > allowed) {
             *failed = y;
             return false;
         }

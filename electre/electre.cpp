@@ -507,13 +507,23 @@ void electre::prepare_exploitation(const double* S, int row_length)
 {
     const int n = get_no_alts();
     for (int x = 0; x < n; x++)
-        for (int y = 0; y < n; y++) {
-            const double sxy = x == y ? 0.0 : S[static_cast<size_t>(x) * row_length + y];
-            s_rows[static_cast<size_t>(x) * stride + y] = sxy;
-            s_columns[static_cast<size_t>(y) * stride + x] = sxy;
-        }
-    matrix_kernels().preferences(s_rows.data(), s_columns.data(), p_rows.data(), p_columns.data(),
-                                 static_cast<size_t>(n) * stride, s_slope, s_intercept);
+        std::copy(S + static_cast<size_t>(x) * row_length, S + static_cast<size_t>(x) * row_length + n,
+                  s_rows.begin() + static_cast<size_t>(x) * stride);
+    prepare_exploitation_rows();
+}
+
+void electre::prepare_exploitation_rows()
+{
+    const int n = get_no_alts();
+    for (int x = 0; x < n; x++) {
+        double* const row = s_rows.data() + static_cast<size_t>(x) * stride;
+        row[x] = 0.0;
+        std::fill(row + n, row + stride, 0.0);
+    }
+    const MatrixKernels& kernels = matrix_kernels();
+    kernels.transpose(s_rows.data(), stride, n, s_columns.data());
+    kernels.preferences(s_rows.data(), s_columns.data(), p_rows.data(), p_columns.data(),
+                        static_cast<size_t>(n) * stride, s_slope, s_intercept);
 }
 
 // Makes the members (in increasing order) the distillate at hand.
@@ -759,9 +769,40 @@ int electre::distill(const int* members, int count, bool descending, int* positi
         start_remainder(R, count);
     }
     int watched = watch ? watch->watched : -1;
+    const bool dominance = watched >= 0 && !descending && (watch->dominators || watch->top_when_dominant);
+    if (dominance)
+        for (int i = 0; i < count; i++) {
+            dominated[R[i]] = 0;
+            dominance_failed[R[i]] = -1;
+        }
     int ahead_done = 0;
     int classes = 0;
+    // No later cut lies above the last first cut: the remainder only
+    // shrinks, so its largest credibility and the level below it do too.
+    double cap = std::numeric_limits<double>::infinity();
     while (count > 0) {
+        // The distillate is the remainder here (d_mask marks its members).
+        if (dominance && watched >= 0) {
+            if (watch->dominators)
+                for (int i = 0; i < count; i++) {
+                    const int x = R[i];
+                    if (x != watched && watch->dominators[x]
+                        && dominates(x, watched, R, count, cap, &dominance_failed[x]))
+                        return WATCH_OUT;
+                }
+            if (watch->top_when_dominant) {
+                bool all = true;
+                for (int i = 0; i < count && all; i++) {
+                    const int y = R[i];
+                    if (y == watched || dominated[y])
+                        continue;
+                    all = dominates(watched, y, R, count, cap, &dominance_failed[y]);
+                    dominated[y] = all;
+                }
+                if (all)
+                    return WATCH_FIRST;
+            }
+        }
         if (d_size > 1) {
             // The first cut on R, then further cuts inside the distillate,
             // each below the last, down to level 0 at the lowest: the
@@ -771,6 +812,7 @@ int electre::distill(const int* members, int count, bool descending, int* positi
             for (int i = 0; i < d_size; i++)
                 lambda = r_tops[d_list[i]] > lambda ? r_tops[d_list[i]] : lambda;
             lambda = remainder_cut(lambda - s(lambda));
+            cap = lambda;
             keep_in_distillate(remainder_qualify(lambda, descending));
             while (d_size > 1 && lambda != 0.0) {
                 const double next = largest_credibility(lambda - s(lambda));
@@ -783,22 +825,129 @@ int electre::distill(const int* members, int count, bool descending, int* positi
             if (d_mask[watched] == 0) {
                 for (int i = 0; i < d_size; i++) {
                     if (watch->rivals && watch->rivals[d_list[i]] <= watch->rivals[watched])
-                        return -1;
+                        return WATCH_OUT;
                     if (watch->ahead)
                         ahead_done += watch->ahead[d_list[i]];
                 }
             } else {
+                if (watch->ahead && watch->ahead_ties)
+                    for (int i = 0; i < d_size; i++)
+                        ahead_done += watch->ahead[d_list[i]];
                 if (watch->ahead && ahead_done < watch->ahead_count)
-                    return -1;
+                    return WATCH_OUT;
                 watched = -1;
             }
         }
         count = shrink_remainder(R, count, positions, classes);
         classes++;
+        if (watch && watch->scores && watched < 0 && count > 0) {
+            assert(positions == down_pos.data());
+            const int verdict = score_bounds(watch->watched, classes);
+            if (verdict != 0)
+                return verdict;
+        }
         if (watch && classes == watch->classes)
             break;
     }
     return classes;
+}
+
+bool electre::dominates(int x, int z, const int* members, int count, double cap, int* failed) const
+{
+    const double* const row_x = p_rows.data() + static_cast<size_t>(x) * stride;
+    const double* const row_z = p_rows.data() + static_cast<size_t>(z) * stride;
+    const double* const column_x = p_columns.data() + static_cast<size_t>(x) * stride;
+    const double* const column_z = p_columns.data() + static_cast<size_t>(z) * stride;
+    // column_x[y] = P(y, x). u counts at every level up to `cap` that v
+    // counts at.
+    auto covers = [cap](double u, double v) { return u > cap || u >= v; };
+    const double pair = row_x[z];
+    if (!covers(pair, row_z[x])) {
+        *failed = -1;
+        return false;
+    }
+    // Below P(x, z), when z is never preferred to x, the pair itself gives
+    // x two more than z. Each member y that gives z one more than x at some
+    // levels (up to cap) costs one of those two when all of those levels
+    // lie below P(x, z), and is fatal otherwise.
+    const int allowed = row_z[x] == 0.0 ? 2 : 0;
+    auto cost = [&](int y) {
+        int c = 0;
+        if (!covers(row_x[y], row_z[y]))
+            c += row_z[y] <= pair || cap < pair ? 1 : 3;
+        if (!covers(column_z[y], column_x[y]))
+            c += column_x[y] <= pair || cap < pair ? 1 : 3;
+        return c;
+    };
+    // The member that failed last time first: it usually fails again.
+    const int last = *failed;
+    if (last >= 0 && d_mask[last] != 0 && last != x && last != z && cost(last) > allowed)
+        return false;
+    int spent = 0;
+    for (int i = 0; i < count; i++) {
+        const int y = members[i];
+        if (y == x || y == z)
+            continue;
+        spent += cost(y);
+        if (spent > allowed) {
+            *failed = y;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The preference score of x (the number of alternatives x is preferred to:
+// nowhere after and somewhere before) is known once x is extracted: one not
+// extracted yet lies after it in this distillation. One not extracted yet
+// is preferred at most to those not extracted yet that lie no higher in the
+// ascending distillation, and its class is at least `extracted`.
+int electre::score_bounds(int a, int extracted)
+{
+    const int n = get_no_alts();
+    const int* const rd = down_pos.data();
+    const int* const ru = up_pos.data();
+    int* const below = position_counts.data(); // below[r]: not extracted, ascending position r or after
+    int* const known = position_counts.data() + n + 1;
+    std::fill(below, below + n + 1, 0);
+    int known_count = 0;
+    for (int y = 0; y < n; y++) {
+        if (rd[y] < 0)
+            below[ru[y]]++;
+        else
+            known[known_count++] = y;
+    }
+    for (int r = n - 1; r >= 0; r--)
+        below[r] += below[r + 1];
+    auto known_score = [&](int x) {
+        int score_x = below[ru[x]];
+        for (int i = 0; i < known_count; i++) {
+            const int y = known[i];
+            score_x += rd[x] <= rd[y] && ru[x] <= ru[y] && (rd[x] < rd[y] || ru[x] < ru[y]);
+        }
+        return score_x;
+    };
+    const int own = known_score(a);
+    const int spread = std::abs(rd[a] - ru[a]);
+    for (int i = 0; i < known_count; i++) {
+        const int x = known[i];
+        if (x == a)
+            continue;
+        const int score_x = known_score(x);
+        if (score_x > own || (score_x == own && std::abs(rd[x] - ru[x]) < spread))
+            return WATCH_OUT;
+    }
+    for (int x = 0; x < n; x++) {
+        if (rd[x] >= 0)
+            continue;
+        const int most = below[ru[x]] - 1;
+        if (most < own)
+            continue;
+        const int least_spread = ru[x] < extracted ? extracted - ru[x] : 0;
+        if (most > own || least_spread < spread)
+            return 0;
+    }
+    return WATCH_FIRST;
 }
 
 void electre::save_first_state()
@@ -981,6 +1130,9 @@ void electre::reserve_weightings()
     column_sums.assign(n + 4, 0.0);
     open_rows.assign(n, 0);
     rivals.assign(n, 0);
+    dominated.assign(n, 0);
+    dominance_failed.assign(n, -1);
+    position_counts.assign(2 * n + 1, 0);
     for (size_t x = 0; x < n; x++)
         rivals[x] = static_cast<int>(x);
     concordance_groups.assign(maximin_rule != 0.0 ? 0 : 4 * n * stride, 0.0);
@@ -1184,12 +1336,19 @@ void electre::ranks_one(const double* const* weights, const int* alts, int count
             for (int j = 0; j < m; j++)
                 totals[k] += w[k][j];
         }
+        // One or two vectors left are summed alone: four at a time would
+        // cost more.
+        const int group = std::min(4, count - from);
         for (int x = 0; x < n; x++) {
             double* rows[4];
             for (int k = 0; k < 4; k++)
                 rows[k] = concordance_groups.data() + k * padded + static_cast<size_t>(x) * stride;
-            kernels.weighted_rows4(partial_concordances.data() + static_cast<size_t>(x) * m * stride, m, stride, w,
-                                   totals, rows);
+            const double* const partial = partial_concordances.data() + static_cast<size_t>(x) * m * stride;
+            if (group > 2)
+                kernels.weighted_rows4(partial, m, stride, w, totals, rows);
+            else
+                for (int k = 0; k < group; k++)
+                    kernels.weighted_row(partial, m, w[k], stride, totals[k], rows[k]);
             for (int k = 0; k < 4; k++)
                 rows[k][x] = 1.0;
         }
@@ -1206,7 +1365,7 @@ void electre::ranks_one(const double* const* weights, const int* alts, int count
 bool electre::credibility_rank_one(const double* C, int a)
 {
     const int n = get_no_alts();
-    double* const S = credibility_rows.data();
+    double* const S = s_rows.data();
     const size_t padded = static_cast<size_t>(n) * stride;
     matrix_kernels().vetoed_credibilities(S, C, largest_discordances.data(), padded);
     for (int k = 0; k < weakened_count; k++) {
@@ -1221,7 +1380,7 @@ bool electre::credibility_rank_one(const double* C, int a)
         }
         S[i] = weakened;
     }
-    prepare_exploitation(S, stride);
+    prepare_exploitation_rows();
     return distillations_rank_one(a);
 }
 
@@ -1229,16 +1388,22 @@ bool electre::credibility_rank_one(const double* C, int a)
 // An alternative x that one distillation puts before a and the other not
 // after it is preferred to a, and so to everything a is preferred to: its
 // score is larger, and a is not in the first class. The distillations stop
-// as soon as they show such an x.
+// as soon as they show such an x, or as soon as the scores are bounded
+// enough to tell.
 bool electre::distillations_rank_one(int a)
 {
     const int n = get_no_alts();
     begin_distillations(n);
 
-    // The descending distillation's first class. When a is not in it, each
-    // of its members is preferred to a unless the ascending distillation
-    // puts a strictly before it: that distillation stops when it extracts
-    // a while one of them is still unextracted.
+    // The descending distillation's first class F. When a is not in it,
+    // each of its members is preferred to a unless the ascending
+    // distillation puts a strictly before it: that distillation stops when
+    // it extracts a while one of them is still unextracted, or when one of
+    // them dominates a in the remainder (a goes no later). When a is in F,
+    // a member of F after a in the ascending distillation is preferred to
+    // a; a that dominates the whole remainder ends in its best class, and
+    // is then preferred to every alternative but those in both first
+    // classes with it.
     std::fill(down_pos.begin(), down_pos.end(), -1);
     DistillationWatch first_class;
     first_class.classes = 1;
@@ -1248,23 +1413,33 @@ bool electre::distillations_rank_one(int a)
         first_members[x] = down_pos[x] == 0;
         first_count += first_members[x];
     }
-    DistillationWatch ahead;
-    if (down_pos[a] != 0) {
-        ahead.watched = a;
-        ahead.ahead = first_members.data();
-        ahead.ahead_count = first_count;
-    }
-    int classes = distill(order.data(), n, false, up_pos.data(), true, &ahead);
+    const bool in_first = down_pos[a] == 0;
+    DistillationWatch ascending;
+    ascending.watched = a;
+    ascending.ahead = first_members.data();
+    ascending.ahead_count = first_count;
+    ascending.ahead_ties = in_first;
+    ascending.top_when_dominant = in_first;
+    ascending.dominators = in_first ? nullptr : first_members.data();
+    int classes = distill(order.data(), n, false, up_pos.data(), true, &ascending);
     if (classes < 0)
-        return false;
+        return classes == WATCH_FIRST;
     for (int i = 0; i < n; i++)
         up_pos[i] = classes - 1 - up_pos[i];
-    DistillationWatch behind;
-    behind.watched = a;
-    behind.rivals = up_pos.data();
-    classes = distill(order.data(), n, true, down_pos.data(), true, &behind);
+    if (in_first) {
+        // down_pos is the descending distillation after its first class.
+        const int verdict = score_bounds(a, 1);
+        if (verdict != 0)
+            return verdict == WATCH_FIRST;
+    }
+    std::fill(down_pos.begin(), down_pos.end(), -1);
+    DistillationWatch descending;
+    descending.watched = a;
+    descending.rivals = up_pos.data();
+    descending.scores = true;
+    classes = distill(order.data(), n, true, down_pos.data(), true, &descending);
     if (classes < 0)
-        return false;
+        return classes == WATCH_FIRST;
     return median_rank_one(a);
 }
 

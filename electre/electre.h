@@ -320,11 +320,20 @@ private:
     std::vector<int> rivals;
     std::vector<double> column_sums; // the weighted sums of one column
     std::vector<int> open_rows;      // rows not yet settled
+    // The distillations' watch: per alternative, whether watched dominates
+    // it in the remainder (which stays true as the remainder shrinks) and
+    // the member that last showed a dominance fails; counts of ascending
+    // positions for score_bounds().
+    std::vector<char> dominated;
+    std::vector<int> dominance_failed;
+    std::vector<int> position_counts;
 
     double s(double lambda) const { return s_slope * lambda + s_intercept; }
     void orient_columns();
     // From S(x, y) at S[x * row_length + y].
     void prepare_exploitation(const double* S, int row_length);
+    // The same from S in s_rows as it stands.
+    void prepare_exploitation_rows();
     void set_distillate(const int* members, int count);
     void keep_in_distillate(int best);
     void distillate_span(int* from, int* to) const;
@@ -341,21 +350,51 @@ private:
     // qualifications, saved: where both distillations start.
     void begin_distillations(int n);
     void restore_first_state();
-    // What may stop a distillation early. With `watched`, it returns -1 at
-    // the first class extracted before watched's holding a member x with
-    // rivals[x] <= rivals[watched] (with rivals), or at watched's class when
-    // not all ahead_count members marked in `ahead` were extracted before
-    // it (with ahead). After `classes` classes it returns.
+    // What may stop a distillation early. With `watched`, it returns
+    // WATCH_OUT at the first class extracted before watched's holding a
+    // member x with rivals[x] <= rivals[watched] (with rivals), or at
+    // watched's class when not all ahead_count members marked in `ahead`
+    // were extracted before it (with ahead; with ahead_ties, those in
+    // watched's own class count as extracted before it). Before each
+    // extraction of an ascending distillation: WATCH_OUT when a member
+    // marked in `dominators` dominates watched in the remainder (see
+    // dominates()), WATCH_FIRST with top_when_dominant when watched
+    // dominates every other member. After each class of a descending
+    // distillation with `scores` (the ascending positions in rivals), once
+    // watched is extracted: what score_bounds() decides. After `classes`
+    // classes it returns.
     struct DistillationWatch
     {
         int watched = -1;
         const int* rivals = nullptr;
         const int* ahead = nullptr;
         int ahead_count = 0;
+        bool ahead_ties = false;
+        const int* dominators = nullptr;
+        bool top_when_dominant = false;
+        bool scores = false;
         int classes = -1;
     };
+    static const int WATCH_OUT = -1;   // watched is not in the median preorder's first class
+    static const int WATCH_FIRST = -2; // it is
     int distill(const int* members, int count, bool descending, int* positions, bool shared,
                 const DistillationWatch* watch = nullptr);
+    // Whether x's qualification is at least z's at every level up to
+    // `cap` in every subset of the members holding both: for every other
+    // member y, P(x, y) exceeds every such level P(z, y) exceeds, and
+    // P(y, z) every one P(y, x) exceeds; and P(x, z) every one P(z, x)
+    // exceeds. At levels below P(x, z), where the pair gives x two more
+    // than z, up to two such failures are allowed. Then a distillate of an
+    // ascending distillation (the smallest qualifications) holding x holds
+    // z, and z is extracted no later than x. *failed is a member that
+    // showed it does not, and is tried first.
+    bool dominates(int x, int z, const int* members, int count, double cap, int* failed) const;
+    // During a descending distillation after the ascending one (positions
+    // in down_pos, -1 for members not extracted yet, `extracted` classes
+    // so far; ascending positions in up_pos), with a extracted: WATCH_OUT
+    // when some alternative's preference score is known to beat a's,
+    // WATCH_FIRST when none can, else 0.
+    int score_bounds(int a, int extracted);
     bool distillations_rank_one(int a);
     bool credibility_rank_one(const double* C, int a);
     void compute_maximin();

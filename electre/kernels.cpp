@@ -374,7 +374,9 @@ inline __attribute__((always_inline)) void weighted_columns(const double* column
 }
 
 // weighted_row() for four weight vectors in one pass over the partial
-// concordances, each sum divided by its vector's divisor, into four rows.
+// concordances, each sum divided by its vector's divisor, into four rows;
+// two vectors of columns at a time, so that each weight is broadcast once
+// for eight sums (count a multiple of 8).
 template <int Bytes>
 inline __attribute__((always_inline)) void weighted_rows4(const double* P, int m, int count, const double* const* w,
                                                           const double* divisors, double* const* out)
@@ -382,35 +384,99 @@ inline __attribute__((always_inline)) void weighted_rows4(const double* P, int m
     typedef typename Lanes<Bytes>::Vec Vec;
     const int L = Lanes<Bytes>::count;
     const double *w0 = w[0], *w1 = w[1], *w2 = w[2], *w3 = w[3];
-    for (int b = 0; b < count; b += L) {
-        Vec s0, s1, s2, s3;
+    for (int b = 0; b < count; b += 2 * L) {
+        Vec s0, s1, s2, s3, t0, t1, t2, t3;
         for (int k = 0; k < L; k++) {
             s0[k] = 0.0;
             s1[k] = 0.0;
             s2[k] = 0.0;
             s3[k] = 0.0;
+            t0[k] = 0.0;
+            t1[k] = 0.0;
+            t2[k] = 0.0;
+            t3[k] = 0.0;
         }
         const double* const at = P + packed_at(m, 0, b);
+        const double* const next = P + packed_at(m, 0, b + L);
         for (int j = 0; j < m; j++) {
-            Vec p;
+            Vec p, q;
             std::memcpy(&p, at + j * PACK, sizeof p);
-            s0 = s0 + w0[j] * p;
-            s1 = s1 + w1[j] * p;
-            s2 = s2 + w2[j] * p;
-            s3 = s3 + w3[j] * p;
+            std::memcpy(&q, next + j * PACK, sizeof q);
+            const double v0 = w0[j], v1 = w1[j], v2 = w2[j], v3 = w3[j];
+            s0 = s0 + v0 * p;
+            t0 = t0 + v0 * q;
+            s1 = s1 + v1 * p;
+            t1 = t1 + v1 * q;
+            s2 = s2 + v2 * p;
+            t2 = t2 + v2 * q;
+            s3 = s3 + v3 * p;
+            t3 = t3 + v3 * q;
         }
         s0 = s0 / divisors[0];
         s1 = s1 / divisors[1];
         s2 = s2 / divisors[2];
         s3 = s3 / divisors[3];
+        t0 = t0 / divisors[0];
+        t1 = t1 / divisors[1];
+        t2 = t2 / divisors[2];
+        t3 = t3 / divisors[3];
         std::memcpy(out[0] + b, &s0, sizeof s0);
         std::memcpy(out[1] + b, &s1, sizeof s1);
         std::memcpy(out[2] + b, &s2, sizeof s2);
         std::memcpy(out[3] + b, &s3, sizeof s3);
+        std::memcpy(out[0] + b + L, &t0, sizeof t0);
+        std::memcpy(out[1] + b + L, &t1, sizeof t1);
+        std::memcpy(out[2] + b + L, &t2, sizeof t2);
+        std::memcpy(out[3] + b + L, &t3, sizeof t3);
     }
 }
 
 // ---- Distillation
+
+// out[y * stride + x] = in[x * stride + y] for x, y < n: whole blocks of
+// L x L values through vector shuffles, the rest one by one.
+template <int Bytes>
+inline __attribute__((always_inline)) void transpose(const double* in, int stride, int n, double* out)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    typedef typename Lanes<Bytes>::Mask Mask;
+    const int L = Lanes<Bytes>::count;
+    const int whole = n / L * L;
+    for (int x = 0; x < whole; x += L) {
+        const double* const from = in + static_cast<size_t>(x) * stride;
+        double* const to = out + x;
+        for (int y = 0; y < whole; y += L) {
+            if constexpr (L == 4) {
+                const Mask even = {0, 4, 2, 6}, odd = {1, 5, 3, 7}, low = {0, 1, 4, 5}, high = {2, 3, 6, 7};
+                Vec r0, r1, r2, r3;
+                std::memcpy(&r0, from + y, sizeof r0);
+                std::memcpy(&r1, from + stride + y, sizeof r1);
+                std::memcpy(&r2, from + 2 * stride + y, sizeof r2);
+                std::memcpy(&r3, from + 3 * stride + y, sizeof r3);
+                const Vec t0 = __builtin_shuffle(r0, r1, even), t1 = __builtin_shuffle(r0, r1, odd);
+                const Vec t2 = __builtin_shuffle(r2, r3, even), t3 = __builtin_shuffle(r2, r3, odd);
+                const Vec c0 = __builtin_shuffle(t0, t2, low), c1 = __builtin_shuffle(t1, t3, low);
+                const Vec c2 = __builtin_shuffle(t0, t2, high), c3 = __builtin_shuffle(t1, t3, high);
+                std::memcpy(to + static_cast<size_t>(y) * stride, &c0, sizeof c0);
+                std::memcpy(to + static_cast<size_t>(y + 1) * stride, &c1, sizeof c1);
+                std::memcpy(to + static_cast<size_t>(y + 2) * stride, &c2, sizeof c2);
+                std::memcpy(to + static_cast<size_t>(y + 3) * stride, &c3, sizeof c3);
+            } else {
+                static_assert(L == 2, "two or four lanes");
+                const Mask first = {0, 2}, second = {1, 3};
+                Vec r0, r1;
+                std::memcpy(&r0, from + y, sizeof r0);
+                std::memcpy(&r1, from + stride + y, sizeof r1);
+                const Vec c0 = __builtin_shuffle(r0, r1, first), c1 = __builtin_shuffle(r0, r1, second);
+                std::memcpy(to + static_cast<size_t>(y) * stride, &c0, sizeof c0);
+                std::memcpy(to + static_cast<size_t>(y + 1) * stride, &c1, sizeof c1);
+            }
+        }
+    }
+    for (int x = 0; x < n; x++)
+        for (int y = x < whole ? whole : 0; y < n; y++)
+            out[static_cast<size_t>(y) * stride + x] = in[static_cast<size_t>(x) * stride + y];
+}
 
 // The preference matrix and its transpose from the padded credibility rows
 // and columns (rows[x * stride + y] = S(x, y), columns[x * stride + y] =
@@ -760,6 +826,10 @@ profile_credibilities(const electre_criterion* const* criteria, int m, const dou
     {                                                                                                                  \
         preferences<bytes>(rows, columns, p_rows, p_columns, count, slope, intercept);                                 \
     }                                                                                                                  \
+    attribute void transpose_##suffix(const double* in, int stride, int n, double* out)                                \
+    {                                                                                                                  \
+        transpose<bytes>(in, stride, n, out);                                                                          \
+    }                                                                                                                  \
     attribute void row_maxima_##suffix(const double* matrix, int stride, const int* rows, int count,                   \
                                        const std::uint64_t* mask, int from, int to, double below, double* out)         \
     {                                                                                                                  \
@@ -803,8 +873,9 @@ TAVOK_KERNEL_BUILD(avx2, __attribute__((target("avx2"))), 32)
     {                                                                                                                  \
         add_concordances_##suffix, weighted_row_##suffix, weighted_columns_##suffix, weighted_rows4_##suffix,          \
             vetoed_credibilities_##suffix, first_settling_##suffix, discordances_##suffix,                             \
-            finish_concordances_##suffix, preferences_##suffix, row_maxima_##suffix, qualifications_##suffix,          \
-            drop_member_##suffix, count_larger_##suffix, preference_scores_##suffix, profile_credibilities_##suffix    \
+            finish_concordances_##suffix, preferences_##suffix, transpose_##suffix, row_maxima_##suffix,               \
+            qualifications_##suffix, drop_member_##suffix, count_larger_##suffix, preference_scores_##suffix,          \
+            profile_credibilities_##suffix                                                                             \
     }
 
 const MatrixKernels baseline_kernels = TAVOK_KERNELS(baseline);

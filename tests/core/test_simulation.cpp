@@ -742,7 +742,9 @@ TEST(ConfidencePass, EachAlternativeIsFirstExactlyWhenAFullAnalysisSaysSo)
     std::mt19937 rng(29);
     const int methods[] = {SMAA_2, SMAA_III, SMAA_3};
     const Prefs kinds[] = {no_prefs, ordinal_prefs, cardinal_prefs, exact_prefs};
-    const int sizes[][2] = {{1, 2}, {2, 3}, {5, 4}, {9, 5}, {13, 7}};
+    // The larger sizes give the distillations room for their early stops
+    // (one alternative dominating another, bounded preference scores).
+    const int sizes[][2] = {{1, 2}, {2, 3}, {5, 4}, {9, 5}, {13, 7}, {24, 6}, {40, 3}};
     int asked[4] = {0, 0, 0, 0}, first[4] = {0, 0, 0, 0}; // per method
     for (bool baseline : {false, true}) {
         electre_use_baseline_kernels(baseline);

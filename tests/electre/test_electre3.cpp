@@ -10,6 +10,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 using test::alternative;
@@ -358,3 +360,83 @@ TEST(DeathTestElectre, RankGettersAndIncomparability)
 }
 
 } // namespace
+
+TEST(Weightings, EachAnswerIsWhatAFullAnalysisRanks)
+{
+    // ranks_one() shares the partial concordances among weight vectors and
+    // stops each distillation as soon as the answer is known (a dominance
+    // in the ascending distillation, bounded preference scores in the
+    // descending one). On models with few measurement levels (ties, equal
+    // credibilities), veto thresholds at the preference threshold (a full
+    // discordance at once) and weight vectors with zeros, every answer must
+    // be the median (or, under the maximin rule, the final) preorder's
+    // rank 1 of a whole analysis, in both builds of the kernels.
+    std::mt19937 rng(2929);
+    const int sizes[][2] = {{1, 1}, {2, 2}, {6, 3}, {11, 4}, {17, 2}, {26, 5}, {38, 3}, {50, 4}};
+    int asked = 0, first = 0;
+    for (bool baseline : {false, true}) {
+        electre_use_baseline_kernels(baseline);
+        for (bool maximin : {false, true})
+            for (const auto& size : sizes)
+                for (int model = 0; model < 40; model++) {
+                    const int n = size[0], m = size[1];
+                    electre fast(n, m, -0.15, 0.3), full(n, m, -0.15, 0.3);
+                    const unsigned seed = rng();
+                    for (electre* e : {&fast, &full}) {
+                        std::mt19937 same(seed); // the same model in both
+                        for (int j = 0; j < m; j++) {
+                            const double q = same() % 3, p = q + same() % 4;
+                            const bool veto = same() % 2 == 0;
+                            const double v = p + (same() % 2 ? 0 : 2 + same() % 6);
+                            e->set_criterion(j,
+                                             criterion("g" + std::to_string(j), 1.0, same() % 3 != 0, {q, p, veto, v}));
+                        }
+                        for (int i = 0; i < n; i++) {
+                            std::string name = "A" + std::to_string(i + 1), description;
+                            double* values = new double[m];
+                            for (int j = 0; j < m; j++)
+                                values[j] = 2.0 * (same() % (3 + model % 8));
+                            e->set_alternative(i, new electre_alternative(name, description, m, values));
+                        }
+                        if (maximin)
+                            e->set_rule_maximin();
+                    }
+                    fast.reserve_weightings();
+                    fast.prepare_weightings();
+                    std::vector<std::vector<double>> weights(n, std::vector<double>(m));
+                    std::vector<const double*> rows(n);
+                    std::vector<int> alts(n);
+                    for (int i = 0; i < n; i++) {
+                        // Leaning towards the criteria where i is good,
+                        // so that it often comes first; zeros among them.
+                        for (int j = 0; j < m; j++) {
+                            const electre_criterion* c = fast.criteria[j];
+                            int below = 0;
+                            for (int k = 0; k < n; k++) {
+                                const double x = fast.alternatives[i]->values[j], y = fast.alternatives[k]->values[j];
+                                below += c->ascending ? y <= x : y >= x;
+                            }
+                            weights[i][j] = rng() % 3 == 0 ? 0.0 : 0.5 * (rng() % 3) + 4.0 * below / n;
+                        }
+                        weights[i][rng() % m] = 1.0; // never all zero
+                        rows[i] = weights[i].data();
+                        alts[i] = i;
+                    }
+                    std::vector<char> answers(n);
+                    fast.ranks_one(rows.data(), alts.data(), n, answers.data());
+                    for (int i = 0; i < n; i++) {
+                        full.set_weights(rows[i]);
+                        full.analyze();
+                        const int rank = maximin ? full.get_final_preorderrank(i) : full.get_preorderrank(i);
+                        ASSERT_EQ(rank == 1, answers[i] != 0)
+                            << (maximin ? "maximin" : "distillations") << ", " << n << " x " << m << ", model " << model
+                            << ", alternative " << i << (baseline ? ", baseline kernels" : "");
+                        asked++;
+                        first += rank == 1;
+                    }
+                }
+    }
+    electre_use_baseline_kernels(false);
+    EXPECT_GT(first, asked / 10);
+    EXPECT_LT(first, asked * 9 / 10);
+}

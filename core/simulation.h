@@ -49,6 +49,9 @@ struct SimulationSnapshot
     // iterations for the confidence factors (central weights and holistic
     // acceptability come with the run itself).
     bool confidence = true;
+    // Sources of uncertainty held at their central values: a set of
+    // UncertaintySource bits (central_values.h); 0 draws everything.
+    unsigned held = 0;
 
     // Per criterion.
     std::vector<std::string> criterion_names; // only for messages; may be empty

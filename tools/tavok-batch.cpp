@@ -18,6 +18,7 @@
 #include "performance_import.h"
 #include "results_text.h"
 #include "simulation.h"
+#include "sources.h"
 #include "tavok_version.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ namespace {
 
 const char* const USAGE
     = "usage: tavok-batch MODEL.tvk [--iterations N] [--seed N] [--threads N] [--no-confidence] [--csv]\n"
-      "                  [--chart FILE.png|FILE.svg] [--report FILE.pdf]\n"
+      "                  [--chart FILE.png|FILE.svg] [--report FILE.pdf] [--hold LIST | --sources]\n"
       "       tavok-batch --import TABLE.csv [--uncertainties TABLE.csv]\n"
       "                   [--method smaa-iii|smaa-3|smaa-tri|smaa-2] --save MODEL.tvk\n"
       "\n"
@@ -69,6 +70,14 @@ const char* const USAGE
       "                  into FILE, a PNG image or an SVG drawing by its extension\n"
       "  --report FILE   after the run, write a report of the model, every result table\n"
       "                  and the charts into FILE, a PDF (A4 or Letter by the locale)\n"
+      "  --hold LIST     hold the sources of uncertainty in LIST at their central values:\n"
+      "                  weights, measurements, thresholds, cutting-level, comma-separated\n"
+      "                  (thresholds not for SMAA-2, cutting-level only for SMAA-TRI)\n"
+      "  --sources       after the run, run the model once more with each source of\n"
+      "                  uncertainty alone uncertain and analyse it once with all held;\n"
+      "                  print each alternative's first-rank acceptability (SMAA-TRI: of\n"
+      "                  its most likely category) under each, and its rank or category\n"
+      "                  with all held; with --csv as the table [sources] before [run]\n"
       "  --import TABLE  make a model of the performance table in a CSV file: criterion\n"
       "                  names in the first row, alternative names in the first column,\n"
       "                  measurements in the cells (comma, semicolon or tab separated)\n"
@@ -96,6 +105,8 @@ struct Options
     bool confidence = true;  // the confidence factors' pass
     std::string chart_path;  // empty: no chart
     std::string report_path; // empty: no report
+    unsigned hold = 0;       // sources held at their central values
+    bool sources = false;    // the table of the sources of uncertainty
     // Making a model of a performance table instead of running one.
     std::string import_path, uncertainties_path, save_path;
     int method = SMAA_III;
@@ -183,6 +194,16 @@ Options parse_options(int argc, char** argv)
             o.report_path = value("--report");
             if (o.report_path.empty())
                 throw UsageError{"--report needs a file name"};
+        } else if (is("--hold")) {
+            const std::string list = value("--hold");
+            try {
+                o.hold = parse_source_list(list);
+            } catch (const std::string&) {
+                throw UsageError{"--hold takes a list of weights, measurements, thresholds and cutting-level, not \""
+                                 + list + "\""};
+            }
+        } else if (arg == "--sources") {
+            o.sources = true;
         } else if (arg == "--csv") {
             o.csv = true;
         } else if (arg == "--no-confidence") {
@@ -222,13 +243,15 @@ Options parse_options(int argc, char** argv)
         if (o.import_path.empty() || o.save_path.empty())
             throw UsageError{"--import and --save go together"};
         if (!o.model_path.empty() || o.iterations || o.has_seed || o.threads || o.csv || !o.chart_path.empty()
-            || !o.report_path.empty() || !o.confidence)
+            || !o.report_path.empty() || !o.confidence || o.hold || o.sources)
             throw UsageError{"--import makes a model and runs nothing; run the saved model afterwards"};
     } else {
         if (!o.uncertainties_path.empty() || o.method_given)
             throw UsageError{"--uncertainties and --method go with --import"};
         if (o.model_path.empty())
             throw UsageError{"no model file given"};
+        if (o.hold && o.sources)
+            throw UsageError{"--hold and --sources do not go together; --sources holds each source in turn"};
     }
     return o;
 }
@@ -325,6 +348,33 @@ private:
     bool enabled;
     bool drawn = false;
     Clock::time_point start, last;
+};
+
+// Progress of the --sources runs on standard error, a line redrawn at most
+// ten times a second.
+class SourcesProgress : public SourcesObserver
+{
+public:
+    explicit SourcesProgress(bool on_terminal) : enabled(on_terminal) { }
+    void progress(int run, int runs, int done, int target) override
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (!enabled || (done < target && now - last < std::chrono::milliseconds(100)))
+            return;
+        last = now;
+        std::fprintf(stderr, "\rsources: run %d of %d, %d/%d iterations   ", run + 1, runs, done, target);
+        drawn = true;
+    }
+    void finish()
+    {
+        if (drawn)
+            std::fprintf(stderr, "\r%80s\r", "");
+    }
+
+private:
+    bool enabled;
+    bool drawn = false;
+    std::chrono::steady_clock::time_point last;
 };
 
 int fail(const std::string& path, const std::string& message)
@@ -436,13 +486,37 @@ int main(int argc, char** argv)
             return fail(options.report_path, problem);
     }
 
+    // Sources the method does not have cannot be held.
+    if (const unsigned foreign = options.hold & ~method_source_set(model.method)) {
+        std::string names, own;
+        for (unsigned source : {SOURCE_WEIGHTS, SOURCE_MEASUREMENTS, SOURCE_THRESHOLDS, SOURCE_CUTTING_LEVEL})
+            if (foreign & source)
+                names += (names.empty() ? "" : " or ") + source_name(source);
+        const std::vector<unsigned> sources = method_sources(model.method);
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            own += (i == 0 ? "" : i + 1 == sources.size() ? " and " : ", ") + source_name(sources[i]);
+        return fail(options.model_path,
+                    method_name(model.method) + " has no " + names + " to hold; its sources are " + own);
+    }
+
     SimulationSnapshot snapshot = make_simulation_snapshot(model);
     if (options.iterations > 0)
         snapshot.iterations_target = options.iterations;
     if (options.has_seed)
         snapshot.seed = options.seed;
     snapshot.confidence = options.confidence;
-    const std::string weights_note = weight_sampling_note(snapshot);
+    snapshot.held = options.hold;
+    // What the output says of how the run drew: the weights' sampler and
+    // what is held.
+    std::vector<std::string> notes{weight_sampling_note(snapshot)};
+    if (snapshot.held) {
+        std::string held;
+        for (unsigned source : method_sources(snapshot.method))
+            if (snapshot.held & source)
+                held += (held.empty() ? "" : ", ") + source_name(source);
+        notes.push_back("Held at central values: " + held);
+        notes.push_back(held_weights_note(snapshot));
+    }
 
     ProgressBar progress(::isatty(STDERR_FILENO) == 1);
     run_going = 1;
@@ -467,6 +541,23 @@ int main(int argc, char** argv)
         return fail(options.model_path, outcome.message);
     }
 
+    // The sources of uncertainty: the run just made is the one with
+    // everything uncertain.
+    SourcesOutcome sources;
+    if (options.sources) {
+        SourcesProgress sources_progress(::isatty(STDERR_FILENO) == 1);
+        run_going = 1;
+        sources = run_sources(snapshot, running, sources_progress, options.threads, &outcome.tables);
+        run_going = 0;
+        sources_progress.finish();
+        if (sources.status == SimulationStatus::refused)
+            return fail(options.model_path, sources.message);
+        if (sources.status == SimulationStatus::cancelled || stop_signal != 0) {
+            std::cerr << "tavok-batch: " << options.model_path << ": interrupted in the runs of --sources\n";
+            return stop_signal == SIGTERM ? 128 + SIGTERM : 128 + SIGINT;
+        }
+    }
+
     const std::vector<LabelledTable> tables
         = make_result_tables(outcome.tables, model.alt_names, model.cat_names, snapshot.criterion_names);
     RunInfo run;
@@ -477,14 +568,24 @@ int main(int argc, char** argv)
     run.version = TAVOK_VERSION;
     run.date = utc_date_text(run_date);
     std::string output;
+    if (options.sources)
+        notes.push_back(sources_weights_note(sources.result));
+    notes.erase(std::remove(notes.begin(), notes.end(), std::string()), notes.end());
     if (options.csv) {
-        output = format_results_csv(tables, run);
-        if (!weights_note.empty())
-            std::cerr << "tavok-batch: " << weights_note << '\n';
+        if (options.sources)
+            output = format_results_csv(tables) + '\n'
+                + format_sources_csv(sources.result, model.alt_names, model.cat_names) + '\n'
+                + format_results_csv(std::vector<LabelledTable>(), run);
+        else
+            output = format_results_csv(tables, run);
+        for (const std::string& note : notes)
+            std::cerr << "tavok-batch: " << note << '\n';
     } else {
         output = format_results_text(tables) + '\n' + precision_line(outcome.tables.iterations_done) + '\n';
-        if (!weights_note.empty())
-            output += weights_note + '\n';
+        if (options.sources)
+            output += '\n' + format_sources_text(sources.result, model.alt_names, model.cat_names) + '\n';
+        for (const std::string& note : notes)
+            output += note + '\n';
     }
     if (!write_all(STDOUT_FILENO, output))
         return fail("standard output", std::string("write error: ") + std::strerror(errno));

@@ -237,6 +237,15 @@ CentralWeights central_weights(const SimulationSnapshot& s, const std::atomic<bo
     return out;
 }
 
+std::string held_sources_note(const SimulationSnapshot& s)
+{
+    std::string held;
+    for (unsigned source : method_sources(s.method))
+        if (s.held & source)
+            held += (held.empty() ? "" : ", ") + source_name(source);
+    return held.empty() ? held : "Held at central values: " + held;
+}
+
 std::string held_weights_note(const SimulationSnapshot& s)
 {
     if (!(s.held & SOURCE_WEIGHTS) || s.ord_prefs_active || !s.card_prefs_active)

@@ -93,6 +93,10 @@ CentralWeights central_weights(const SimulationSnapshot& s, const std::atomic<bo
 // Whether central_weights would sample (and take some time).
 bool central_weights_sampled(const SimulationSnapshot& s);
 
+// "Held at central values: weights, thresholds", the held sources of the
+// snapshot's method in their order; empty when nothing is held.
+std::string held_sources_note(const SimulationSnapshot& s);
+
 // What the held weights are, for the run's notes: "Weights held at the
 // centroid of the bounds, computed exactly", "... estimated from 20000
 // draws of the run's sampler"; empty unless the bounds are held.

@@ -3,6 +3,7 @@
 // its progress and results (the protocol itself is RunControl's).
 #include "mainwindow.h"
 
+#include "central_values.h"
 #include "model_check.h"
 #include "model_snapshot.h"
 #include "results_text.h"
@@ -36,6 +37,7 @@ void MainWindow::on_but_execute_clicked()
         return;
     SimulationSnapshot snapshot = make_simulation_snapshot(model);
     snapshot.confidence = confidence_check.get_active();
+    snapshot.held = hold_boxes.held();
 
     sensitivize_tabs(false);
     progress_bar.set_text(run_progress_text(0, snapshot.iterations_target, 0.0));
@@ -43,7 +45,11 @@ void MainWindow::on_but_execute_clicked()
     set_run_settings_sensitive(false);
     results_view.set_running(true);
     run_method = method;
-    results_view.set_run_note(weight_sampling_note(snapshot));
+    std::string run_note = weight_sampling_note(snapshot);
+    for (const std::string& held : {held_sources_note(snapshot), held_weights_note(snapshot)})
+        if (!held.empty())
+            run_note += (run_note.empty() ? "" : "\n") + held;
+    results_view.set_run_note(run_note);
     run_alt_names = model.alt_names;
     run_cat_names = model.cat_names;
     run_crit_names = snapshot.criterion_names;
@@ -125,6 +131,28 @@ void MainWindow::set_run_settings_sensitive(bool sensitive)
     lambda_min_entry.set_sensitive(sensitive);
     lambda_max_entry.set_sensitive(sensitive);
     confidence_check.set_sensitive(sensitive);
+    hold_boxes.set_sensitive(sensitive);
+    sources_button.set_sensitive(sensitive);
+}
+
+// GUI thread: "Sources...".
+void MainWindow::on_sources_clicked()
+{
+    if (running)
+        return;
+    const Model model = to_model();
+    const std::vector<std::string> problems = check_model_for_run(model);
+    if (!problems.empty()) {
+        dialogs.run_message(this,
+                            MessageRequest{Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, "The model cannot be run",
+                                           problems_text(problems), true});
+        return;
+    }
+    if (!scales_row.may_run(dialogs, this, model))
+        return;
+    if (!sources_dialog)
+        sources_dialog.reset(new SourcesDialog(*this, dialogs));
+    sources_dialog->start(make_simulation_snapshot(model), model.alt_names, model.cat_names, run_threads);
 }
 
 void MainWindow::size_measure_tables(const Model& model)

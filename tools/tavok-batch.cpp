@@ -509,14 +509,8 @@ int main(int argc, char** argv)
     // What the output says of how the run drew: the weights' sampler and
     // what is held.
     std::vector<std::string> notes{weight_sampling_note(snapshot)};
-    if (snapshot.held) {
-        std::string held;
-        for (unsigned source : method_sources(snapshot.method))
-            if (snapshot.held & source)
-                held += (held.empty() ? "" : ", ") + source_name(source);
-        notes.push_back("Held at central values: " + held);
-        notes.push_back(held_weights_note(snapshot));
-    }
+    notes.push_back(held_sources_note(snapshot));
+    notes.push_back(held_weights_note(snapshot));
 
     ProgressBar progress(::isatty(STDERR_FILENO) == 1);
     run_going = 1;

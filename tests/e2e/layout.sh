@@ -123,15 +123,15 @@ execute_label="50x14+426+85"    # the text of the button, "Execute" before a run
 progress_line="140x1+511+84"
 done_line="140x1+533+84"
 progress_text="60x18+575+83"    # the middle of the bar, where its text is
-assignment_rule="205 130"       # SMAA-TRI only, like the lambda entries
-confidence_check="80 122"       # "Confidence factors", not SMAA-TRI
-lambda_min="143 167"
-lambda_max="301 167"
+assignment_rule="205 158"       # SMAA-TRI only, like the lambda entries
+confidence_check="80 149"       # "Confidence factors", not SMAA-TRI
+lambda_min="143 195"
+lambda_max="301 195"
 # The row of the result view ("Tables", "Chart", ..., "Copy"), lower for
 # SMAA-TRI, and the result tables under it
-results_row_y=146
-results_row_tri_y=199
+results_row_y=173
+results_row_tri_y=226
 results_tables_x=55
 results_chart_x=130
 results_copy_x=844
-results_area="940x540+20+136"
+results_area="940x520+20+162"

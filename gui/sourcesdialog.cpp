@@ -75,7 +75,7 @@ SourcesDialog::SourcesDialog(Gtk::Window& parent, Dialogs& d) : dialogs(d), clos
     set_title("Uncertainty by source");
     set_transient_for(parent);
     set_modal(true);
-    set_default_size(760, 520);
+    set_default_size(760, 600);
     set_border_width(8);
     heading.set_alignment(0.0, 0.5);
     heading.set_line_wrap(true);

@@ -111,6 +111,19 @@ picture 08-smaa-iii-results 800 1160
 # The result view's "Chart" switch.
 click $results_chart_x $results_row_y
 picture 09-smaa-iii-chart 800 520
+# "Sources...": the uncertainty by source in a window of its own, its table
+# and its chart (the window's second tab, clicked by its place).
+click $sources_button
+sources=$(wait_for_window --all --pid "$pid" --name '^Uncertainty by source$') || fail "no window of the sources"
+xdotool mousemove 1390 1290
+settle "$sources"
+import -window "$sources" "$work/shot.png"
+keep "$work/shot.png" "$out/18-sources-table.png"
+xdotool mousemove --window "$sources" 80 136 click 1
+xdotool mousemove 1390 1290
+settle "$sources"
+import -window "$sources" "$work/shot.png"
+keep "$work/shot.png" "$out/19-sources-chart.png"
 stop_program
 
 step "SMAA-3: the software vendor example"

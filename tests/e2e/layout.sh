@@ -125,6 +125,7 @@ done_line="140x1+533+84"
 progress_text="60x18+575+83"    # the middle of the bar, where its text is
 assignment_rule="205 158"       # SMAA-TRI only, like the lambda entries
 confidence_check="80 149"       # "Confidence factors", not SMAA-TRI
+sources_button="576 125"        # "Sources...", at the end of the row of the sources to hold
 lambda_min="143 195"
 lambda_max="301 195"
 # The row of the result view ("Tables", "Chart", ..., "Copy"), lower for

@@ -168,10 +168,11 @@ TEST_F(MainWindowPages, RunSettingsStartAtTheirDefaultsAndEditsMarkTheModelChang
 }
 
 // No result view and no SMAA-TRI setting is on the Execute page before a
-// method places its own.
+// method places its own: the iterations row and the sources to hold.
 TEST_F(MainWindowPages, ExecutePageHoldsOnlyTheIterationsRowBeforeAMethodIsChosen)
 {
-    EXPECT_EQ(1u, window.execute_contents().size());
+    ASSERT_EQ(2u, window.execute_contents().size());
+    EXPECT_EQ(&window.hold_boxes, window.execute_contents()[1]);
     EXPECT_EQ(nullptr, window.exec_frame.get_parent());
     EXPECT_EQ(nullptr, window.tri_results_scroll.get_parent());
     EXPECT_EQ(nullptr, window.iii_results_scroll.get_parent());

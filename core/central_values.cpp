@@ -246,14 +246,22 @@ std::string held_sources_note(const SimulationSnapshot& s)
     return held.empty() ? held : "Held at central values: " + held;
 }
 
+std::string central_weights_note(CentralWeightsBasis basis)
+{
+    if (basis == CentralWeightsBasis::bounds_exact)
+        return "Held weights: the centroid of the bounds, computed exactly";
+    if (basis == CentralWeightsBasis::bounds_sampled)
+        return "Held weights: the centroid of the bounds, estimated from " + std::to_string(CENTROID_DRAWS)
+            + " draws of the run's sampler";
+    return std::string();
+}
+
 std::string held_weights_note(const SimulationSnapshot& s)
 {
     if (!(s.held & SOURCE_WEIGHTS) || s.ord_prefs_active || !s.card_prefs_active)
         return std::string();
-    if (central_weights_sampled(s))
-        return "Weights held at the centroid of the bounds, estimated from " + std::to_string(CENTROID_DRAWS)
-            + " draws of the run's sampler";
-    return "Weights held at the centroid of the bounds, computed exactly";
+    return central_weights_note(central_weights_sampled(s) ? CentralWeightsBasis::bounds_sampled
+                                                           : CentralWeightsBasis::bounds_exact);
 }
 
 HeldValues::HeldValues(const SimulationSnapshot& snapshot, const std::atomic<bool>& running) : s(snapshot)

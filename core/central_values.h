@@ -97,9 +97,12 @@ bool central_weights_sampled(const SimulationSnapshot& s);
 // snapshot's method in their order; empty when nothing is held.
 std::string held_sources_note(const SimulationSnapshot& s);
 
-// What the held weights are, for the run's notes: "Weights held at the
-// centroid of the bounds, computed exactly", "... estimated from 20000
-// draws of the run's sampler"; empty unless the bounds are held.
+// What held weights from bounds are, for the notes of a run or a sources
+// table: "Held weights: the centroid of the bounds, computed exactly" or
+// "... estimated from 20000 draws of the run's sampler"; empty for the other
+// bases.
+std::string central_weights_note(CentralWeightsBasis basis);
+// central_weights_note of the snapshot's weights when they are held.
 std::string held_weights_note(const SimulationSnapshot& s);
 
 // The central values a run puts in place of the held sources' draws.

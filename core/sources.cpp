@@ -219,10 +219,5 @@ std::string format_sources_text(const SourcesResult& r, const std::vector<std::s
 
 std::string sources_weights_note(const SourcesResult& r)
 {
-    if (r.weights_basis == CentralWeightsBasis::bounds_exact)
-        return "Held weights: the centroid of the bounds, computed exactly";
-    if (r.weights_basis == CentralWeightsBasis::bounds_sampled)
-        return "Held weights: the centroid of the bounds, estimated from " + std::to_string(CENTROID_DRAWS)
-            + " draws of the run's sampler";
-    return std::string();
+    return central_weights_note(r.weights_basis);
 }

@@ -225,10 +225,10 @@ TEST(CentralValues, NarrowBoundsAreEstimatedFromTheRunsSampler)
     // From the model's seed: the same figures every time.
     EXPECT_EQ(w.weights, central_weights(s, go).weights);
     s.held = SOURCE_WEIGHTS;
-    EXPECT_EQ("Weights held at the centroid of the bounds, estimated from 20000 draws of the run's sampler",
+    EXPECT_EQ("Held weights: the centroid of the bounds, estimated from 20000 draws of the run's sampler",
               held_weights_note(s));
     s.upper_bounds[0] = 0.6;
-    EXPECT_EQ("Weights held at the centroid of the bounds, computed exactly", held_weights_note(s));
+    EXPECT_EQ("Held weights: the centroid of the bounds, computed exactly", held_weights_note(s));
     // Cancelled while drawing.
     std::atomic<bool> stopped{false};
     s.upper_bounds[0] = 0.5;

@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <glibmm/fileutils.h>
+#include <unistd.h>
 
 namespace {
 
@@ -145,7 +148,12 @@ TEST_F(SourcesWindow, SourcesShowsTheCoresTableAndChart)
         d.get_notebook().set_current_page(1);
         draw_now();
         EXPECT_GT(d.get_chart_area().get_draw_count(), 0);
-        EXPECT_TRUE(d.get_save_chart_button().is_sensitive());
+        // "Save chart..." as a PNG; a name without an extension gets ".png".
+        const std::string stem = "sources-chart-" + std::to_string(::getpid()) + "-" + std::to_string(c.method);
+        dialogs.answer_file(Gtk::RESPONSE_OK, stem);
+        d.get_save_chart_button().clicked();
+        EXPECT_TRUE(Glib::file_test(stem + ".png", Glib::FILE_TEST_IS_REGULAR));
+        std::remove((stem + ".png").c_str());
         d.get_close_button().clicked();
         drain();
         EXPECT_FALSE(d.is_visible());

@@ -282,6 +282,10 @@ protected:
     // of a cancelled or failed run.
     void update_runstatus();
     void set_run_settings_sensitive(bool sensitive);
+    // Before a run of `model`: true when it may run; otherwise its problems
+    // were shown ("The model cannot be run"), or the question about scales
+    // the data leaves was answered No.
+    bool may_run(const Model& model);
     // GUI thread. "Sources...": checks the model as Execute does, then runs
     // the table of the uncertainty by source in its own window
     // (sources_dialog, made at the first use).

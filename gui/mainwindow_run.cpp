@@ -26,14 +26,7 @@ void MainWindow::on_but_execute_clicked()
     // Read the pages here, on their own thread, before the worker exists.
     // The names the figures of this run will be of, whatever is renamed later.
     const Model model = to_model();
-    const std::vector<std::string> problems = check_model_for_run(model);
-    if (!problems.empty()) {
-        dialogs.run_message(this,
-                            MessageRequest{Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, "The model cannot be run",
-                                           problems_text(problems), true});
-        return;
-    }
-    if (!scales_row.may_run(dialogs, this, model))
+    if (!may_run(model))
         return;
     SimulationSnapshot snapshot = make_simulation_snapshot(model);
     snapshot.confidence = confidence_check.get_active();
@@ -135,20 +128,25 @@ void MainWindow::set_run_settings_sensitive(bool sensitive)
     sources_button.set_sensitive(sensitive);
 }
 
+bool MainWindow::may_run(const Model& model)
+{
+    const std::vector<std::string> problems = check_model_for_run(model);
+    if (!problems.empty()) {
+        dialogs.run_message(this,
+                            MessageRequest{Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, "The model cannot be run",
+                                           problems_text(problems), true});
+        return false;
+    }
+    return scales_row.may_run(dialogs, this, model);
+}
+
 // GUI thread: "Sources...".
 void MainWindow::on_sources_clicked()
 {
     if (running)
         return;
     const Model model = to_model();
-    const std::vector<std::string> problems = check_model_for_run(model);
-    if (!problems.empty()) {
-        dialogs.run_message(this,
-                            MessageRequest{Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, "The model cannot be run",
-                                           problems_text(problems), true});
-        return;
-    }
-    if (!scales_row.may_run(dialogs, this, model))
+    if (!may_run(model))
         return;
     if (!sources_dialog)
         sources_dialog.reset(new SourcesDialog(*this, dialogs));

@@ -12,6 +12,9 @@
 //                          information, one after the other (wall clock, so
 //                          that every thread of the run counts); counter
 //                          bounded_over_plain: the ratio of the two.
+//   BM_CentralWeights/k    the centre of the same narrow bounds for k
+//                          criteria as held weights find it before a run:
+//                          the mean of CENTROID_DRAWS hit-and-run vectors.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -20,6 +23,7 @@
 
 #include "bench_model.h"
 #include "analyzer.h"
+#include "central_values.h"
 #include "simulation.h"
 #include "weight_bounds.h"
 
@@ -108,6 +112,27 @@ void BM_BoundedRun(benchmark::State& state)
     state.counters["bounded_over_plain"] = bounded_time / plain_time;
 }
 BENCHMARK(BM_BoundedRun)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_CentralWeights(benchmark::State& state)
+{
+    const int k = static_cast<int>(state.range(0));
+    SimulationSnapshot s = bench_model(SMAA_III, 1, k, 1);
+    s.card_prefs_active = true;
+    for (int c = 0; c < k; ++c) {
+        s.has_upper[c] = true;
+        s.upper_bounds[c] = 1.2 / k;
+    }
+    if (!central_weights_sampled(s)) {
+        state.SkipWithError("the bounds do not need hit-and-run");
+        return;
+    }
+    std::atomic<bool> running(true);
+    for (auto _ : state) {
+        const CentralWeights w = central_weights(s, running);
+        benchmark::DoNotOptimize(w.weights.data());
+    }
+}
+BENCHMARK(BM_CentralWeights)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -47,8 +47,8 @@ std::string pad_right(const std::string& s, std::size_t width)
     return w >= width ? s : s + std::string(width - w, ' ');
 }
 
-// A CSV field, quoted when it holds a comma, a quote, a line break or
-// leading or trailing blanks.
+} // namespace
+
 std::string csv_field(const std::string& s)
 {
     const bool quote
@@ -63,6 +63,8 @@ std::string csv_field(const std::string& s)
     }
     return q + '"';
 }
+
+namespace {
 
 std::string tsv_field(const std::string& text)
 {

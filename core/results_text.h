@@ -92,6 +92,10 @@ const LabelledTable* find_acceptability_table(const std::vector<LabelledTable>& 
 // hold a comma, a quote, a line break or leading or trailing blanks.
 std::string format_results_csv(const std::vector<LabelledTable>& tables);
 
+// A CSV field, quoted when it holds a comma, a quote, a line break or
+// leading or trailing blanks.
+std::string csv_field(const std::string& s);
+
 // Writes format_results_csv(tables) to the file at `path` (the window's
 // export) with save_text_file.
 void save_results_csv(const std::string& path, const std::vector<LabelledTable>& tables);

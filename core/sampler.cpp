@@ -2,6 +2,7 @@
 // the run's one generator; and what a run says about how it draws weights.
 #include "sampler.h"
 
+#include "central_values.h"
 #include "weight_bounds.h"
 
 #include <algorithm>
@@ -162,5 +163,7 @@ SimulationSampler::Status SimulationSampler::draw(IterationDraw& d, const std::a
         th[1] = (s.pref_bases[c] - s.pref_limits[c]) + rng.draw_unit() * 2.0 * s.pref_limits[c];
         th[2] = (s.veto_bases[c] - s.veto_limits[c]) + rng.draw_unit() * 2.0 * s.veto_limits[c];
     }
+    if (held)
+        held->apply(d);
     return drawn;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 class BoundedWeights;
+class HeldValues;
 
 // The drawn inputs of one iteration.
 struct IterationDraw
@@ -55,6 +56,11 @@ public:
     // From now on draw() leaves the weights out (the confidence pass, whose
     // weights are the central ones).
     void draw_no_weights() { weights_drawn = false; }
+    // From now on every draw() ends by putting the held sources of the
+    // snapshot at their central values (`values` outlives the sampler's use;
+    // nullptr holds nothing). The held sources are drawn all the same, so
+    // the others keep their draws.
+    void hold(const HeldValues* values) { held = values; }
     RandomGenerator& generator() { return rng; }
 
 private:
@@ -67,6 +73,7 @@ private:
     std::vector<double> sorted_weights;
     std::unique_ptr<BoundedWeights> bounds; // cardinal weight information
     bool weights_drawn = true;
+    const HeldValues* held = nullptr;
     // SMAA-2: per ordinal criterion, each alternative's level (0 the best)
     // and the number of levels; scratch for the values of the levels.
     std::vector<std::vector<int>> level_of;

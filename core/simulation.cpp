@@ -1,6 +1,7 @@
 #include "simulation.h"
 
 #include "analysis_team.h"
+#include "central_values.h"
 #include "analyzer.h"
 #include "messages.h"
 #include "precision.h"
@@ -453,6 +454,14 @@ SimulationOutcome run_simulation(const SimulationSnapshot& s, const std::atomic<
         return outcome;
     };
 
+    // Held sources: their central values, found before the first draw.
+    std::unique_ptr<HeldValues> held;
+    if (s.held != 0) {
+        held.reset(new HeldValues(s, running));
+        if (!held->ready())
+            return stop(SimulationStatus::cancelled);
+        sampler.hold(held.get());
+    }
     if (run_pass(s, target, threads, sampler, counts, running, nullptr, complete_iteration)
         != SimulationStatus::completed)
         return stop(SimulationStatus::cancelled);

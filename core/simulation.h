@@ -53,6 +53,9 @@ struct SimulationSnapshot
     // acceptability index is within +-precision points (95 %, precision.h),
     // iterations_target being the most it does; 0: no stop.
     double precision = 0.0;
+    // Sources of uncertainty held at their central values: a set of
+    // UncertaintySource bits (central_values.h); 0 draws everything.
+    unsigned held = 0;
 
     // Per criterion.
     std::vector<std::string> criterion_names; // only for messages; may be empty

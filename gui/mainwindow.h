@@ -40,7 +40,9 @@
 #include "resultstable.h"
 #include "resultsview.h"
 #include "runcontrol.h"
+#include "holdboxes.h"
 #include "scalesrow.h"
+#include "sourcesdialog.h"
 #include "performance_import.h"
 #include "table_clipboard.h"
 
@@ -63,6 +65,7 @@
 #include <gtkmm/window.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -280,6 +283,14 @@ protected:
     // of a cancelled or failed run.
     void update_runstatus();
     void set_run_settings_sensitive(bool sensitive);
+    // Before a run of `model`: true when it may run; otherwise its problems
+    // were shown ("The model cannot be run"), or the question about scales
+    // the data leaves was answered No.
+    bool may_run(const Model& model);
+    // GUI thread. "Sources...": checks the model as Execute does, then runs
+    // the table of the uncertainty by source in its own window
+    // (sources_dialog, made at the first use).
+    void on_sources_clicked();
     // GUI thread, no worker: the central weight and measure tables sized
     // and named for the run of `model` about to start.
     void size_measure_tables(const Model& model);
@@ -433,6 +444,8 @@ protected:
     Gtk::HBox confidence_row;                              // not SMAA-TRI
     PrecisionRow precision_row{[this] { set_changed(); }}; // under the iterations row
     Gtk::CheckButton confidence_check;                     // "Confidence factors": the second pass
+    HoldBoxes hold_boxes;                                  // "Hold at central values", under the precision row
+    Gtk::Button sources_button;                            // "Sources...": the table of the uncertainty by source
     Gtk::VBox exec_vbox;                                   // exec_box, the method's settings and result view
     ResultsTable cat_accept_table;
     Gtk::Button but_execute;
@@ -485,6 +498,7 @@ protected:
     gint64 run_started_us = 0;        // monotonic time the last run started
     gint64 confidence_started_us = 0; // that its confidence factors' pass started; 0 before
     std::string run_done_text;        // "Done in 3.2 s" after the last completed run
+    std::unique_ptr<SourcesDialog> sources_dialog;
     sigc::connection redraw_timer;
 
     // ---- model file and problem size

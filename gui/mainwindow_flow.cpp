@@ -140,6 +140,7 @@ void MainWindow::show_category_selector(bool shown)
 void MainWindow::place_execute_contents(int for_method)
 {
     const auto in_page = [this](Gtk::Widget& w) { return w.get_parent() == &exec_vbox; };
+    hold_boxes.set_method(for_method);
     if (for_method == SMAA_TRI) {
         if (in_page(confidence_row))
             exec_vbox.remove(confidence_row);

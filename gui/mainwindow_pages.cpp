@@ -312,6 +312,10 @@ void MainWindow::build_execute_page()
     exec_box.pack_start(seed_label, Gtk::PACK_SHRINK, 5);
     exec_box.pack_start(seed_entry, Gtk::PACK_SHRINK, 5);
     exec_box.pack_start(but_execute, Gtk::PACK_SHRINK, 5);
+    sources_button.set_label("Sources...");
+    sources_button.set_tooltip_text("Which uncertainty makes the results uncertain: runs the model with each source "
+                                    "of uncertainty alone uncertain and the others held at their central values");
+    sources_button.signal_clicked().connect(sigc::mem_fun(*this, &MainWindow::on_sources_clicked));
     exec_box.pack_start(progress_bar, Gtk::PACK_SHRINK, 20);
     // The confidence factors' pass is a run setting, not part of the model.
     confidence_check.set_label("Confidence factors");
@@ -350,6 +354,9 @@ void MainWindow::build_execute_page()
     // method needs them.
     exec_vbox.pack_start(exec_box, Gtk::PACK_SHRINK, 5);
     exec_vbox.pack_start(precision_row, Gtk::PACK_SHRINK, 0);
+    // A row of the sources to hold, and "Sources..." at its end.
+    hold_boxes.pack_start(sources_button, Gtk::PACK_SHRINK, 15);
+    exec_vbox.pack_start(hold_boxes, Gtk::PACK_SHRINK, 0);
 }
 
 void MainWindow::build_result_views()

@@ -3,6 +3,7 @@
 // its progress and results (the protocol itself is RunControl's).
 #include "mainwindow.h"
 
+#include "central_values.h"
 #include "model_check.h"
 #include "model_snapshot.h"
 #include "precision.h"
@@ -26,17 +27,11 @@ void MainWindow::on_but_execute_clicked()
     // Read the pages here, on their own thread, before the worker exists.
     // The names the figures of this run will be of, whatever is renamed later.
     const Model model = to_model();
-    const std::vector<std::string> problems = check_model_for_run(model);
-    if (!problems.empty()) {
-        dialogs.run_message(this,
-                            MessageRequest{Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, "The model cannot be run",
-                                           problems_text(problems), true});
-        return;
-    }
-    if (!scales_row.may_run(dialogs, this, model))
+    if (!may_run(model))
         return;
     SimulationSnapshot snapshot = make_simulation_snapshot(model);
     snapshot.confidence = confidence_check.get_active();
+    snapshot.held = hold_boxes.held();
 
     sensitivize_tabs(false);
     progress_bar.set_text(run_progress_text(0, snapshot.iterations_target, 0.0));
@@ -44,7 +39,12 @@ void MainWindow::on_but_execute_clicked()
     set_run_settings_sensitive(false);
     results_view.set_running(true);
     run_method = method;
+    // How the run draws its weights and what it holds, shown under the
+    // precision line (after the precision stop's sentence, if any).
     run_weights_note = weight_sampling_note(snapshot);
+    for (const std::string& held : {held_sources_note(snapshot), held_weights_note(snapshot)})
+        if (!held.empty())
+            run_weights_note += (run_weights_note.empty() ? "" : "\n") + held;
     run_precision = snapshot.precision;
     results_view.set_run_note(run_weights_note);
     run_alt_names = model.alt_names;
@@ -129,6 +129,33 @@ void MainWindow::set_run_settings_sensitive(bool sensitive)
     lambda_max_entry.set_sensitive(sensitive);
     confidence_check.set_sensitive(sensitive);
     precision_row.set_sensitive(sensitive);
+    hold_boxes.set_sensitive(sensitive);
+    sources_button.set_sensitive(sensitive);
+}
+
+bool MainWindow::may_run(const Model& model)
+{
+    const std::vector<std::string> problems = check_model_for_run(model);
+    if (!problems.empty()) {
+        dialogs.run_message(this,
+                            MessageRequest{Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, "The model cannot be run",
+                                           problems_text(problems), true});
+        return false;
+    }
+    return scales_row.may_run(dialogs, this, model);
+}
+
+// GUI thread: "Sources...".
+void MainWindow::on_sources_clicked()
+{
+    if (running)
+        return;
+    const Model model = to_model();
+    if (!may_run(model))
+        return;
+    if (!sources_dialog)
+        sources_dialog.reset(new SourcesDialog(*this, dialogs));
+    sources_dialog->start(make_simulation_snapshot(model), model.alt_names, model.cat_names, run_threads);
 }
 
 void MainWindow::size_measure_tables(const Model& model)

@@ -117,6 +117,19 @@ click $results_tables_x $results_row_y
 click $precision_check
 execute_and_wait
 picture 18-precision-stop 800 640
+# "Sources...": the uncertainty by source in a window of its own, its table
+# and its chart (the window's second tab, clicked by its place).
+click $sources_button
+sources=$(wait_for_window --all --pid "$pid" --name '^Uncertainty by source$') || fail "no window of the sources"
+xdotool mousemove 1390 1290
+settle "$sources"
+import -window "$sources" "$work/shot.png"
+keep "$work/shot.png" "$out/19-sources-table.png"
+xdotool mousemove --window "$sources" 80 136 click 1
+xdotool mousemove 1390 1290
+settle "$sources"
+import -window "$sources" "$work/shot.png"
+keep "$work/shot.png" "$out/20-sources-chart.png"
 stop_program
 
 step "SMAA-3: the software vendor example"

@@ -20,6 +20,7 @@
 #include "precision.h"
 #include "results_text.h"
 #include "simulation.h"
+#include "sources.h"
 #include "tavok_version.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ namespace {
 
 const char* const USAGE = "usage: tavok-batch MODEL.tvk [--iterations N] [--precision D] [--seed N] [--threads N]\n"
                           "                  [--no-confidence] [--csv] [--halfwidths] [--chart FILE.png|FILE.svg]\n"
-                          "                  [--report FILE.pdf]\n"
+                          "                  [--report FILE.pdf] [--hold LIST | --sources]\n"
                           "       tavok-batch --import TABLE.csv [--uncertainties TABLE.csv]\n"
                           "                   [--method smaa-iii|smaa-3|smaa-tri|smaa-2] --save MODEL.tvk\n"
                           "\n"
@@ -82,6 +83,14 @@ const char* const USAGE = "usage: tavok-batch MODEL.tvk [--iterations N] [--prec
                           "                  into FILE, a PNG image or an SVG drawing by its extension\n"
                           "  --report FILE   after the run, write a report of the model, every result table\n"
                           "                  and the charts into FILE, a PDF (A4 or Letter by the locale)\n"
+                          "  --hold LIST     hold the sources of uncertainty in LIST at their central values:\n"
+                          "                  weights, measurements, thresholds, cutting-level, comma-separated\n"
+                          "                  (thresholds not for SMAA-2, cutting-level only for SMAA-TRI)\n"
+                          "  --sources       after the run, run the model once more with each source of\n"
+                          "                  uncertainty alone uncertain and analyse it once with all held;\n"
+                          "                  print each alternative's first-rank acceptability (SMAA-TRI: of\n"
+                          "                  its most likely category) under each, and its rank or category\n"
+                          "                  with all held; with --csv as the table [sources] before [run]\n"
                           "  --import TABLE  make a model of the performance table in a CSV file: criterion\n"
                           "                  names in the first row, alternative names in the first column,\n"
                           "                  measurements in the cells (comma, semicolon or tab separated)\n"
@@ -111,6 +120,8 @@ struct Options
     bool confidence = true;  // the confidence factors' pass
     std::string chart_path;  // empty: no chart
     std::string report_path; // empty: no report
+    unsigned hold = 0;       // sources held at their central values
+    bool sources = false;    // the table of the sources of uncertainty
     // Making a model of a performance table instead of running one.
     std::string import_path, uncertainties_path, save_path;
     int method = SMAA_III;
@@ -222,6 +233,16 @@ Options parse_options(int argc, char** argv)
                 throw UsageError{"Option '--report': the file name is missing"};
         } else if (is("--precision")) {
             o.precision = parse_precision(value("--precision"));
+        } else if (is("--hold")) {
+            const std::string list = value("--hold");
+            try {
+                o.hold = parse_source_list(list);
+            } catch (const std::string&) {
+                throw UsageError{"Option '--hold': '" + list
+                                 + "' is not a list of weights, measurements, thresholds and cutting-level"};
+            }
+        } else if (arg == "--sources") {
+            o.sources = true;
         } else if (arg == "--csv") {
             o.csv = true;
         } else if (arg == "--halfwidths") {
@@ -263,13 +284,16 @@ Options parse_options(int argc, char** argv)
         if (o.import_path.empty() || o.save_path.empty())
             throw UsageError{"Options '--import' and '--save' go together"};
         if (!o.model_path.empty() || o.iterations || o.has_seed || o.threads || o.csv || !o.chart_path.empty()
-            || !o.report_path.empty() || !o.confidence || o.precision > 0.0 || o.halfwidths)
+            || !o.report_path.empty() || !o.confidence || o.precision > 0.0 || o.halfwidths || o.hold || o.sources)
             throw UsageError{"Option '--import' makes a model and runs nothing; run the saved model afterwards"};
     } else {
         if (!o.uncertainties_path.empty() || o.method_given)
             throw UsageError{"Options '--uncertainties' and '--method' go with '--import'"};
         if (o.model_path.empty())
             throw UsageError{"No model file is given"};
+        if (o.hold && o.sources)
+            throw UsageError{
+                "Options '--hold' and '--sources' do not go together; '--sources' holds each source in turn"};
     }
     return o;
 }
@@ -366,6 +390,33 @@ private:
     bool enabled;
     bool drawn = false;
     Clock::time_point start, last;
+};
+
+// Progress of the --sources runs on standard error, a line redrawn at most
+// ten times a second.
+class SourcesProgress : public SourcesObserver
+{
+public:
+    explicit SourcesProgress(bool on_terminal) : enabled(on_terminal) { }
+    void progress(int run, int runs, int done, int target) override
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (!enabled || (done < target && now - last < std::chrono::milliseconds(100)))
+            return;
+        last = now;
+        std::fprintf(stderr, "\rsources: run %d of %d, %d/%d iterations   ", run + 1, runs, done, target);
+        drawn = true;
+    }
+    void finish()
+    {
+        if (drawn)
+            std::fprintf(stderr, "\r%80s\r", "");
+    }
+
+private:
+    bool enabled;
+    bool drawn = false;
+    std::chrono::steady_clock::time_point last;
 };
 
 // "tavok-batch: File 'PATH', line 3, ...: what" on standard error.
@@ -478,6 +529,19 @@ int main(int argc, char** argv)
             return fail(options.report_path, problem);
     }
 
+    // Sources the method does not have cannot be held.
+    if (const unsigned foreign = options.hold & ~method_source_set(model.method)) {
+        std::string names, own;
+        for (unsigned source : {SOURCE_WEIGHTS, SOURCE_MEASUREMENTS, SOURCE_THRESHOLDS, SOURCE_CUTTING_LEVEL})
+            if (foreign & source)
+                names += (names.empty() ? "" : " or ") + source_name(source);
+        const std::vector<unsigned> sources = method_sources(model.method);
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            own += (i == 0 ? "" : i + 1 == sources.size() ? " and " : ", ") + source_name(sources[i]);
+        return fail(options.model_path,
+                    method_name(model.method) + " has no " + names + " to hold; its sources are " + own);
+    }
+
     SimulationSnapshot snapshot = make_simulation_snapshot(model);
     if (options.iterations > 0)
         snapshot.iterations_target = options.iterations;
@@ -486,7 +550,12 @@ int main(int argc, char** argv)
     if (options.precision > 0.0)
         snapshot.precision = options.precision;
     snapshot.confidence = options.confidence;
-    const std::string weights_note = weight_sampling_note(snapshot);
+    snapshot.held = options.hold;
+    // What the output says of how the run drew: the weights' sampler and
+    // what is held.
+    std::vector<std::string> notes{weight_sampling_note(snapshot)};
+    notes.push_back(held_sources_note(snapshot));
+    notes.push_back(held_weights_note(snapshot));
 
     ProgressBar progress(::isatty(STDERR_FILENO) == 1);
     run_going = 1;
@@ -511,6 +580,23 @@ int main(int argc, char** argv)
         return fail(options.model_path, outcome.message);
     }
 
+    // The sources of uncertainty: the run just made is the one with
+    // everything uncertain.
+    SourcesOutcome sources;
+    if (options.sources) {
+        SourcesProgress sources_progress(::isatty(STDERR_FILENO) == 1);
+        run_going = 1;
+        sources = run_sources(snapshot, running, sources_progress, options.threads, &outcome.tables);
+        run_going = 0;
+        sources_progress.finish();
+        if (sources.status == SimulationStatus::refused)
+            return fail(options.model_path, sources.message);
+        if (sources.status == SimulationStatus::cancelled || stop_signal != 0) {
+            std::cerr << "tavok-batch: File '" << options.model_path << "': interrupted in the runs of '--sources'\n";
+            return stop_signal == SIGTERM ? 128 + SIGTERM : 128 + SIGINT;
+        }
+    }
+
     const std::vector<LabelledTable> tables
         = make_result_tables(outcome.tables, model.alt_names, model.cat_names, snapshot.criterion_names);
     RunInfo run;
@@ -530,18 +616,28 @@ int main(int argc, char** argv)
         for (LabelledTable& h : half_width_tables(tables, outcome.tables.iterations_done))
             printed.push_back(std::move(h));
     std::string output;
+    if (options.sources)
+        notes.push_back(sources_weights_note(sources.result));
+    notes.erase(std::remove(notes.begin(), notes.end(), std::string()), notes.end());
     if (options.csv) {
-        output = format_results_csv(printed, run);
+        if (options.sources)
+            output = format_results_csv(printed) + '\n'
+                + format_sources_csv(sources.result, model.alt_names, model.cat_names) + '\n'
+                + format_results_csv(std::vector<LabelledTable>(), run);
+        else
+            output = format_results_csv(printed, run);
         if (!stop_text.empty())
             std::cerr << "tavok-batch: " << stop_text << '\n';
-        if (!weights_note.empty())
-            std::cerr << "tavok-batch: " << weights_note << '\n';
+        for (const std::string& note : notes)
+            std::cerr << "tavok-batch: " << note << '\n';
     } else {
         output = format_results_text(printed) + '\n' + precision_line(outcome.tables.iterations_done) + '\n';
         if (!stop_text.empty())
             output += stop_text + '\n';
-        if (!weights_note.empty())
-            output += weights_note + '\n';
+        if (options.sources)
+            output += '\n' + format_sources_text(sources.result, model.alt_names, model.cat_names) + '\n';
+        for (const std::string& note : notes)
+            output += note + '\n';
     }
     if (!write_all(STDOUT_FILENO, output)) {
         std::cerr << "tavok-batch: Standard output: cannot be written (" << system_reason(errno) << ")\n";

@@ -126,6 +126,7 @@ progress_text="60x18+575+83"    # the middle of the bar, where its text is
 assignment_rule="205 154"       # SMAA-TRI only, like the lambda entries
 confidence_check="80 146"       # "Confidence factors", not SMAA-TRI
 precision_check="80 122"        # "Stop when every index is within ±"
+sources_button="576 149"        # "Sources...", at the end of the row of the sources to hold
 lambda_min="143 191"
 lambda_max="301 191"
 # The row of the result view ("Tables", "Chart", ..., "Copy"), lower for

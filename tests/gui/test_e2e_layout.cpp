@@ -105,6 +105,7 @@ struct LayoutProbe : WindowProbe
     using MainWindow::but_execute;
     using MainWindow::load_model;
     using MainWindow::nav_box;
+    using MainWindow::sources_button;
 };
 
 // ---- geometry of the widgets on screen
@@ -608,6 +609,7 @@ void check_guide_sizes(Layout& layout)
         size_window(w, 800, 1160);
         s.show(Page::execute);
         c.on("execute_button", &w.but_execute, "\"Execute\" (800 x 1160)");
+        c.on("sources_button", &w.sources_button, "\"Sources...\" (800 x 1160)");
         c.inside("progress_line", w.progress_bar, "the progress bar (800 x 1160)");
         c.on("results_chart_x, results_row_y", {layout.number("results_chart_x"), layout.number("results_row_y")},
              &w.results_view.get_chart_button(), "\"Chart\" (800 x 1160)");

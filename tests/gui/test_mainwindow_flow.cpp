@@ -97,14 +97,14 @@ TEST_F(MainWindowFlow, ExecutePageHoldsTheSettingsAndResultViewOfTheMethod)
             std::vector<Gtk::Widget*> expected;
             Gtk::Widget* tables = &window.smaa3_results_scroll;
             if (to == SMAA_TRI) {
-                expected
-                    = {contents[0], &window.precision_row, &window.rule_box, &window.lambda_row, &window.results_view};
+                expected = {contents[0],      &window.precision_row, &window.hold_boxes,
+                            &window.rule_box, &window.lambda_row,    &window.results_view};
                 tables = &window.tri_results_scroll;
             } else {
                 // The ranking methods: the confidence factors' check box,
                 // and their measures under their ranks.
-                expected
-                    = {contents[0], &window.precision_row, window.confidence_check.get_parent(), &window.results_view};
+                expected = {contents[0], &window.precision_row, &window.hold_boxes,
+                            window.confidence_check.get_parent(), &window.results_view};
                 if (to == SMAA_III)
                     tables = &window.iii_results_scroll;
                 Gtk::Widget* box = to == SMAA_III ? &window.iii_results_box : &window.smaa3_results_box;

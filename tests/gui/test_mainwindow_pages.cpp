@@ -168,11 +168,13 @@ TEST_F(MainWindowPages, RunSettingsStartAtTheirDefaultsAndEditsMarkTheModelChang
 }
 
 // No result view and no SMAA-TRI setting is on the Execute page before a
-// method places its own: the iterations row and the precision stop under it.
+// method places its own: the iterations row, the precision stop and the
+// sources to hold under it.
 TEST_F(MainWindowPages, ExecutePageHoldsOnlyTheIterationsRowsBeforeAMethodIsChosen)
 {
-    ASSERT_EQ(2u, window.execute_contents().size());
+    ASSERT_EQ(3u, window.execute_contents().size());
     EXPECT_EQ(&window.precision_row, window.execute_contents()[1]);
+    EXPECT_EQ(&window.hold_boxes, window.execute_contents()[2]);
     EXPECT_EQ(nullptr, window.exec_frame.get_parent());
     EXPECT_EQ(nullptr, window.tri_results_scroll.get_parent());
     EXPECT_EQ(nullptr, window.iii_results_scroll.get_parent());

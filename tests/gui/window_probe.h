@@ -77,6 +77,7 @@ struct WindowProbe : MainWindow
     using MainWindow::confidence_check;
     using MainWindow::exec_frame;
     using MainWindow::exec_vbox;
+    using MainWindow::hold_boxes;
     using MainWindow::iterations_combo;
     using MainWindow::lambda_max_entry;
     using MainWindow::lambda_min_entry;

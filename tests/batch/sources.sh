@@ -94,13 +94,13 @@ model=$examples/smaa-2-office-lease.tvk
 for bad in "" weight "weights,,thresholds" "weights thresholds"; do
     "$batch" "$model" --hold "$bad" >/dev/null 2>"$work/err"
     [ $? -eq 2 ] || fail "--hold \"$bad\": not a usage error"
-    grep -qF -- "--hold takes a list of weights, measurements, thresholds and cutting-level, not \"$bad\"" "$work/err" ||
+    grep -qF -- "Option '--hold': '$bad' is not a list of weights, measurements, thresholds and cutting-level" "$work/err" ||
         fail "--hold \"$bad\": $(cat "$work/err")"
 done
 "$batch" "$model" --hold weights --sources >/dev/null 2>"$work/err"
-[ $? -eq 2 ] && grep -qF -- "--hold and --sources do not go together" "$work/err" || fail "--hold --sources: $(cat "$work/err")"
+[ $? -eq 2 ] && grep -qF -- "Options '--hold' and '--sources' do not go together" "$work/err" || fail "--hold --sources: $(cat "$work/err")"
 "$batch" "$model" --hold thresholds,cutting-level >/dev/null 2>"$work/err"
-[ $? -eq 1 ] && grep -qxF "tavok-batch: $model: SMAA-2 has no thresholds or cutting level to hold; its sources are \
+[ $? -eq 1 ] && grep -qxF "tavok-batch: File '$model': SMAA-2 has no thresholds or cutting level to hold; its sources are \
 weights and measurements" "$work/err" || fail "SMAA-2 --hold thresholds: $(cat "$work/err")"
 "$batch" --import "$work/x.csv" --save "$work/x.tvk" --sources >/dev/null 2>"$work/err"
 [ $? -eq 2 ] || fail "--import --sources: not a usage error"

@@ -123,17 +123,17 @@ execute_label="50x14+426+85"    # the text of the button, "Execute" before a run
 progress_line="140x1+511+84"
 done_line="140x1+533+84"
 progress_text="60x18+575+83"    # the middle of the bar, where its text is
-assignment_rule="205 154"       # SMAA-TRI only, like the lambda entries
-confidence_check="80 146"       # "Confidence factors", not SMAA-TRI
+assignment_rule="205 183"       # SMAA-TRI only, like the lambda entries
+confidence_check="80 174"       # "Confidence factors", not SMAA-TRI
 precision_check="80 122"        # "Stop when every index is within ±"
-sources_button="576 149"        # "Sources...", at the end of the row of the sources to hold
-lambda_min="143 191"
-lambda_max="301 191"
+sources_button="576 150"        # "Sources...", at the end of the row of the sources to hold
+lambda_min="143 220"
+lambda_max="301 220"
 # The row of the result view ("Tables", "Chart", ..., "Copy"), lower for
 # SMAA-TRI, and the result tables under it
-results_row_y=170
-results_row_tri_y=223
+results_row_y=198
+results_row_tri_y=251
 results_tables_x=55
 results_chart_x=130
 results_copy_x=844
-results_area="940x520+20+160"
+results_area="940x495+20+187"

@@ -230,10 +230,8 @@ inline __attribute__((always_inline)) void pair_sums(const double* P, int m, con
 {
     typedef typename Lanes<Bytes>::Vec Vec;
     const int L = Lanes<Bytes>::count;
-    for (int k = 0; k < L; k++) {
-        s0[k] = 0.0;
-        s1[k] = 0.0;
-    }
+    s0 = Vec{};
+    s1 = Vec{};
     const double* const p0 = P + packed_at(m, 0, b);
     const double* const p1 = P + packed_at(m, 0, b + L);
     for (int j = 0; j < m; j++) {

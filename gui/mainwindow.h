@@ -39,6 +39,7 @@
 #include "resultstable.h"
 #include "resultsview.h"
 #include "runcontrol.h"
+#include "runtrace.h"
 #include "scalesrow.h"
 #include "performance_import.h"
 #include "table_clipboard.h"
@@ -482,6 +483,7 @@ protected:
     gint64 confidence_started_us = 0; // that its confidence factors' pass started; 0 before
     std::string run_done_text;        // "Done in 3.2 s" after the last completed run
     sigc::connection redraw_timer;
+    RunTrace run_trace; // TAVOK_TRACE_RUN=1: when a run starts and when it is on screen
 
     // ---- model file and problem size
     std::string filename; // last saved or opened; empty at start

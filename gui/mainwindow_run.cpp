@@ -22,6 +22,7 @@ void MainWindow::on_but_execute_clicked()
         stop_run();
         return;
     }
+    run_trace.run_started();
     // Read the pages here, on their own thread, before the worker exists.
     // The names the figures of this run will be of, whatever is renamed later.
     const Model model = to_model();
@@ -75,6 +76,7 @@ void MainWindow::update_runstatus()
         mark_stale_results(); // edits made during the run
         set_run_settings_sensitive(true);
         results_view.set_running(false);
+        run_trace.run_completed();
         break;
     case RunStatus::stopped:
         but_execute.set_label("Execute");
@@ -92,6 +94,7 @@ void MainWindow::update_runstatus()
         set_run_settings_sensitive(true);
         sensitivize_tabs(true);
         results_view.set_running(false);
+        run_trace.run_stopped();
         break;
     case RunStatus::progress:
         progress_bar.set_fraction(status.fraction());

@@ -19,7 +19,10 @@
 # Besides the wall clock, which depends on the machine's load, the table
 # gives two figures that depend little on it: the processor time of the
 # window's GUI thread and of the X server between the click and the drawn
-# tables (medians).
+# tables (gui_cpu, x_cpu, seconds); and where the window's time goes
+# beside the run: from the click to the worker's start (setup_ms) and from
+# the handling of the run's last notification to the drawn tables (end_ms).
+# All medians.
 #
 # Cases: the benchmark model (bench_make_model) at 10 x 5 with 50000
 # iterations, with and without the confidence factors; the end-to-end
@@ -67,20 +70,24 @@ cpu_of() {
 trace_line() { grep -m1 "^tavok trace: $1 " "$work/trace"; }
 has_trace() { grep -q "^tavok trace: \(drawn\|stopped\) " "$work/trace"; }
 
-# window_run MODEL CONFIDENCE(0|1): sets window_s, gui_cpu and x_cpu.
+# window_run MODEL CONFIDENCE(0|1): sets window_s, gui_cpu, x_cpu, setup_ms
+# (from the click to the worker's start) and end_ms (from the handling of
+# the run's last notification to the tables on screen).
 window_run() {
   program_args=("$1")
   : >"$work/trace"
   start_program "$tavok" 2>>"$work/trace"
   # "Confidence factors" is on in a new window.
   if [ "$2" = 0 ]; then act click $confidence_check; fi
-  local x0 x1 start drawn
+  local x0 x1 start running completed drawn
   x0=$(cpu_of "$xvfb")
   click $execute_button
   wait_until 900 "the window's run did not end" has_trace
   x1=$(cpu_of "$xvfb")
   trace_line drawn >/dev/null || fail "the window's run stopped: $(trace_line stopped)"
   read -r -a start <<<"$(trace_line started | cut -d' ' -f4-)"
+  read -r -a running <<<"$(trace_line running | cut -d' ' -f4-)"
+  read -r -a completed <<<"$(trace_line completed | cut -d' ' -f4-)"
   read -r -a drawn <<<"$(trace_line drawn | cut -d' ' -f4-)"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
@@ -88,6 +95,8 @@ window_run() {
   window_s=$(calc "${drawn[0]} - ${start[0]}")
   gui_cpu=$(calc "${drawn[1]} - ${start[1]}")
   x_cpu=$(calc "$x1 - $x0")
+  setup_ms=$(calc "1000 * (${running[0]} - ${start[0]})")
+  end_ms=$(calc "1000 * (${drawn[0]} - ${completed[0]})")
 }
 
 # batch_run MODEL CONFIDENCE(0|1): sets batch_s, the wall seconds.
@@ -110,9 +119,10 @@ case_confidence=("" 1 0 0 1)
 case_name=("" "10 x 5, 50000, confidence" "10 x 5, 50000" "50 x 20 (e2e), 50000" "50 x 20, 10000, confidence")
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $pairs pairs"
-printf '%-28s %-8s %-8s %-24s %-9s %-9s %s\n' case window_s batch_s "window/batch per pair" median gui_cpu x_cpu
+printf '%-28s %-8s %-8s %-24s %-7s %-8s %-8s %-8s %s\n' case window_s batch_s "window/batch per pair" median \
+  gui_cpu x_cpu setup_ms end_ms
 for c in $cases; do
-  windows="" batches="" ratios="" guis="" xs=""
+  windows="" batches="" ratios="" guis="" xs="" setups="" ends=""
   for ((p = 1; p <= pairs; p++)); do
     if ((p % 2)); then
       window_run "${case_model[c]}" "${case_confidence[c]}"
@@ -121,10 +131,11 @@ for c in $cases; do
       batch_run "${case_model[c]}" "${case_confidence[c]}"
       window_run "${case_model[c]}" "${case_confidence[c]}"
     fi
-    windows+=" $window_s" batches+=" $batch_s" guis+=" $gui_cpu" xs+=" $x_cpu"
+    windows+=" $window_s" batches+=" $batch_s" guis+=" $gui_cpu" xs+=" $x_cpu" setups+=" $setup_ms" ends+=" $end_ms"
     ratios+=" $(calc "$window_s / $batch_s" | cut -c1-5)"
   done
-  printf '%-28s %-8.3f %-8.3f %-24s %-9s %-9.3f %.3f\n' "${case_name[c]}" "$(median <<<"$windows")" \
-    "$(median <<<"$batches")" "${ratios# }" "$(median <<<"$ratios")" "$(median <<<"$guis")" "$(median <<<"$xs")"
+  printf '%-28s %-8.3f %-8.3f %-24s %-7.3f %-8.3f %-8.3f %-8.1f %.1f\n' "${case_name[c]}" "$(median <<<"$windows")" \
+    "$(median <<<"$batches")" "${ratios# }" "$(median <<<"$ratios")" "$(median <<<"$guis")" "$(median <<<"$xs")" \
+    "$(median <<<"$setups")" "$(median <<<"$ends")"
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -45,8 +45,16 @@ void RunTrace::run_started()
     print_line("started");
 }
 
+void RunTrace::worker_started()
+{
+    if (on)
+        print_line("running");
+}
+
 void RunTrace::run_completed()
 {
+    if (on)
+        print_line("completed");
     after_drawing("drawn");
 }
 

@@ -3,8 +3,10 @@
 // one line to standard error when the Execute click starts a run, and one
 // once the completed run's tables are on screen:
 //
-//     tavok trace: started T GUI_CPU CPU
-//     tavok trace: drawn T GUI_CPU CPU
+//     tavok trace: started T GUI_CPU CPU       the click
+//     tavok trace: running T GUI_CPU CPU       the worker started
+//     tavok trace: completed T GUI_CPU CPU     its last notification handled
+//     tavok trace: drawn T GUI_CPU CPU         the tables on screen
 //     tavok trace: stopped T GUI_CPU CPU       (a cancelled or refused run)
 //
 // T is the monotonic clock (CLOCK_MONOTONIC, seconds), GUI_CPU the processor
@@ -31,10 +33,11 @@ public:
     RunTrace& operator=(const RunTrace&) = delete;
 
     bool enabled() const { return on; }
-    // The Execute click starts a run.
+    // The Execute click starts a run; its worker is started.
     void run_started();
-    // The run completed (or stopped): the line comes once what that changed
-    // is drawn and flushed.
+    void worker_started();
+    // The run completed (or stopped): "completed" at once, "drawn" (or
+    // "stopped") once what that changed is drawn and flushed.
     void run_completed();
     void run_stopped();
 

@@ -1,7 +1,5 @@
 #include "runcontrol.h"
 
-#include <glib.h>
-
 #include <cassert>
 #include <utility>
 
@@ -20,14 +18,6 @@ public:
         control.store_results(tables);
         control.confidence_done.store(tables.confidence_done, std::memory_order_release);
         control.iterations_done.store(tables.iterations_done, std::memory_order_release);
-        // The end of each pass is announced at once; other publications only
-        // once notify_gap_us has passed since the last announced one.
-        const bool pass_end = tables.confidence_done == 0 ? tables.iterations_done == tables.iterations_target
-                                                          : tables.confidence_done == tables.confidence_target;
-        const gint64 now = g_get_monotonic_time();
-        if (!pass_end && now - last_notify_us < notify_gap_us)
-            return;
-        last_notify_us = now;
         control.notify();
     }
 
@@ -41,7 +31,6 @@ public:
 
 private:
     RunControl& control;
-    gint64 last_notify_us = 0; // the first publication is announced at once
 };
 
 RunControl::~RunControl()

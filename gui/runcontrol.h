@@ -15,11 +15,7 @@
 // publication it stores the values (store_results), then the count, then
 // notifies; it never waits for the GUI thread. Notifications are coalesced:
 // while one is pending the worker sends no other, and the handler reads the
-// newest state, so a fast run cannot flood the GUI thread's main loop. Nor
-// does it wake it more often than the window can show anything: a
-// publication within notify_gap_us of the last notification is not
-// announced, unless it ends a pass (the run's iterations, the confidence
-// factors' pass); the next notification's handler reads it or a newer one.
+// newest state, so a fast run cannot flood the GUI thread's main loop.
 #ifndef TAVOK_GUI_RUNCONTROL_H
 #define TAVOK_GUI_RUNCONTROL_H
 
@@ -101,10 +97,6 @@ protected:
 
     // Worker thread: the body of a run.
     void simulation_run(const SimulationSnapshot& snapshot, int threads);
-
-    // Each wake-up of the GUI thread costs it a turn of its main loop, and
-    // costs a run the processor time it takes from the analysis threads.
-    static constexpr long notify_gap_us = 50000;
 
     Glib::Dispatcher dispatcher; // worker -> GUI thread
     std::thread sim_thread;      // the worker of the last run, until joined

@@ -50,7 +50,6 @@ class Control : public RunControl
 public:
     Control() : loop(Glib::MainLoop::create()) { dispatcher.connect(sigc::mem_fun(*this, &Control::on_notification)); }
     ~Control() override { stop_run(); }
-    using RunControl::notify_gap_us;
 
     // GUI thread: start, then run the main loop until the run has ended.
     void run(const SimulationSnapshot& s, int threads)
@@ -150,41 +149,24 @@ TEST_F(RunControlProtocol, RunsToCompletionWithTheCoreFiguresOnOneThreadAndOnTwo
     }
 }
 
-// A quick run publishes every 100 iterations far more often than a window
-// can show anything: the handler is woken for the first publication, at
-// most once per notify gap after it, and at the end of each pass.
-TEST_F(RunControlProtocol, AQuickRunWakesTheHandlerAtMostOncePerNotifyGap)
-{
-    for (int method : {SMAA_TRI, SMAA_III}) {
-        SCOPED_TRACE(method);
-        Control control;
-        const gint64 start = g_get_monotonic_time();
-        control.run(model(method, 6, 4), 1);
-        const auto gaps = static_cast<size_t>((g_get_monotonic_time() - start) / Control::notify_gap_us);
-        const size_t pass_ends = method == SMAA_TRI ? 1 : 2;
-        EXPECT_LE(control.statuses.size(), 1 + gaps + pass_ends);
-        EXPECT_EQ(RunStatus::completed, control.statuses.back().kind);
-    }
-}
-
-// Cancelled from the handler at its first look, as a click on "Cancel"
-// would: the worker is joined at once, the last status reports the figures
-// shown.
+// Cancelled from the handler, as a click on "Cancel" would: the worker is
+// joined at once, the last status reports the figures shown.
 TEST_F(RunControlProtocol, CancelFromTheHandlerLeavesTheFiguresOfTheLastPublication)
 {
-    SimulationSnapshot s = model(SMAA_III, 6, 4);
-    s.iterations_target = 50000; // long enough for the handler to look during the run
+    const SimulationSnapshot s = model(SMAA_III, 6, 4);
     Control control;
-    control.on_progress = [&control](const RunStatus&) {
-        control.cancel();
-        EXPECT_TRUE(control.worker_left());
+    control.on_progress = [&control](const RunStatus& st) {
+        if (st.iterations_done >= 300) {
+            control.cancel();
+            EXPECT_TRUE(control.worker_left());
+        }
     };
     control.run(s, 1);
     const RunStatus& last = control.statuses.back();
     EXPECT_EQ(RunStatus::stopped, last.kind);
     EXPECT_EQ("", last.message);
-    EXPECT_GE(last.iterations_done, 100);
-    EXPECT_LT(last.iterations_done, 50000);
+    EXPECT_GE(last.iterations_done, 300);
+    EXPECT_LT(last.iterations_done, 10000);
     EXPECT_EQ(0, last.iterations_done % 100);
     EXPECT_TRUE(control.worker_left());
     const SimulationTables expected = core_run(s, last.iterations_done);

@@ -95,8 +95,9 @@ window_run() {
   window_s=$(calc "${drawn[0]} - ${start[0]}")
   gui_cpu=$(calc "${drawn[1]} - ${start[1]}")
   x_cpu=$(calc "$x1 - $x0")
-  setup_ms=$(calc "1000 * (${running[0]} - ${start[0]})")
-  end_ms=$(calc "1000 * (${drawn[0]} - ${completed[0]})")
+  # A build whose trace has no such lines shows them as 0.
+  setup_ms=$(calc "1000 * (${running[0]:-${start[0]}} - ${start[0]})")
+  end_ms=$(calc "1000 * (${drawn[0]} - ${completed[0]:-${drawn[0]}})")
 }
 
 # batch_run MODEL CONFIDENCE(0|1): sets batch_s, the wall seconds.

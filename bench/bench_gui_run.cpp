@@ -26,6 +26,7 @@
 #include "model_snapshot.h"
 #include "modelfile.h"
 #include "startup.h"
+#include "window_probe.h" // is_done_text
 
 namespace {
 
@@ -58,7 +59,7 @@ struct BenchWindow : MainWindow
     void run_to_done()
     {
         but_execute.clicked();
-        while (progress_bar.get_text() != "Done")
+        while (!is_done_text(progress_bar.get_text())) // "Done in 3.2 s"
             Gtk::Main::iteration(true);
         draw_now();
     }

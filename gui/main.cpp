@@ -4,7 +4,8 @@
 // --help and --version are answered before the toolkit starts, so they need
 // no display. Otherwise the toolkit takes its own options first; what is
 // left may name one model file to open at start (as a desktop's file manager
-// passes it). Nothing else is read from the command line or the environment.
+// passes it). Nothing else is read from the command line; of the environment
+// only TAVOK_TRACE_RUN (gui/runtrace.h), for benchmarks.
 #include "file_replace.h"
 #include "mainwindow.h"
 #include "startup.h"

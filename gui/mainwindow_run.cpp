@@ -12,7 +12,9 @@
 #include <glibmm/main.h>
 
 #include <cassert>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -24,6 +26,7 @@ void MainWindow::on_but_execute_clicked()
         stop_run();
         return;
     }
+    run_trace.run_started();
     // Read the pages here, on their own thread, before the worker exists.
     // The names the figures of this run will be of, whatever is renamed later.
     const Model model = to_model();
@@ -58,7 +61,9 @@ void MainWindow::on_but_execute_clicked()
     run_completed = false;
     run_started_us = g_get_monotonic_time();
     confidence_started_us = 0;
+    last_progress_us = 0; // the first notification shows at once
     start_run(std::move(snapshot), run_threads);
+    run_trace.worker_started();
 }
 
 // GUI thread, woken by the worker through `dispatcher`.
@@ -67,6 +72,7 @@ void MainWindow::update_runstatus()
     const RunStatus status = take_runstatus();
     switch (status.kind) {
     case RunStatus::completed:
+        run_trace.run_completed();
         sensitivize_tabs(true);
         but_execute.set_label("Re-execute");
         but_execute.show();
@@ -95,24 +101,26 @@ void MainWindow::update_runstatus()
         set_run_settings_sensitive(true);
         sensitivize_tabs(true);
         results_view.set_running(false);
+        run_trace.run_stopped();
         break;
     case RunStatus::progress:
-        progress_bar.set_fraction(status.fraction());
-        if (status.in_confidence_pass()) {
-            // The run's own tables are complete: they may be exported,
-            // copied and charted while the pass goes on.
-            if (confidence_started_us == 0) {
-                confidence_started_us = g_get_monotonic_time();
-                results_view.set_running(false);
-            }
-            progress_bar.set_text(confidence_progress_text(status.confidence_done, status.confidence_target,
-                                                           (g_get_monotonic_time() - confidence_started_us) / 1e6));
-        } else
-            progress_bar.set_text(run_progress_text(status.iterations_done, status.iterations_target,
-                                                    (g_get_monotonic_time() - run_started_us) / 1e6));
+        // The run's own tables are complete: they may be exported, copied
+        // and charted while the pass goes on.
+        if (status.in_confidence_pass() && confidence_started_us == 0) {
+            confidence_started_us = g_get_monotonic_time();
+            results_view.set_running(false);
+        }
+        run_status = status;
+        progress_pending = true;
+        tables_pending = true;
+        catch_up_with_run();
         break;
     }
-    redraw_results(status.kind != RunStatus::progress);
+    if (status.kind != RunStatus::progress) {
+        redraw_timer.disconnect();
+        progress_pending = tables_pending = false;
+        draw_results_now();
+    }
     // Last: a real message box runs a main loop of its own, in which further
     // notifications may arrive; the window is idle by then.
     if (!status.message.empty())
@@ -209,7 +217,7 @@ MainWindow::RunTables MainWindow::result_tables_of(int for_method)
 }
 
 // Worker thread. ResultsTable::set_value only stores there; the redraw is
-// redraw_results' on the GUI thread.
+// draw_results_now's on the GUI thread.
 void MainWindow::store_results(const SimulationTables& t)
 {
     const RunTables tables = result_tables_of(t.method);
@@ -236,20 +244,54 @@ void MainWindow::store_results(const SimulationTables& t)
 }
 
 // A publication every 100 iterations of a small model comes far more often
-// than a person can see; redrawing at most every redraw_interval_ms keeps
-// the main loop free for input. The end of a run is drawn at once.
-void MainWindow::redraw_results(bool at_once)
+// than a person can see, and every change of the progress bar's text lays
+// out the window again: the bar and the tables follow the run at most
+// every redraw_interval_ms, and the tables less often as it goes on, when
+// their figures hardly move any more. The end of a run is drawn at once.
+gint64 MainWindow::progress_due_us() const
+{
+    return last_progress_us + gint64(redraw_interval_ms) * 1000;
+}
+
+gint64 MainWindow::tables_due_us() const
+{
+    const double seconds = (last_redraw_us - run_started_us) / 1e6;
+    return last_redraw_us + static_cast<gint64>(redraw_interval_ms * 1000 * std::min(std::max(seconds, 1.0), 8.0));
+}
+
+void MainWindow::catch_up_with_run()
 {
     const gint64 now = g_get_monotonic_time();
-    const gint64 due = last_redraw_us + gint64(redraw_interval_ms) * 1000;
-    if (!at_once && now < due) {
-        if (!redraw_timer.connected())
-            redraw_timer = Glib::signal_timeout().connect(sigc::mem_fun(*this, &MainWindow::on_redraw_timeout),
-                                                          static_cast<unsigned>((due - now + 999) / 1000));
-        return;
+    if (progress_pending && now >= progress_due_us()) {
+        progress_pending = false;
+        last_progress_us = now;
+        show_run_progress(run_status);
     }
-    redraw_timer.disconnect();
-    draw_results_now();
+    if (tables_pending && now >= tables_due_us()) {
+        tables_pending = false;
+        draw_results_now();
+    }
+    if (redraw_timer.connected() || (!progress_pending && !tables_pending))
+        return;
+    gint64 due = std::numeric_limits<gint64>::max();
+    if (progress_pending)
+        due = progress_due_us();
+    if (tables_pending)
+        due = std::min(due, tables_due_us());
+    redraw_timer = Glib::signal_timeout().connect(sigc::mem_fun(*this, &MainWindow::on_redraw_timeout),
+                                                  static_cast<unsigned>((due - now + 999) / 1000));
+}
+
+void MainWindow::show_run_progress(const RunStatus& status)
+{
+    const gint64 now = g_get_monotonic_time();
+    progress_bar.set_fraction(status.fraction());
+    const std::string text = status.in_confidence_pass()
+        ? confidence_progress_text(status.confidence_done, status.confidence_target,
+                                   (now - confidence_started_us) / 1e6)
+        : run_progress_text(status.iterations_done, status.iterations_target, (now - run_started_us) / 1e6);
+    if (progress_bar.get_text() != text)
+        progress_bar.set_text(text);
 }
 
 void MainWindow::draw_results_now()
@@ -322,8 +364,11 @@ void MainWindow::show_figures()
             note += (note.empty() ? "" : "\n") + run_weights_note;
         results_view.set_run_note(note);
     }
-    measures_label.set_text(
-        measures_heading(pass_begun ? t.confidence_done : t.confidence_target, t.confidence_target));
+    // A label's new text lays the window out again, even the same text.
+    const std::string heading
+        = measures_heading(pass_begun ? t.confidence_done : t.confidence_target, t.confidence_target);
+    if (measures_label.get_text() != heading)
+        measures_label.set_text(heading);
     results_view.show_results(make_result_tables(t, run_alt_names, run_cat_names, run_crit_names), done);
 }
 
@@ -366,6 +411,7 @@ void MainWindow::mark_stale_results()
 
 bool MainWindow::on_redraw_timeout()
 {
-    draw_results_now();
-    return false; // one shot; the connection ends with it
+    redraw_timer.disconnect(); // one shot: a new one may be needed below
+    catch_up_with_run();
+    return false;
 }

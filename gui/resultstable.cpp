@@ -23,7 +23,14 @@ protected:
     void on_style_changed(const Glib::RefPtr<Gtk::Style>& previous_style) override
     {
         table.texts.clear();
+        table.forget_looks();
         Gtk::Table::on_style_changed(previous_style);
+    }
+    // Cells may have moved: what they showed where they were says nothing.
+    void on_size_allocate(Gtk::Allocation& allocation) override
+    {
+        table.forget_looks();
+        Gtk::Table::on_size_allocate(allocation);
     }
 
 private:
@@ -57,6 +64,7 @@ void ResultsTable::resize(int noa, int noc)
     no_alts = noa;
     no_cats = noc;
     values.reset(new std::atomic<double>[static_cast<size_t>(noa) * noc]);
+    shown.assign(static_cast<size_t>(noa) * noc, Look());
     clear();
 }
 
@@ -159,28 +167,76 @@ const ResultsTable::Text& ResultsTable::text(const std::string& s)
     return it->second;
 }
 
+ResultsTable::Look ResultsTable::look_of(double value) const
+{
+    if (is_blank())
+        return Look{std::string(), static_cast<int>(ClassificationCell::Colour::white)};
+    const ClassificationCell::Colour colour
+        = coloured ? ClassificationCell::colour_of(value) : ClassificationCell::Colour::white;
+    return Look{ClassificationCell::text_of(value, decimals), static_cast<int>(colour)};
+}
+
+void ResultsTable::cells_in(const GdkRectangle& area, std::vector<int>& rows, std::vector<int>& columns) const
+{
+    rows.clear();
+    columns.clear();
+    for (int k = 0; k < no_cats; ++k) {
+        const int x = get_cell_area(0, k).get_x();
+        if (x < area.x + area.width && x + ClassificationCell::width > area.x)
+            columns.push_back(k);
+    }
+    for (int a = 0; a < no_alts; ++a) {
+        const int y = get_cell_area(a, 0).get_y();
+        if (y < area.y + area.height && y + ClassificationCell::height > area.y)
+            rows.push_back(a);
+    }
+}
+
+void ResultsTable::forget_looks()
+{
+    for (Look& l : shown)
+        l.colour = -1;
+}
+
 void ResultsTable::paint_cells(GdkEventExpose* event)
 {
     struct Item
     {
         int x, y;
         double value;
+        Look look;
     };
-    const GdkRectangle& area = event->area;
-    std::vector<int> cols;
-    for (int k = 0; k < no_cats; ++k) {
-        const int x = get_cell_area(0, k).get_x();
-        if (x < area.x + area.width && x + ClassificationCell::width > area.x)
-            cols.push_back(k);
-    }
+    std::vector<int> rows, cols;
+    cells_in(event->area, rows, cols);
     std::vector<Item> items;
-    for (int a = 0; a < no_alts; ++a) {
+    items.reserve(rows.size() * cols.size());
+    // A cell this expose covers only in part keeps what it showed in the
+    // rest (a scroll moves drawn pixels and exposes a strip): it is known
+    // to show its look only when no visible part of it lies outside.
+    GdkRegion* visible = gdk_drawable_get_visible_region(cells->get_window()->gobj());
+    for (int a : rows) {
         const int y = get_cell_area(a, 0).get_y();
-        if (y >= area.y + area.height || y + ClassificationCell::height <= area.y)
-            continue;
-        for (int k : cols)
-            items.push_back({get_cell_area(0, k).get_x(), y, get_value(a, k)});
+        for (int k : cols) {
+            const int x = get_cell_area(0, k).get_x();
+            const double v = get_value(a, k);
+            items.push_back({x, y, v, look_of(v)});
+            GdkRectangle r{x, y, ClassificationCell::width, ClassificationCell::height};
+            bool whole = gdk_region_rect_in(event->region, &r) == GDK_OVERLAP_RECTANGLE_IN;
+            if (!whole) {
+                GdkRegion* rest = gdk_region_rectangle(&r);
+                gdk_region_intersect(rest, visible);
+                gdk_region_subtract(rest, event->region);
+                whole = gdk_region_empty(rest);
+                gdk_region_destroy(rest);
+            }
+            Look& shown_look = shown[a + static_cast<size_t>(k) * no_alts];
+            if (whole)
+                shown_look = items.back().look;
+            else
+                shown_look.colour = -1;
+        }
     }
+    gdk_region_destroy(visible);
     if (items.empty())
         return;
 
@@ -195,11 +251,10 @@ void ResultsTable::paint_cells(GdkEventExpose* event)
     for (const Item& i : items)
         cr->rectangle(i.x, i.y, ClassificationCell::width, ClassificationCell::height);
     cr->fill();
-    const bool no_colours = is_blank() || !coloured;
     for (Colour c : {Colour::white, Colour::green, Colour::light_green, Colour::indian_red}) {
         bool any = false;
         for (const Item& i : items) {
-            if ((no_colours ? Colour::white : ClassificationCell::colour_of(i.value)) == c) {
+            if (i.look.colour == static_cast<int>(c)) {
                 cr->rectangle(i.x + 1, i.y + 1, ClassificationCell::width - 2, ClassificationCell::height - 2);
                 any = true;
             }
@@ -214,7 +269,7 @@ void ResultsTable::paint_cells(GdkEventExpose* event)
         return;
     cr->set_source_rgb(0, 0, 0);
     for (const Item& i : items) {
-        const Text& t = text(ClassificationCell::text_of(i.value, decimals));
+        const Text& t = text(i.look.text);
         cr->move_to(i.x + ClassificationCell::text_x(t.width), i.y + ClassificationCell::text_y(t.height));
         t.layout->show_in_cairo_context(cr);
     }
@@ -222,7 +277,30 @@ void ResultsTable::paint_cells(GdkEventExpose* event)
 
 void ResultsTable::redraw_values()
 {
-    cells->queue_draw();
+    // Not on screen (another page, or the chart shown): mapping it again
+    // exposes it whole.
+    if (!cells->is_drawable())
+        return;
+    GdkWindow* window = cells->get_window()->gobj();
+    GdkRegion* visible = gdk_drawable_get_visible_region(window);
+    GdkRectangle box;
+    gdk_region_get_clipbox(visible, &box);
+    gdk_region_destroy(visible);
+    std::vector<int> rows, cols;
+    cells_in(box, rows, cols);
+    GdkRegion* changed = gdk_region_new();
+    for (int a : rows) {
+        const int y = get_cell_area(a, 0).get_y();
+        for (int k : cols) {
+            if (shown[a + static_cast<size_t>(k) * no_alts] == look_of(get_value(a, k)))
+                continue;
+            const GdkRectangle r{get_cell_area(0, k).get_x(), y, ClassificationCell::width, ClassificationCell::height};
+            gdk_region_union_with_rect(changed, &r);
+        }
+    }
+    if (!gdk_region_empty(changed))
+        gdk_window_invalidate_region(window, changed, FALSE);
+    gdk_region_destroy(changed);
 }
 
 void ResultsTable::set_decimals(int d)

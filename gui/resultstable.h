@@ -68,8 +68,10 @@ public:
     bool is_blank() const { return blank.load(std::memory_order_relaxed); }
     double get_value(int row, int column) const;
 
-    // GUI thread. Draws the values again (after a worker stored them); the
-    // headings are left as they are.
+    // GUI thread. Draws the values again (after a worker stored them): only
+    // the cells in view whose text or colour differs from what they show;
+    // nothing while the table is not on screen (it is painted whole when it
+    // appears). The headings are left as they are.
     void redraw_values();
 
     // GUI thread. Values shown with this many decimals (0 at first: whole
@@ -103,10 +105,23 @@ private:
         int height;
     };
 
+    // What a cell shows: its text ("" when blank) and background colour.
+    struct Look
+    {
+        std::string text;
+        int colour = -1; // a ClassificationCell::Colour; -1: not known to be on screen
+        bool operator==(const Look& o) const { return colour == o.colour && text == o.text; }
+        bool operator!=(const Look& o) const { return !(*this == o); }
+    };
+
     std::atomic<double>& value_at(int row, int column) const;
+    Look look_of(double value) const;
+    // The rows and columns whose cells meet `area` (cells' window coordinates).
+    void cells_in(const GdkRectangle& area, std::vector<int>& rows, std::vector<int>& columns) const;
     void paint_cells(GdkEventExpose* event);
     // The cell at (x, y) of get_cells(): false outside the cells.
     bool cell_at(int x, int y, int& row, int& column) const;
+    void forget_looks();
     const Text& text(const std::string& s);
 
     // Cell (a, k) is element a + k * no_alts.
@@ -117,6 +132,9 @@ private:
     bool coloured = true;
     std::atomic<bool> blank{true};
     Cells* cells; // owned by the grid
+    // Per cell (as `values`), what it was last painted with, where it was
+    // painted whole as far as it is visible; what redraw_values compares.
+    std::vector<Look> shown;
     // Laid-out texts ("0" to "100") shared by all cells; dropped when the
     // font may have changed.
     std::map<std::string, Text> texts;

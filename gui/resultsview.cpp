@@ -185,7 +185,8 @@ void ResultsView::show_results(std::vector<LabelledTable> tables, int iterations
     std::string precision = results.empty() ? std::string() : precision_line(iterations_done);
     if (!precision.empty() && !run_note.empty())
         precision += "\n" + run_note;
-    precision_label.set_text(precision);
+    if (precision_label.get_text() != precision)
+        precision_label.set_text(precision); // a new text lays the window out again
     update_sensitivity();
 }
 

@@ -6,6 +6,8 @@
 // drains the main loop to deliver the dispatcher's notifications.
 #include "run_probe.h"
 
+#include "classificationcell.h"
+
 #include "model_check.h"
 #include "model_snapshot.h"
 #include "modelfile.h"
@@ -15,12 +17,16 @@
 
 #include <gtest/gtest.h>
 
+#include <gdk/gdk.h>
+#include <gdkmm/pixbuf.h>
+
 #include "test_files.h"
 
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -326,6 +332,51 @@ TEST_F(MainWindowRun, CancelAfter250IterationsLeavesTheFiguresOfIteration200)
     window.execute_to_the_end();
     expect_state("Re-execute", "Done");
     expect_shown(full);
+}
+
+// The tables on screen at "Done" are the completed run's, pixel for pixel as
+// a lone cell draws each value, though the redraws after the figures of a
+// cancelled run paint only the cells whose text or colour changed.
+TEST_F(MainWindowRun, TheTablesOnScreenAtDoneAreThoseOfTheCompletedRun)
+{
+    choose_with_uncertain_model(SMAA_III);
+    window.execute_and_pause_at(250);
+    draw_now();
+    window.but_execute.clicked();
+    draw_now();
+    window.execute_to_the_end();
+    draw_now();
+
+    Gtk::Window alone_window;
+    ClassificationCell alone;
+    alone_window.add(alone);
+    alone_window.show_all();
+    int compared = 0;
+    for (ResultsTable* t : {&window.iii_rank_table, &window.pairwise_table, &window.incomp_table}) {
+        Glib::RefPtr<Gdk::Window> cells = t->get_cells().get_window();
+        GdkRegion* visible = gdk_drawable_get_visible_region(cells->gobj());
+        for (int a = 0; a < 3; ++a) {
+            for (int k = 0; k < 3; ++k) {
+                const Gdk::Rectangle area = t->get_cell_area(a, k);
+                GdkRectangle r{area.get_x(), area.get_y(), area.get_width(), area.get_height()};
+                if (gdk_region_rect_in(visible, &r) != GDK_OVERLAP_RECTANGLE_IN)
+                    continue;
+                alone.set_value(t->get_value(a, k));
+                alone.queue_draw();
+                draw_now();
+                auto shot = [&](const Glib::RefPtr<Gdk::Window>& from, int x, int y) {
+                    return Gdk::Pixbuf::create(Glib::RefPtr<Gdk::Drawable>(from), x, y, r.width, r.height);
+                };
+                Glib::RefPtr<Gdk::Pixbuf> shown = shot(cells, r.x, r.y), expected = shot(alone.get_window(), 0, 0);
+                const size_t bytes = static_cast<size_t>(shown->get_rowstride()) * shown->get_height();
+                EXPECT_EQ(0, std::memcmp(shown->get_pixels(), expected->get_pixels(), bytes))
+                    << t->get_corner_name() << " " << a << ", " << k << ": " << t->get_value(a, k);
+                ++compared;
+            }
+        }
+        gdk_region_destroy(visible);
+    }
+    EXPECT_GE(compared, 9) << "the rank acceptabilities at least are in view";
 }
 
 // A run stopped before its first publication: the previous figures stay.

@@ -1,13 +1,16 @@
 // Result tables: the colour and text a cell shows for a percentage (tested on
 // the drawing rules directly, then read back as pixels from a real window
 // under Xvfb), resizing with kept headings and reset values, a worker-thread
-// store made visible by the GUI thread's redraw, and the preconditions.
+// store made visible by the GUI thread's redraw (of the changed cells only,
+// and whole after a scroll), and the preconditions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
 #include <gdk/gdk.h>
+#include <gdkmm/gc.h>
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/box.h>
 #include <gtkmm/main.h>
@@ -219,6 +222,96 @@ TEST(ResultsTable, ValueStoredByAnotherThreadShowsAfterTheTableRedraw)
     EXPECT_EQ(75.0, t.table.get_value(1, 1));
     EXPECT_EQ(rgb_of(Colour::green), t.background(1, 1));
     EXPECT_EQ(rgb_of(Colour::white), t.background(0, 1));
+}
+
+// A redraw after a run's publication paints only the cells whose text or
+// colour changed: a mark drawn over every cell behind the table's back stays
+// on the others. Hidden, the table paints nothing, and shows the newest
+// values when it is shown again.
+TEST(ResultsTable, RedrawPaintsOnlyCellsWhoseTextOrColourChanged)
+{
+    ShownTable t(1, 4);
+    const double before[4] = {60, 30, 10, 0.01};
+    for (int k = 0; k < 4; ++k)
+        t.table.set_value(0, k, before[k]);
+    draw_now();
+    Glib::RefPtr<Gdk::Window> cells = t.table.get_cells().get_window();
+    Glib::RefPtr<Gdk::GC> blue = Gdk::GC::create(cells);
+    Gdk::Color colour;
+    colour.set_rgb(0, 0, 0xffff);
+    blue->set_rgb_fg_color(colour);
+    const Rgb marked{0, 0, 255};
+    auto mark_all = [&] {
+        for (int k = 0; k < 4; ++k) {
+            const Gdk::Rectangle area = t.table.get_cell_area(0, k);
+            cells->draw_rectangle(blue, true, area.get_x() + 3, area.get_y() + 3, 1, 1);
+        }
+        draw_now();
+    };
+    mark_all();
+    ASSERT_EQ(marked, t.background(0, 0));
+
+    // Stored as a worker stores: no redraw of their own.
+    const double after[4] = {60.2, 31, 40, 0.01}; // same look, new text, new colour, same
+    std::thread worker([&] {
+        for (int k = 0; k < 4; ++k)
+            t.table.set_value(0, k, after[k]);
+    });
+    worker.join();
+    t.table.redraw_values();
+    draw_now();
+    EXPECT_EQ(marked, t.background(0, 0));
+    EXPECT_EQ(rgb_of(Colour::light_green), t.background(0, 1));
+    EXPECT_EQ(rgb_of(Colour::light_green), t.background(0, 2));
+    EXPECT_EQ(marked, t.background(0, 3));
+
+    t.window.hide();
+    std::thread([&] { t.table.set_value(0, 3, 70); }).join();
+    t.table.redraw_values();
+    t.window.show();
+    draw_now();
+    EXPECT_EQ(rgb_of(Colour::green), t.background(0, 3));
+    EXPECT_EQ(rgb_of(Colour::green), t.background(0, 0));
+}
+
+// A scroll moves the drawn cells and exposes a strip, which may cut a cell:
+// that cell shows old pixels beside new ones, and the next redraw must
+// paint it whole, like every other cell whose value changed.
+TEST(ResultsTable, ACellAScrollExposesInPartIsPaintedWholeByTheNextRedraw)
+{
+    Gtk::Window window;
+    ResultsTable table(1, 6);
+    table.set_cells_request(110, -1);
+    window.add(table);
+    window.show_all();
+    for (int k = 0; k < 6; ++k)
+        table.set_value(0, k, 60);
+    draw_now();
+
+    std::thread([&] {
+        for (int k = 0; k < 6; ++k)
+            table.set_value(0, k, 10);
+    }).join();
+    Gtk::Adjustment& h = table.get_hadjustment();
+    ASSERT_GT(h.get_upper() - h.get_page_size(), 30.0) << "the cells must not fit";
+    h.set_value(25); // half a cell
+    draw_now();
+    table.redraw_values();
+    draw_now();
+
+    Glib::RefPtr<Gdk::Drawable> cells(table.get_cells().get_window());
+    const int first = static_cast<int>(h.get_value()), last = first + static_cast<int>(h.get_page_size());
+    int checked = 0;
+    for (int k = 0; k < 6; ++k) {
+        const Gdk::Rectangle area = table.get_cell_area(0, k);
+        for (int x = std::max(first, area.get_x() + 1); x < std::min(last, area.get_x() + area.get_width() - 1); ++x) {
+            Glib::RefPtr<Gdk::Pixbuf> p = Gdk::Pixbuf::create(cells, x, area.get_y() + 3, 1, 1);
+            const guint8* px = p->get_pixels();
+            EXPECT_EQ(rgb_of(Colour::indian_red), (Rgb{px[0], px[1], px[2]})) << "cell " << k << ", x " << x;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 80);
 }
 
 TEST(ResultsTableDeathTest, PreconditionsAreAsserted)

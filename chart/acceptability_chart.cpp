@@ -1,5 +1,7 @@
 #include "acceptability_chart.h"
 
+#include "chart_text.h"
+
 #include <cairo-svg.h>
 
 #include <algorithm>
@@ -12,6 +14,10 @@
 #include <sys/stat.h>
 
 namespace {
+
+using chart_text::set_font;
+using chart_text::show_text;
+using chart_text::text_width;
 
 // Twenty colours chosen to be told apart from each other (after Sasha
 // Trubetskoy's list of distinct colours, without black and white).
@@ -58,32 +64,6 @@ const double LEGEND_FONT = 11;
 const double LEGEND_ROW = 18;
 const double SWATCH = 12;
 const double AXIS_FONT = 10;
-
-void set_font(cairo_t* cr, double size, bool bold = false)
-{
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
-}
-
-double text_width(cairo_t* cr, const std::string& s)
-{
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, s.c_str(), &e);
-    return e.x_advance;
-}
-
-// Draws s with its ink centred vertically on cy; align 0 left at x, 1 right
-// at x, 0.5 centred on x.
-void show_text(cairo_t* cr, const std::string& s, double x, double cy, double align)
-{
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, s.c_str(), &e);
-    cairo_font_extents_t f;
-    cairo_font_extents(cr, &f);
-    cairo_move_to(cr, x - align * e.x_advance, cy + (f.ascent - f.descent) / 2);
-    cairo_show_text(cr, s.c_str());
-}
 
 // s cut at a character boundary, with an ellipsis, so that it is at most
 // `width` wide.

@@ -1,11 +1,16 @@
 #include "sources_chart.h"
 
+#include "chart_text.h"
 #include "results_text.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace {
+
+using chart_text::set_font;
+using chart_text::show_text;
+using chart_text::text_width;
 
 const double MARGIN = 10;
 const double TITLE_FONT = 14;
@@ -15,28 +20,6 @@ const double LEGEND_ROW = 18;
 const double SWATCH = 12;
 const double BAR = 9;        // the height of one run's bar
 const double GROUP_GAP = 12; // between two alternatives' groups
-
-void set_font(cairo_t* cr, double size)
-{
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
-}
-
-double text_width(cairo_t* cr, const std::string& s)
-{
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, s.c_str(), &e);
-    return e.x_advance;
-}
-
-// s with its ink centred vertically on cy; align 0 left at x, 1 right at x.
-void show_text(cairo_t* cr, const std::string& s, double x, double cy, double align)
-{
-    cairo_font_extents_t f;
-    cairo_font_extents(cr, &f);
-    cairo_move_to(cr, x - align * text_width(cr, s), cy + (f.ascent - f.descent) / 2);
-    cairo_show_text(cr, s.c_str());
-}
 
 std::string title_of(const SourcesResult& r)
 {

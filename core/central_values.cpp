@@ -92,15 +92,6 @@ double central_level(int level, int levels)
 
 namespace {
 
-// x^e by repeated multiplication: the same bits on every machine.
-double power(double x, int e)
-{
-    double r = 1.0;
-    for (int i = 0; i < e; ++i)
-        r *= x;
-    return r;
-}
-
 // The centroid of {y >= 0, sum(y) = total, y_j <= caps[j]}, by inclusion and
 // exclusion over the subsets A of caps that the point exceeds: each such
 // part is a simplex of total - caps(A) shifted by caps(A), whose volume
@@ -285,19 +276,13 @@ HeldValues::HeldValues(const SimulationSnapshot& snapshot, const std::atomic<boo
         return;
     // SMAA-2 values an ordinal criterion by the levels of its distinct
     // ranks, as the sampler does: the smallest rank the best level.
+    std::vector<int> level_of;
     for (int c = 0; c < nc; ++c) {
         if (s.crit_types[c] != CRIT_ORDINAL)
             continue;
-        std::vector<double> ranks;
+        const int levels = ordinal_levels(s, c, level_of);
         for (int j = 0; j < s.no_alts; ++j)
-            ranks.push_back(s.meas_means[j * nc + c]);
-        std::sort(ranks.begin(), ranks.end());
-        ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
-        for (int j = 0; j < s.no_alts; ++j) {
-            const int level = static_cast<int>(std::lower_bound(ranks.begin(), ranks.end(), s.meas_means[j * nc + c])
-                                               - ranks.begin());
-            alt_values[j * nc + c] = central_level(level, static_cast<int>(ranks.size()));
-        }
+            alt_values[j * nc + c] = central_level(level_of[j], levels);
     }
 }
 

@@ -24,29 +24,32 @@ SimulationSampler::SimulationSampler(const SimulationSnapshot& snapshot)
         bounds.reset(new BoundedWeights(s.has_lower, s.lower_bounds, s.has_upper, s.upper_bounds));
     if (s.method != SMAA_2)
         return;
-    // SMAA-2 values an ordinal criterion by levels: its distinct ranks, the
-    // smallest (the best) first; tied alternatives share a level and gaps
-    // between ranks are closed.
+    // SMAA-2 values an ordinal criterion by its levels (ordinal_levels).
     const int nc = s.no_crit;
     level_of.resize(nc);
     levels.assign(nc, 0);
-    for (int c = 0; c < nc; ++c) {
-        if (s.crit_types[c] != CRIT_ORDINAL)
-            continue;
-        std::vector<double> ranks;
-        for (int j = 0; j < s.no_alts; ++j)
-            ranks.push_back(s.meas_means[j * nc + c]);
-        std::sort(ranks.begin(), ranks.end());
-        ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
-        levels[c] = static_cast<int>(ranks.size());
-        for (int j = 0; j < s.no_alts; ++j)
-            level_of[c].push_back(static_cast<int>(
-                std::lower_bound(ranks.begin(), ranks.end(), s.meas_means[j * nc + c]) - ranks.begin()));
-    }
+    for (int c = 0; c < nc; ++c)
+        if (s.crit_types[c] == CRIT_ORDINAL)
+            levels[c] = ordinal_levels(s, c, level_of[c]);
     level_values.assign(s.no_alts, 0.0);
 }
 
 SimulationSampler::~SimulationSampler() = default;
+
+int ordinal_levels(const SimulationSnapshot& s, int c, std::vector<int>& level_of)
+{
+    const int nc = s.no_crit;
+    std::vector<double> ranks;
+    for (int j = 0; j < s.no_alts; ++j)
+        ranks.push_back(s.meas_means[j * nc + c]);
+    std::sort(ranks.begin(), ranks.end());
+    ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
+    level_of.clear();
+    for (int j = 0; j < s.no_alts; ++j)
+        level_of.push_back(
+            static_cast<int>(std::lower_bound(ranks.begin(), ranks.end(), s.meas_means[j * nc + c]) - ranks.begin()));
+    return static_cast<int>(ranks.size());
+}
 
 void SimulationSampler::prepare(IterationDraw& d) const
 {

@@ -33,6 +33,12 @@ struct IterationDraw
 // Draws iterations in the run's order from its own generator, seeded with
 // the snapshot's seed on construction. Keeps a reference to the snapshot, which must have
 // passed check_simulation_snapshot and must outlive the sampler.
+// SMAA-2's levels of the ordinal criterion c: its distinct ranks, the
+// smallest (the best) first, tied alternatives sharing a level and gaps
+// between ranks closed. Sets level_of[j] for every alternative j and
+// returns the number of levels.
+int ordinal_levels(const SimulationSnapshot& s, int c, std::vector<int>& level_of);
+
 class SimulationSampler
 {
 public:

@@ -7,8 +7,6 @@
 #include <functional>
 #include <limits>
 
-namespace {
-
 // x^e by repeated multiplication: the same bits on every machine.
 double power(double x, int e)
 {
@@ -17,6 +15,8 @@ double power(double x, int e)
         r *= x;
     return r;
 }
+
+namespace {
 
 // Unit draws as one number in [0, 1] from two draws (30 bits), finer than
 // one draw's 32768 steps along a chord.

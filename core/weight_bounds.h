@@ -40,6 +40,10 @@ constexpr double REJECTION_MIN_ACCEPTANCE = 0.01;
 // there is a single dimension whose cap holds the total.
 double acceptance_probability(const std::vector<double>& caps, double total);
 
+// x^e for e >= 0 by repeated multiplication: the same bits on every machine,
+// which std::pow does not promise.
+double power(double x, int e);
+
 class BoundedWeights
 {
 public:

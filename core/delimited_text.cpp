@@ -1,5 +1,7 @@
 #include "delimited_text.h"
 
+#include "codes.h"
+#include "messages.h"
 #include "text_encoding.h"
 
 #include <charconv>
@@ -240,4 +242,14 @@ std::string control_character_text(int c)
     char code[8];
     std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(c & 0xFF));
     return std::string("a control character (") + code + ")";
+}
+
+std::string name_problem(const std::string& name)
+{
+    const int control = first_control_character(name);
+    if (control >= 0)
+        return "the name holds " + control_character_text(control);
+    if (name.size() > static_cast<std::size_t>(MAX_NAME_BYTES))
+        return "the name " + quoted(name) + " is longer than " + std::to_string(MAX_NAME_BYTES) + " bytes";
+    return std::string();
 }

@@ -69,5 +69,9 @@ std::string cell_excerpt(const std::string& cell, int limit = 40);
 int first_control_character(const std::string& text);
 // "a control character (0x1F)": what a message calls it.
 std::string control_character_text(int c);
+// Why `name` cannot be a name of the model ("the name holds a control
+// character (0x01)", "the name '...' is longer than 255 bytes": a saved model
+// could not be opened again); empty when it can.
+std::string name_problem(const std::string& name);
 
 #endif

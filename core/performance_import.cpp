@@ -17,12 +17,9 @@ namespace {
 std::string checked_name(const std::string& cell, const std::string& where, const std::string& fallback)
 {
     const std::string name = trimmed_cell(cell);
-    // A saved model could not be opened again.
-    const int control = first_control_character(name);
-    if (control >= 0)
-        throw where + ": the name holds " + control_character_text(control);
-    if (name.size() > static_cast<std::size_t>(MAX_NAME_BYTES))
-        throw where + ": the name " + quoted(name) + " is longer than " + std::to_string(MAX_NAME_BYTES) + " bytes";
+    const std::string problem = name_problem(name);
+    if (!problem.empty())
+        throw where + ": " + problem;
     return name.empty() ? fallback : name;
 }
 

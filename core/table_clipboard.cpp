@@ -515,12 +515,9 @@ BlockPaste plan_paste(const Model& model, ModelTable table, int row, int column,
             const std::string cell = trimmed_cell(cells[br][bc]);
             const std::string where
                 = "Row " + std::to_string(br + 1) + ", column " + std::to_string(bc + 1) + " of the pasted block: ";
-            const int control = first_control_character(cell);
-            if (control >= 0)
-                throw where + "the name holds " + control_character_text(control);
-            if (cell.size() > static_cast<std::size_t>(MAX_NAME_BYTES))
-                throw where + "the name " + quoted(cell) + " is longer than " + std::to_string(MAX_NAME_BYTES)
-                    + " bytes";
+            const std::string problem = name_problem(cell);
+            if (!problem.empty())
+                throw where + problem;
             return cell.empty() ? current : cell; // an empty name keeps the one there
         };
         if (p.header_row)
@@ -548,12 +545,9 @@ BlockPaste plan_paste(const Model& model, ModelTable table, int row, int column,
                            : " (" + quoted(s.row_name(target_row)) + ", " + quoted(s.column_name(target_column)) + ")")
                 + ": ";
             if (kind == Cell::name) {
-                const int control = first_control_character(cell);
-                if (control >= 0)
-                    throw where + "the name holds " + control_character_text(control);
-                if (cell.size() > static_cast<std::size_t>(MAX_NAME_BYTES))
-                    throw where + "the name " + quoted(cell) + " is longer than " + std::to_string(MAX_NAME_BYTES)
-                        + " bytes";
+                const std::string problem = name_problem(cell);
+                if (!problem.empty())
+                    throw where + problem;
                 p.names.push_back(cell.empty() ? s.row_default(target_row) : cell);
                 p.values.push_back(0.0);
                 p.empty.push_back(false);

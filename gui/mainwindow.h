@@ -41,6 +41,7 @@
 #include "resultsview.h"
 #include "runcontrol.h"
 #include "holdboxes.h"
+#include "runcadence.h"
 #include "runtrace.h"
 #include "scalesrow.h"
 #include "sourcesdialog.h"
@@ -310,19 +311,14 @@ protected:
     // Worker thread: the percentages into the method's result tables.
     void store_results(const SimulationTables& tables) override;
     // GUI thread, while a run publishes: the progress bar and the result
-    // tables catch up with the newest notification, each when it is due
-    // (progress_due_us, tables_due_us), else from a timer.
+    // tables catch up with the newest notification, each when `cadence`
+    // says it is due, else from a timer.
     void catch_up_with_run();
     // The progress bar for a run going on.
     void show_run_progress(const RunStatus& status);
     void draw_results_now();
     bool on_redraw_timeout();
-    // The progress bar changes at most every redraw_interval_ms, the tables
-    // as often during the first second of a run and less often as it goes
-    // on: redraw_interval_ms times the seconds it has run, up to 8 times.
-    int redraw_interval_ms = 250; // tests may shorten it
-    gint64 progress_due_us() const;
-    gint64 tables_due_us() const;
+    RunCadence cadence; // when the bar and the tables follow a run
     // GUI thread: the figures of the run shown in the method's tables, with
     // the names the run was started with, into the result view (export,
     // copy, chart, precision). Nothing before the run's first publication:
@@ -503,11 +499,7 @@ protected:
     // run_completed holds).
     Model run_model;
     bool run_completed = false;
-    gint64 last_redraw_us = 0;        // monotonic time of the last redraw of the results
-    gint64 last_progress_us = 0;      // of the last change of the progress bar during a run
     RunStatus run_status;             // the newest notification's state
-    bool progress_pending = false;    // run_status is not on the progress bar yet
-    bool tables_pending = false;      // a publication is not in the tables yet
     gint64 run_started_us = 0;        // monotonic time the last run started
     gint64 confidence_started_us = 0; // that its confidence factors' pass started; 0 before
     std::string run_done_text;        // "Done in 3.2 s" after the last completed run

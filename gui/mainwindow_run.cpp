@@ -14,7 +14,6 @@
 #include <cassert>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 #include <utility>
 
@@ -61,7 +60,7 @@ void MainWindow::on_but_execute_clicked()
     run_completed = false;
     run_started_us = g_get_monotonic_time();
     confidence_started_us = 0;
-    last_progress_us = 0; // the first notification shows at once
+    cadence.start(run_started_us);
     start_run(std::move(snapshot), run_threads);
     run_trace.worker_started();
 }
@@ -111,14 +110,13 @@ void MainWindow::update_runstatus()
             results_view.set_running(false);
         }
         run_status = status;
-        progress_pending = true;
-        tables_pending = true;
+        cadence.notified();
         catch_up_with_run();
         break;
     }
     if (status.kind != RunStatus::progress) {
         redraw_timer.disconnect();
-        progress_pending = tables_pending = false;
+        cadence.clear();
         draw_results_now();
     }
     // Last: a real message box runs a main loop of its own, in which further
@@ -243,41 +241,16 @@ void MainWindow::store_results(const SimulationTables& t)
     }
 }
 
-// A publication every 100 iterations of a small model comes far more often
-// than a person can see, and every change of the progress bar's text lays
-// out the window again: the bar and the tables follow the run at most
-// every redraw_interval_ms, and the tables less often as it goes on, when
-// their figures hardly move any more. The end of a run is drawn at once.
-gint64 MainWindow::progress_due_us() const
-{
-    return last_progress_us + gint64(redraw_interval_ms) * 1000;
-}
-
-gint64 MainWindow::tables_due_us() const
-{
-    const double seconds = (last_redraw_us - run_started_us) / 1e6;
-    return last_redraw_us + static_cast<gint64>(redraw_interval_ms * 1000 * std::min(std::max(seconds, 1.0), 8.0));
-}
-
 void MainWindow::catch_up_with_run()
 {
     const gint64 now = g_get_monotonic_time();
-    if (progress_pending && now >= progress_due_us()) {
-        progress_pending = false;
-        last_progress_us = now;
+    if (cadence.take_progress(now))
         show_run_progress(run_status);
-    }
-    if (tables_pending && now >= tables_due_us()) {
-        tables_pending = false;
+    if (cadence.take_tables(now))
         draw_results_now();
-    }
-    if (redraw_timer.connected() || (!progress_pending && !tables_pending))
+    if (redraw_timer.connected() || !cadence.pending())
         return;
-    gint64 due = std::numeric_limits<gint64>::max();
-    if (progress_pending)
-        due = progress_due_us();
-    if (tables_pending)
-        due = std::min(due, tables_due_us());
+    const gint64 due = cadence.next_due();
     redraw_timer = Glib::signal_timeout().connect(sigc::mem_fun(*this, &MainWindow::on_redraw_timeout),
                                                   static_cast<unsigned>((due - now + 999) / 1000));
 }
@@ -296,7 +269,7 @@ void MainWindow::show_run_progress(const RunStatus& status)
 
 void MainWindow::draw_results_now()
 {
-    last_redraw_us = g_get_monotonic_time();
+    cadence.tables_drawn(g_get_monotonic_time());
     for (ResultsTable* table : result_tables_of(run_method).all())
         table->redraw_values();
     central_table.redraw_values();

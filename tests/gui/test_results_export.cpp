@@ -54,7 +54,7 @@ class ResultsExport : public ::testing::Test
 protected:
     void SetUp() override
     {
-        window.redraw_interval_ms = 0;
+        window.cadence.interval_ms = 0;
         window.show();
         drain();
         dialogs.messages.clear(); // the welcome box

@@ -88,6 +88,7 @@ struct WindowProbe : MainWindow
     using MainWindow::rule_combo;
     using MainWindow::seed_entry;
 
+    using MainWindow::cadence;
     using MainWindow::cat_accept_table;
     using MainWindow::central_table;
     using MainWindow::iii_rank_table;
@@ -98,7 +99,6 @@ struct WindowProbe : MainWindow
     using MainWindow::measures_label;
     using MainWindow::measures_table;
     using MainWindow::pairwise_table;
-    using MainWindow::redraw_interval_ms;
     using MainWindow::results_view;
     using MainWindow::smaa3_rank_table;
     using MainWindow::smaa3_results_box;

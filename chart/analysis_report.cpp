@@ -698,6 +698,8 @@ void title_page(ReportWriter& w, const Model& model, const RunInfo& run)
     };
     if (run.iterations > 0)
         rows.push_back({"Precision", precision_line(run.iterations)});
+    if (!run.held.empty())
+        rows.push_back({"Held at central values", run.held});
     w.fields(rows, 11);
     w.space(30);
     w.paragraph("Contents", 12, true);

@@ -228,12 +228,18 @@ CentralWeights central_weights(const SimulationSnapshot& s, const std::atomic<bo
     return out;
 }
 
-std::string held_sources_note(const SimulationSnapshot& s)
+std::string held_sources_text(const SimulationSnapshot& s)
 {
     std::string held;
     for (unsigned source : method_sources(s.method))
         if (s.held & source)
             held += (held.empty() ? "" : ", ") + source_name(source);
+    return held;
+}
+
+std::string held_sources_note(const SimulationSnapshot& s)
+{
+    const std::string held = held_sources_text(s);
     return held.empty() ? held : "Held at central values: " + held;
 }
 

@@ -93,8 +93,10 @@ CentralWeights central_weights(const SimulationSnapshot& s, const std::atomic<bo
 // Whether central_weights would sample (and take some time).
 bool central_weights_sampled(const SimulationSnapshot& s);
 
-// "Held at central values: weights, thresholds", the held sources of the
-// snapshot's method in their order; empty when nothing is held.
+// "weights, thresholds": the held sources of the snapshot's method in their
+// order; empty when nothing is held.
+std::string held_sources_text(const SimulationSnapshot& s);
+// "Held at central values: weights, thresholds"; empty when nothing is held.
 std::string held_sources_note(const SimulationSnapshot& s);
 
 // What held weights from bounds are, for the notes of a run or a sources

@@ -264,6 +264,8 @@ std::vector<std::pair<std::string, std::string>> run_table_rows(const RunInfo& r
         rows.emplace_back("precision_stop", points_text(run.precision_stop));
         rows.emplace_back("most_iterations", std::to_string(run.most_iterations));
     }
+    if (!run.held.empty())
+        rows.emplace_back("held", run.held);
     return rows;
 }
 

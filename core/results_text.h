@@ -55,6 +55,9 @@ struct RunInfo
     // iterations it would have done; 0 for a run without.
     double precision_stop = 0.0;
     int most_iterations = 0;
+    // The sources of uncertainty held at their central values, "weights,
+    // thresholds" (held_sources_text); empty when nothing is held.
+    std::string held{};
 };
 
 // A percentage as a result cell, the text output and the chart show it: to
@@ -125,7 +128,9 @@ std::string utc_date_text(std::time_t when);
 // the iterations in hundredths of a point, "0.98"; empty without
 // iterations), version, date; for a run with a precision stop then
 // precision_stop (its bound, "1.0") and most_iterations, so that iterations
-// below most_iterations say the run stopped at its bound.
+// below most_iterations say the run stopped at its bound; for a run that
+// held sources at their central values then held, so that figures handed on
+// do not pass for those of a run with everything uncertain.
 std::vector<std::pair<std::string, std::string>> run_table_rows(const RunInfo& run);
 
 // format_results_csv(tables), then an empty line and the run's table:

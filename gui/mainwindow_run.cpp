@@ -56,7 +56,7 @@ void MainWindow::on_but_execute_clicked()
     size_measure_tables(model);
     run_results_current = true;
     run_model = model;
-    results_view.set_run(model, filename);
+    results_view.set_run(model, filename, held_sources_text(snapshot));
     run_completed = false;
     run_started_us = g_get_monotonic_time();
     confidence_started_us = 0;

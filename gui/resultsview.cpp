@@ -200,7 +200,7 @@ void ResultsView::clear_results()
     show_results({}, 0);
 }
 
-void ResultsView::set_run(const Model& model, const std::string& path)
+void ResultsView::set_run(const Model& model, const std::string& path, const std::string& held)
 {
     run_model = model;
     model_path = path;
@@ -211,6 +211,7 @@ void ResultsView::set_run(const Model& model, const std::string& path)
     run_info.seed = model.seed;
     run_info.precision_stop = model.precision;
     run_info.most_iterations = model.precision > 0.0 ? std::atoi(model.iterations.c_str()) : 0;
+    run_info.held = held;
     run_info.version = TAVOK_VERSION;
     figures_stamp.clear();
 }

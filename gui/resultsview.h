@@ -90,7 +90,9 @@ public:
     // Copy end with its [run] table (the iterations and date those of the
     // figures shown), the report draws the model, and the save choosers
     // offer the model file's name first.
-    void set_run(const Model& model, const std::string& model_path);
+    // `held`: the sources the run holds at their central values
+    // (held_sources_text), empty for none.
+    void set_run(const Model& model, const std::string& model_path, const std::string& held = std::string());
     const Model& get_run_model() const { return run_model; }
     const RunInfo& get_run_info() const { return run_info; }
     bool is_running() const { return running; }

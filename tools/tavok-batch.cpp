@@ -75,7 +75,7 @@ const char* const USAGE = "usage: tavok-batch MODEL.tvk [--iterations N] [--prec
                           "                  central weights rest on), empty fields where undefined;\n"
                           "                  last [run]: model, method, iterations, seed, precision,\n"
                           "                  version and date (UTC) of the run, and with a precision\n"
-                          "                  stop precision_stop and most_iterations\n"
+                          "                  stop precision_stop and most_iterations, with --hold held\n"
                           "  --halfwidths    also print each acceptability table's 95 % half-widths in\n"
                           "                  points as a table of its own ([iii_rank_halfwidth],\n"
                           "                  [pairwise_halfwidth], ...), after the result tables\n"
@@ -608,6 +608,7 @@ int main(int argc, char** argv)
     run.date = utc_date_text(run_date);
     run.precision_stop = snapshot.precision;
     run.most_iterations = snapshot.precision > 0.0 ? snapshot.iterations_target : 0;
+    run.held = held_sources_text(snapshot);
     const std::string stop_text
         = snapshot.precision > 0.0 ? precision_stop_text(outcome.tables, snapshot.precision) : std::string();
     // The half-widths follow the result tables, before the [run] table.

@@ -81,7 +81,8 @@ check_csv() {
         END {
             if (seen != keys " run ") { print "FAIL: tables [" seen "], expected [" keys " run ]" > "/dev/stderr"; errors++ }
             if (run_keys != "model method iterations seed precision version date " &&
-                run_keys != "model method iterations seed precision version date precision_stop most_iterations ") {
+                run_keys != "model method iterations seed precision version date precision_stop most_iterations " &&
+                run_keys != "model method iterations seed precision version date held ") {
                 print "FAIL: run keys [" run_keys "]" > "/dev/stderr"; errors++
             }
             exit errors > 0

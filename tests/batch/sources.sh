@@ -30,6 +30,8 @@ while read -r model accept all header; do
     done
     grep -qxF "tavok-batch: Held at central values: weights, measurements" "$work/err" ||
         fail "$name --hold: not said what is held: $(cat "$work/err")"
+    [ "$(tail -n 1 "$work/$name.hold.1.csv")" = 'held,"weights, measurements"' ] ||
+        fail "$name --hold: [run] does not end with what is held: $(tail -n 2 "$work/$name.hold.1.csv")"
     for threads in 2 3; do
         cmp -s "$work/$name.hold.1.csv" "$work/$name.hold.$threads.csv" ||
             fail "$name --hold: --threads $threads differs from --threads 1"

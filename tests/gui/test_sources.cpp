@@ -98,6 +98,8 @@ TEST_F(SourcesWindow, ARunWithHeldSourcesShowsTheCoresFigures)
             EXPECT_EQ(held.tables.rank(a, k), window.iii_rank_table.get_value(a, k)) << a << ", " << k;
     const std::string precision = window.results_view.get_precision_label().get_text();
     EXPECT_NE(std::string::npos, precision.find("\nHeld at central values: weights, thresholds")) << precision;
+    // What Export and Copy hand on says so too.
+    EXPECT_EQ("weights, thresholds", window.results_view.get_run_info().held);
     // Boxes and "Sources..." wait while a run goes on.
     window.execute_and_pause_at(100);
     EXPECT_FALSE(window.hold_boxes.is_sensitive());

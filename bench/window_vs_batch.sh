@@ -17,11 +17,14 @@
 # even ones.
 #
 # Besides the wall clock, which depends on the machine's load, the table
-# gives two figures that depend little on it: the processor time of the
-# window's GUI thread and of the X server between the click and the drawn
-# tables (gui_cpu, x_cpu, seconds); and where the window's time goes
-# beside the run: from the click to the worker's start (setup_ms) and from
-# the handling of the run's last notification to the drawn tables (end_ms).
+# gives figures that depend little on it: the processor time of the whole
+# window process (win_cpu: the analysis threads and the GUI thread) and of
+# its GUI thread alone (gui_cpu) between the click and the drawn tables,
+# that of the whole tavok-batch process (batch_cpu), that of the X server
+# during the window's run (x_cpu), all in seconds; and where the window's
+# time goes beside the run: from the click to the worker's start
+# (setup_ms) and from the handling of the run's last notification to the
+# drawn tables (end_ms).
 # All medians.
 #
 # Cases: the benchmark model (bench_make_model) at 10 x 5 with 50000
@@ -70,7 +73,7 @@ cpu_of() {
 trace_line() { grep -m1 "^tavok trace: $1 " "$work/trace"; }
 has_trace() { grep -q "^tavok trace: \(drawn\|stopped\) " "$work/trace"; }
 
-# window_run MODEL CONFIDENCE(0|1): sets window_s, gui_cpu, x_cpu, setup_ms
+# window_run MODEL CONFIDENCE(0|1): sets window_s, window_cpu, gui_cpu, x_cpu, setup_ms
 # (from the click to the worker's start) and end_ms (from the handling of
 # the run's last notification to the tables on screen).
 window_run() {
@@ -79,11 +82,22 @@ window_run() {
   start_program "$tavok" 2>>"$work/trace"
   # "Confidence factors" is on in a new window.
   if [ "$2" = 0 ]; then act click $confidence_check; fi
-  local x0 x1 start running completed drawn
+  local x0 x1 p0 p1 watcher start running completed drawn
   x0=$(cpu_of "$xvfb")
+  p0=$(cpu_of "$pid")
+  # The end is waited for without polling: a loop of greps every 0.1 s
+  # takes about a tenth of a core from the run it times (measured with
+  # perf sched), which a user's machine does not. tail follows the trace
+  # through inotify and grep reads it as it comes.
+  exec 4< <(exec tail -n +1 -f "$work/trace")
+  watcher=$!
   click $execute_button
-  wait_until 900 "the window's run did not end" has_trace
+  timeout 900 grep -m1 -q "^tavok trace: \(drawn\|stopped\) " <&4 || true
+  kill "$watcher" 2>/dev/null || true
+  exec 4<&-
+  has_trace || fail "the window's run did not end (waited 900 s)"
   x1=$(cpu_of "$xvfb")
+  p1=$(cpu_of "$pid")
   trace_line drawn >/dev/null || fail "the window's run stopped: $(trace_line stopped)"
   read -r -a start <<<"$(trace_line started | cut -d' ' -f4-)"
   read -r -a running <<<"$(trace_line running | cut -d' ' -f4-)"
@@ -95,19 +109,21 @@ window_run() {
   window_s=$(calc "${drawn[0]} - ${start[0]}")
   gui_cpu=$(calc "${drawn[1]} - ${start[1]}")
   x_cpu=$(calc "$x1 - $x0")
+  window_cpu=$(calc "$p1 - $p0")
   # A build whose trace has no such lines shows them as 0.
   setup_ms=$(calc "1000 * (${running[0]:-${start[0]}} - ${start[0]})")
   end_ms=$(calc "1000 * (${drawn[0]} - ${completed[0]:-${drawn[0]}})")
 }
 
-# batch_run MODEL CONFIDENCE(0|1): sets batch_s, the wall seconds.
+# batch_run MODEL CONFIDENCE(0|1): sets batch_s, the wall seconds, and
+# batch_cpu, the process's processor seconds.
 batch_run() {
   local options=() t0 t1
   if [ "$2" = 0 ]; then options+=(--no-confidence); fi
-  t0=$(date +%s%N)
-  "$batch" "$1" "${options[@]}" >/dev/null
-  t1=$(date +%s%N)
-  batch_s=$(calc "($t1 - $t0) / 1e9")
+  local TIMEFORMAT='%R %U %S' times
+  times=$({ time "$batch" "$1" "${options[@]}" >/dev/null; } 2>&1)
+  read -r batch_s t0 t1 <<<"$times"
+  batch_cpu=$(calc "$t0 + $t1")
 }
 
 median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -120,10 +136,10 @@ case_confidence=("" 1 0 0 1)
 case_name=("" "10 x 5, 50000, confidence" "10 x 5, 50000" "50 x 20 (e2e), 50000" "50 x 20, 10000, confidence")
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $pairs pairs"
-printf '%-28s %-8s %-8s %-24s %-7s %-8s %-8s %-8s %s\n' case window_s batch_s "window/batch per pair" median \
-  gui_cpu x_cpu setup_ms end_ms
+printf '%-28s %-8s %-8s %-24s %-7s %-8s %-9s %-8s %-8s %-8s %s\n' case window_s batch_s "window/batch per pair" \
+  median win_cpu batch_cpu gui_cpu x_cpu setup_ms end_ms
 for c in $cases; do
-  windows="" batches="" ratios="" guis="" xs="" setups="" ends=""
+  windows="" batches="" ratios="" wcpus="" bcpus="" guis="" xs="" setups="" ends=""
   for ((p = 1; p <= pairs; p++)); do
     if ((p % 2)); then
       window_run "${case_model[c]}" "${case_confidence[c]}"
@@ -132,11 +148,12 @@ for c in $cases; do
       batch_run "${case_model[c]}" "${case_confidence[c]}"
       window_run "${case_model[c]}" "${case_confidence[c]}"
     fi
-    windows+=" $window_s" batches+=" $batch_s" guis+=" $gui_cpu" xs+=" $x_cpu" setups+=" $setup_ms" ends+=" $end_ms"
+    windows+=" $window_s" batches+=" $batch_s" wcpus+=" $window_cpu" bcpus+=" $batch_cpu" guis+=" $gui_cpu" xs+=" $x_cpu" setups+=" $setup_ms" ends+=" $end_ms"
     ratios+=" $(calc "$window_s / $batch_s" | cut -c1-5)"
   done
-  printf '%-28s %-8.3f %-8.3f %-24s %-7.3f %-8.3f %-8.3f %-8.1f %.1f\n' "${case_name[c]}" "$(median <<<"$windows")" \
-    "$(median <<<"$batches")" "${ratios# }" "$(median <<<"$ratios")" "$(median <<<"$guis")" "$(median <<<"$xs")" \
+  printf '%-28s %-8.3f %-8.3f %-24s %-7.3f %-8.2f %-9.2f %-8.3f %-8.3f %-8.1f %.1f\n' "${case_name[c]}" \
+    "$(median <<<"$windows")" "$(median <<<"$batches")" "${ratios# }" "$(median <<<"$ratios")" \
+    "$(median <<<"$wcpus")" "$(median <<<"$bcpus")" "$(median <<<"$guis")" "$(median <<<"$xs")" \
     "$(median <<<"$setups")" "$(median <<<"$ends")"
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

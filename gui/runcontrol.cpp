@@ -1,6 +1,7 @@
 #include "runcontrol.h"
 
 #include <cassert>
+#include <glib.h>
 #include <utility>
 
 // Worker thread: hands the core's reports on to the control.
@@ -22,7 +23,8 @@ public:
         control.confidence_target.store(tables.confidence_target, std::memory_order_relaxed);
         control.confidence_done.store(tables.confidence_done, std::memory_order_release);
         control.iterations_done.store(tables.iterations_done, std::memory_order_release);
-        control.notify();
+        control.notify(tables.iterations_done == tables.iterations_target
+                       && tables.confidence_done == tables.confidence_target);
     }
 
     void stopped(const SimulationOutcome& outcome) override
@@ -30,7 +32,7 @@ public:
         if (outcome.status != SimulationStatus::cancelled)
             control.end_message = outcome.message;
         control.run_ended.store(true, std::memory_order_release);
-        control.notify();
+        control.notify(true);
     }
 
 private:
@@ -52,6 +54,7 @@ void RunControl::start_run(SimulationSnapshot snapshot, int threads)
     // Reset here rather than on the worker: a notification of the previous
     // run still queued must not find the old count equal to the new target.
     end_message.clear();
+    last_notified_us = 0;
     run_ended.store(false);
     iterations_done.store(0);
     iterations_target.store(snapshot.iterations_target);
@@ -107,8 +110,12 @@ void RunControl::simulation_run(const SimulationSnapshot& snapshot, int threads)
     run_simulation(snapshot, running, observer, threads);
 }
 
-void RunControl::notify()
+void RunControl::notify(bool last)
 {
+    const std::int64_t now = g_get_monotonic_time();
+    if (!last && last_notified_us != 0 && now - last_notified_us < notify_interval_us)
+        return;
+    last_notified_us = now;
     if (!notify_pending.exchange(true, std::memory_order_acq_rel))
         dispatcher.emit();
 }

@@ -16,6 +16,11 @@
 // notifies; it never waits for the GUI thread. Notifications are coalesced:
 // while one is pending the worker sends no other, and the handler reads the
 // newest state, so a fast run cannot flood the GUI thread's main loop.
+// They are also spaced: a publication less than `notify_interval_us` after
+// the last notification wakes nobody (its figures are stored all the same
+// and shown with the next one), except the last of a completed run and the
+// end of any other. A 50 x 20 run publishes every few milliseconds, and
+// each wake-up takes a core from the analysis on a two-core machine.
 #ifndef TAVOK_GUI_RUNCONTROL_H
 #define TAVOK_GUI_RUNCONTROL_H
 
@@ -24,6 +29,7 @@
 #include <glibmm/dispatcher.h>
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 
@@ -99,7 +105,10 @@ protected:
     void simulation_run(const SimulationSnapshot& snapshot, int threads);
 
     Glib::Dispatcher dispatcher; // worker -> GUI thread
-    std::thread sim_thread;      // the worker of the last run, until joined
+    // Least time between two notifications of a run that goes on, in
+    // monotonic microseconds; 0 notifies every publication. Set before a run.
+    std::int64_t notify_interval_us = 100000;
+    std::thread sim_thread; // the worker of the last run, until joined
     std::atomic<bool> running{false};
     std::atomic<int> iterations_done{0}; // of the last publication
     std::atomic<int> iterations_target{0};
@@ -108,8 +117,11 @@ protected:
 
 private:
     class Observer;
-    // Worker thread: wake the GUI thread unless a notification is pending.
-    void notify();
+    // Worker thread: wake the GUI thread unless a notification is pending
+    // or, when not `last`, the previous one came less than
+    // notify_interval_us ago.
+    void notify(bool last);
+    std::int64_t last_notified_us = 0; // worker thread; reset by start_run
 
     std::atomic<bool> notify_pending{false};
     // Set by the worker when its run ends without completing; `end_message`

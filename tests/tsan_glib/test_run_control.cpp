@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <glib.h>
 #include <glibmm/init.h>
 #include <glibmm/main.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -57,6 +59,10 @@ public:
         start_run(s, threads);
         loop->run();
     }
+
+    // Every publication notifies (none spaced out).
+    void notify_every_publication() { notify_interval_us = 0; }
+    void notify_at_most_every(std::int64_t us) { notify_interval_us = us; }
 
     // Starts without waiting; the notifications stay queued.
     void start_only(const SimulationSnapshot& s) { start_run(s, 1); }
@@ -155,6 +161,7 @@ TEST_F(RunControlProtocol, CancelFromTheHandlerLeavesTheFiguresOfTheLastPublicat
 {
     const SimulationSnapshot s = model(SMAA_III, 6, 4);
     Control control;
+    control.notify_every_publication();
     control.on_progress = [&control](const RunStatus& st) {
         if (st.iterations_done >= 300) {
             control.cancel();
@@ -171,6 +178,28 @@ TEST_F(RunControlProtocol, CancelFromTheHandlerLeavesTheFiguresOfTheLastPublicat
     EXPECT_TRUE(control.worker_left());
     const SimulationTables expected = core_run(s, last.iterations_done);
     EXPECT_EQ(expected.rank_acceptability, control.shown(expected));
+}
+
+// Notifications of a run that goes on come at most every interval; the
+// last, with the completed figures, comes at once. The count of the others
+// is bounded by the time the run took, measured around it.
+TEST_F(RunControlProtocol, NotificationsAreSpacedOutAndTheLastComesAtOnce)
+{
+    const SimulationSnapshot s = model(SMAA_3, 8, 4);
+    for (std::int64_t interval : {std::int64_t(20000), std::int64_t(1000000)}) {
+        SCOPED_TRACE(interval);
+        Control control;
+        control.notify_at_most_every(interval);
+        const std::int64_t begun = g_get_monotonic_time();
+        control.run(s, 2);
+        const std::int64_t took = g_get_monotonic_time() - begun;
+        ASSERT_FALSE(control.statuses.empty());
+        EXPECT_EQ(RunStatus::completed, control.statuses.back().kind);
+        EXPECT_LE(control.statuses.size() - 1, static_cast<size_t>(1 + took / interval));
+        EXPECT_EQ(200, control.stores.load()); // every publication stored all the same
+        const SimulationTables expected = core_run(s, 10000);
+        EXPECT_EQ(expected.rank_acceptability, control.shown(expected));
+    }
 }
 
 TEST_F(RunControlProtocol, RefusedRunsEndAtOnceWithTheCoreMessage)

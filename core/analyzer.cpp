@@ -51,8 +51,11 @@ SimulationAnalyzer::SimulationAnalyzer(const SimulationSnapshot& snapshot)
 {
     const int nc = s.no_crit;
     const int w = s.no_alts;
-    if (s.method == SMAA_2)
-        return; // weighted sums: no engine
+    if (s.method == SMAA_2) {
+        for (int a = 0; a < w; ++a)
+            smaa2_rivals.push_back(a); // none found yet
+        return;                        // weighted sums: no engine
+    }
     if (s.method == SMAA_TRI) {
         tri = new electre_tri(s.no_cats, nc, w);
         base.reset(tri);
@@ -250,17 +253,24 @@ void SimulationAnalyzer::analyze(const IterationDraw& d)
         const double* central = &(*central_weights)[static_cast<size_t>(a) * nc];
         if (std::isnan(central[0]))
             continue;
-        // First when no other alternative's value is larger; the last
-        // alternative found larger is asked first.
+        // First when no other alternative's value is larger. The
+        // alternative found larger with these weights the last time is asked
+        // first (it often is again), then the one found larger with any.
         const double own = utility(a, central);
-        if (smaa2_rival >= 0 && smaa2_rival != a && utility(smaa2_rival, central) > own)
+        const int rival = smaa2_rivals[a];
+        if (rival != a && utility(rival, central) > own)
             continue;
+        if (smaa2_rival >= 0 && smaa2_rival != a && smaa2_rival != rival && utility(smaa2_rival, central) > own) {
+            smaa2_rivals[a] = smaa2_rival;
+            continue;
+        }
         utilities(central);
         bool first = true;
         for (int k = 0; k < s.no_alts; ++k)
             if (values[k] > own) {
                 first = false;
                 smaa2_rival = k;
+                smaa2_rivals[a] = k;
                 break;
             }
         first_with_central[a] = first;

@@ -64,6 +64,7 @@ private:
     std::vector<double> scaled_values;                    // SMAA-2: no_alts x no_crit, last draw
     std::vector<double> scaled_columns;                   // SMAA-2: the same, no_crit x no_alts padded to 16
     int smaa2_rival = -1;                                 // SMAA-2: the last alternative found larger
+    std::vector<int> smaa2_rivals;                        // SMAA-2: per alternative, the same with its weights
     std::vector<double> scaled_weights;                   // SMAA-2: the weights summing to 1
     std::vector<long long> weight_units;                  // the last analysis's weights, in CENTRAL_WEIGHT_UNIT
     const std::vector<double>* central_weights = nullptr; // the confidence pass

@@ -692,11 +692,16 @@ double electre::remainder_cut(double below)
     return best;
 }
 
-// The qualifications of R at level lambda into quals (the distillate at
-// hand is R); returns the best one.
-int electre::remainder_qualify(double lambda, bool descending)
+// The qualifications of R at level lambda, the largest credibility of R
+// strictly below `below`, into quals (the distillate at hand is R); returns
+// the best one. The qualifications kept for a level at or above lambda
+// and below `below` serve: no credibility of R lies above lambda and below
+// `below`, so none lies between the two levels, and a preference (a
+// credibility or 0) exceeds one exactly when it exceeds the other.
+int electre::remainder_qualify(double lambda, double below, bool descending)
 {
-    if (r_quals_known && r_qual_level == lambda) {
+    if (r_quals_known && (r_qual_level == lambda || (lambda <= r_qual_level && r_qual_level < below))) {
+        r_qual_level = lambda;
         for (int i = 0; i < d_size; i++)
             quals[d_list[i]] = static_cast<int>(r_quals[d_list[i]]);
         return best_of(descending);
@@ -811,9 +816,10 @@ int electre::distill(const int* members, int count, bool descending, int* positi
             double lambda = 0.0;
             for (int i = 0; i < d_size; i++)
                 lambda = r_tops[d_list[i]] > lambda ? r_tops[d_list[i]] : lambda;
-            lambda = remainder_cut(lambda - s(lambda));
+            const double below = lambda - s(lambda);
+            lambda = remainder_cut(below);
             cap = lambda;
-            keep_in_distillate(remainder_qualify(lambda, descending));
+            keep_in_distillate(remainder_qualify(lambda, below, descending));
             while (d_size > 1 && lambda != 0.0) {
                 const double next = largest_credibility(lambda - s(lambda));
                 keep_in_distillate(qualify(next, descending));
@@ -982,7 +988,7 @@ void electre::begin_distillations(int n)
         double lambda = 0.0;
         for (int i = 0; i < n; i++)
             lambda = r_tops[i] > lambda ? r_tops[i] : lambda;
-        remainder_qualify(remainder_cut(lambda - s(lambda)), true);
+        remainder_qualify(remainder_cut(lambda - s(lambda)), lambda - s(lambda), true);
     }
     save_first_state();
 }

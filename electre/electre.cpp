@@ -369,7 +369,8 @@ electre::electre(int noa, int noc, double _s_slope, double _s_intercept)
     lost_cuts.assign(stride, 0);
     row_scratch.resize(n);
     quals.resize(n);
-    for (std::vector<double>* v : {&r_tops, &r_cuts, &r_cut_levels, &first_tops, &first_cuts, &first_cut_levels})
+    for (std::vector<double>* v :
+         {&r_tops, &r_cuts, &r_cut_levels, &first_tops, &first_cuts, &first_cut_levels, &whole_tops})
         v->assign(stride, 0.0);
     r_quals.assign(stride, 0.0);
     first_quals.assign(stride, 0.0);
@@ -522,8 +523,8 @@ void electre::prepare_exploitation_rows()
     }
     const MatrixKernels& kernels = matrix_kernels();
     kernels.transpose(s_rows.data(), stride, n, s_columns.data());
-    kernels.preferences(s_rows.data(), s_columns.data(), p_rows.data(), p_columns.data(),
-                        static_cast<size_t>(n) * stride, s_slope, s_intercept);
+    kernels.preferences(s_rows.data(), s_columns.data(), p_rows.data(), p_columns.data(), stride, n, s_slope,
+                        s_intercept, whole_tops.data());
 }
 
 // Makes the members (in increasing order) the distillate at hand.
@@ -981,9 +982,16 @@ void electre::restore_first_state()
 // best of them differs): computed once and kept by save_first_state.
 void electre::begin_distillations(int n)
 {
+    // start_remainder(order, n) without its scan: the largest credibility
+    // of each whole row came with the preference matrix.
     for (int i = 0; i < n; i++)
         order[i] = i;
-    start_remainder(order.data(), n);
+    set_distillate(order.data(), n);
+    for (int i = 0; i < n; i++) {
+        r_tops[i] = whole_tops[i];
+        r_cut_levels[i] = -std::numeric_limits<double>::infinity();
+    }
+    r_quals_known = false;
     if (n > 1) {
         double lambda = 0.0;
         for (int i = 0; i < n; i++)
@@ -1168,8 +1176,7 @@ void electre::prepare_weightings()
             double* const D = partial_discordances.data() + at;
             kernels.discordances(D, nullptr, nullptr, stride, columns.data() + static_cast<size_t>(j) * stride, n,
                                  criteria[j]);
-            for (size_t i = 0; i < padded; i++)
-                largest[i] = D[i] > largest[i] ? D[i] : largest[i];
+            kernels.running_maxima(largest, D, padded);
             at += padded;
         }
     // The pairs whose discordances are all below 1 and not all 0, with

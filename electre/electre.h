@@ -271,6 +271,8 @@ private:
     // S(x, y) when S(x, y) > S(y, x) + s(S(x, y)), else 0. x is preferred
     // to y at level l exactly when P(x, y) > l.
     std::vector<double> s_rows, s_columns, p_rows, p_columns;
+    // The largest entry of each row of s_rows, made with p_rows.
+    std::vector<double> whole_tops;
     // The members of the distillate at hand: a list in increasing order and
     // a mask of all-ones or all-zero words, one per column of a padded row.
     std::vector<int> d_list;

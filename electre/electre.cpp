@@ -694,65 +694,93 @@ double electre::remainder_cut(double below)
 }
 
 // The qualifications of R at level lambda, the largest credibility of R
-// strictly below `below`, into quals (the distillate at hand is R); returns
-// the best one. The qualifications kept for a level at or above lambda
-// and below `below` serve: no credibility of R lies above lambda and below
-// `below`, so none lies between the two levels, and a preference (a
-// credibility or 0) exceeds one exactly when it exceeds the other.
-int electre::remainder_qualify(double lambda, double below, bool descending)
+// strictly below `below`, into r_quals (the distillate at hand is R). The
+// qualifications kept for a level at or above lambda and below `below`
+// serve: no credibility of R lies above lambda and below `below`, so none
+// lies between the two levels, and a preference (a credibility or 0)
+// exceeds one exactly when it exceeds the other.
+void electre::remainder_qualify(double lambda, double below)
 {
     if (r_quals_known && (r_qual_level == lambda || (lambda <= r_qual_level && r_qual_level < below))) {
         r_qual_level = lambda;
-        for (int i = 0; i < d_size; i++)
-            quals[d_list[i]] = static_cast<int>(r_quals[d_list[i]]);
-        return best_of(descending);
+        return;
     }
-    const int best = qualify(lambda, descending);
+    qualify(lambda, false);
     for (int i = 0; i < d_size; i++)
         r_quals[d_list[i]] = quals[d_list[i]];
     r_qual_level = lambda;
     r_quals_known = true;
-    return best;
 }
 
-// Takes the distillate at hand (a class just extracted) out of R, the
-// members[0..count) before, and updates what is kept per row; returns the
-// size of R after, in members.
+// The distillate (R at hand) keeps the members of R of the best
+// qualification at level lambda, the largest credibility of R strictly
+// below `below`.
+void electre::keep_remainder(double lambda, double below, bool descending)
+{
+    remainder_qualify(lambda, below);
+    // Whole numbers that sum to 0 (see best_of).
+    double best = 0.0;
+    if (descending)
+        for (int i = 0; i < d_size; i++)
+            best = r_quals[d_list[i]] > best ? r_quals[d_list[i]] : best;
+    else
+        for (int i = 0; i < d_size; i++)
+            best = r_quals[d_list[i]] < best ? r_quals[d_list[i]] : best;
+    int kept = 0;
+    for (int i = 0; i < d_size; i++) {
+        const int x = d_list[i];
+        if (r_quals[x] == best)
+            d_list[kept++] = x;
+        else
+            d_mask[x] = 0;
+    }
+    d_size = kept;
+}
+
+// Takes the distillate at hand (a class just extracted, marked in d_mask)
+// out of R, the members[0..count) before, and updates what is kept per
+// row; returns the size of R after, in members. R becomes the distillate.
 int electre::shrink_remainder(int* members, int count, int* positions, int position)
 {
-    int rest = 0;
-    for (int i = 0, k = 0; i < count; i++) {
-        if (k < d_size && members[i] == d_list[k]) {
+    if (d_size == count) {
+        for (int i = 0; i < count; i++) {
             positions[members[i]] = position;
-            k++;
-        } else {
-            members[rest++] = members[i];
+            d_mask[members[i]] = 0;
         }
+        d_size = 0;
+        return 0;
     }
     // A row whose largest credibility (below a cut) lay in the class is
     // looked at again; the qualifications lose the class's strengths and
-    // weaknesses.
-    if (rest > 0) {
-        const int from = members[0] / 8 * 8, to = (members[rest - 1] / 8 + 1) * 8;
-        std::fill(lost_tops.begin() + from, lost_tops.begin() + to, 0);
-        std::fill(lost_cuts.begin() + from, lost_cuts.begin() + to, 0);
-        const MatrixKernels& kernels = matrix_kernels();
-        for (int k = 0; k < d_size; k++) {
-            const size_t at = static_cast<size_t>(d_list[k]) * stride;
-            kernels.drop_member(s_columns.data() + at, p_columns.data() + at, p_rows.data() + at, from, to,
-                                r_tops.data(), r_cuts.data(), r_qual_level, lost_tops.data(), lost_cuts.data(),
-                                r_quals.data());
-        }
+    // weaknesses. Over the columns of R before: the rows of the class (and
+    // of non-members among them) are updated too, and never read.
+    const int from = members[0] / 8 * 8, to = (members[count - 1] / 8 + 1) * 8;
+    std::fill(lost_tops.begin() + from, lost_tops.begin() + to, 0);
+    std::fill(lost_cuts.begin() + from, lost_cuts.begin() + to, 0);
+    const MatrixKernels& kernels = matrix_kernels();
+    for (int k = 0; k < d_size; k++) {
+        const size_t at = static_cast<size_t>(d_list[k]) * stride;
+        kernels.drop_member(s_columns.data() + at, p_columns.data() + at, p_rows.data() + at, from, to, r_tops.data(),
+                            r_cuts.data(), r_qual_level, lost_tops.data(), lost_cuts.data(), r_quals.data());
     }
-    int stale = 0;
-    for (int i = 0; i < rest; i++) {
+    // One pass over R: the class's positions; the rest, in order, as R
+    // and as the distillate, with the rows to scan again.
+    int rest = 0, stale = 0;
+    for (int i = 0; i < count; i++) {
         const int x = members[i];
+        const std::uint64_t out = d_mask[x];
+        if (out != 0)
+            positions[x] = position;
+        members[rest] = x;
+        d_list[rest] = x;
+        d_mask[x] = ~out;
+        rest += out == 0;
         scan_rows[stale] = x;
-        stale += lost_tops[x] != 0 && r_tops[x] > 0.0;
+        stale += out == 0 && lost_tops[x] != 0 && r_tops[x] > 0.0;
         r_cut_levels[x]
             = select(lost_cuts[x] != 0 && r_cuts[x] > 0.0, -std::numeric_limits<double>::infinity(), r_cut_levels[x]);
     }
-    set_distillate(members, rest);
+    d_size = rest;
     scan_rows_below(scan_rows.data(), stale, std::numeric_limits<double>::infinity(), r_tops.data());
     return rest;
 }
@@ -820,7 +848,7 @@ int electre::distill(const int* members, int count, bool descending, int* positi
             const double below = lambda - s(lambda);
             lambda = remainder_cut(below);
             cap = lambda;
-            keep_in_distillate(remainder_qualify(lambda, below, descending));
+            keep_remainder(lambda, below, descending);
             while (d_size > 1 && lambda != 0.0) {
                 const double next = largest_credibility(lambda - s(lambda));
                 keep_in_distillate(qualify(next, descending));
@@ -996,7 +1024,7 @@ void electre::begin_distillations(int n)
         double lambda = 0.0;
         for (int i = 0; i < n; i++)
             lambda = r_tops[i] > lambda ? r_tops[i] : lambda;
-        remainder_qualify(remainder_cut(lambda - s(lambda)), lambda - s(lambda), true);
+        remainder_qualify(remainder_cut(lambda - s(lambda)), lambda - s(lambda));
     }
     save_first_state();
 }

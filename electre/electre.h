@@ -345,7 +345,8 @@ private:
     int best_of(bool descending) const;
     void start_remainder(const int* members, int count);
     double remainder_cut(double below);
-    int remainder_qualify(double lambda, double below, bool descending);
+    void remainder_qualify(double lambda, double below);
+    void keep_remainder(double lambda, double below, bool descending);
     int shrink_remainder(int* members, int count, int* positions, int position);
     void save_first_state();
     // The order of all n alternatives, the first cut and its

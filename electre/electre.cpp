@@ -659,8 +659,11 @@ void electre::start_remainder(const int* members, int count)
 {
     set_distillate(members, count);
     scan_rows_below(members, count, std::numeric_limits<double>::infinity(), r_tops.data());
-    for (int i = 0; i < count; i++)
+    r_top = 0.0;
+    for (int i = 0; i < count; i++) {
         r_cut_levels[members[i]] = -std::numeric_limits<double>::infinity();
+        r_top = r_tops[members[i]] > r_top ? r_tops[members[i]] : r_top;
+    }
     r_quals_known = false;
 }
 
@@ -764,8 +767,10 @@ int electre::shrink_remainder(int* members, int count, int* positions, int posit
                             r_cuts.data(), r_qual_level, lost_tops.data(), lost_cuts.data(), r_quals.data());
     }
     // One pass over R: the class's positions; the rest, in order, as R
-    // and as the distillate, with the rows to scan again.
+    // and as the distillate, with the rows to scan again, and the largest
+    // credibility of the others.
     int rest = 0, stale = 0;
+    double top = 0.0;
     for (int i = 0; i < count; i++) {
         const int x = members[i];
         const std::uint64_t out = d_mask[x];
@@ -776,12 +781,18 @@ int electre::shrink_remainder(int* members, int count, int* positions, int posit
         d_mask[x] = ~out;
         rest += out == 0;
         scan_rows[stale] = x;
-        stale += out == 0 && lost_tops[x] != 0 && r_tops[x] > 0.0;
+        const bool lost = out == 0 && lost_tops[x] != 0 && r_tops[x] > 0.0;
+        stale += lost;
+        const double kept = out != 0 || lost ? 0.0 : r_tops[x];
+        top = kept > top ? kept : top;
         r_cut_levels[x]
             = select(lost_cuts[x] != 0 && r_cuts[x] > 0.0, -std::numeric_limits<double>::infinity(), r_cut_levels[x]);
     }
     d_size = rest;
     scan_rows_below(scan_rows.data(), stale, std::numeric_limits<double>::infinity(), r_tops.data());
+    for (int i = 0; i < stale; i++)
+        top = r_tops[scan_rows[i]] > top ? r_tops[scan_rows[i]] : top;
+    r_top = top;
     return rest;
 }
 
@@ -842,11 +853,8 @@ int electre::distill(const int* members, int count, bool descending, int* positi
             // each below the last, down to level 0 at the lowest: the
             // qualifications are still taken there, then the distillation
             // stops.
-            double lambda = 0.0;
-            for (int i = 0; i < d_size; i++)
-                lambda = r_tops[d_list[i]] > lambda ? r_tops[d_list[i]] : lambda;
-            const double below = lambda - s(lambda);
-            lambda = remainder_cut(below);
+            const double below = r_top - s(r_top);
+            double lambda = remainder_cut(below);
             cap = lambda;
             keep_remainder(lambda, below, descending);
             while (d_size > 1 && lambda != 0.0) {
@@ -993,6 +1001,7 @@ void electre::save_first_state()
     first_quals = r_quals;
     first_qual_level = r_qual_level;
     first_quals_known = r_quals_known;
+    first_top = r_top;
 }
 
 void electre::restore_first_state()
@@ -1003,6 +1012,7 @@ void electre::restore_first_state()
     r_quals = first_quals;
     r_qual_level = first_qual_level;
     r_quals_known = first_quals_known;
+    r_top = first_top;
 }
 
 // Both distillations start on every alternative from the same largest
@@ -1015,17 +1025,15 @@ void electre::begin_distillations(int n)
     for (int i = 0; i < n; i++)
         order[i] = i;
     set_distillate(order.data(), n);
+    r_top = 0.0;
     for (int i = 0; i < n; i++) {
         r_tops[i] = whole_tops[i];
         r_cut_levels[i] = -std::numeric_limits<double>::infinity();
+        r_top = r_tops[i] > r_top ? r_tops[i] : r_top;
     }
     r_quals_known = false;
-    if (n > 1) {
-        double lambda = 0.0;
-        for (int i = 0; i < n; i++)
-            lambda = r_tops[i] > lambda ? r_tops[i] : lambda;
-        remainder_qualify(remainder_cut(lambda - s(lambda)), lambda - s(lambda));
-    }
+    if (n > 1)
+        remainder_qualify(remainder_cut(r_top - s(r_top)), r_top - s(r_top));
     save_first_state();
 }
 

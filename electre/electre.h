@@ -289,9 +289,11 @@ private:
     std::vector<double> r_tops, r_cuts, r_cut_levels, r_quals;
     double r_qual_level = 0.0;
     bool r_quals_known = false;
+    double r_top = 0.0; // the largest of r_tops over R
     std::vector<double> first_tops, first_cuts, first_cut_levels, first_quals;
     double first_qual_level = 0.0;
     bool first_quals_known = false;
+    double first_top = 0.0;
     std::vector<int> down_pos, up_pos; // class positions in the distillations
     std::vector<int> score, final_pos, median_pos, marks;
     std::vector<int> order;

@@ -815,10 +815,16 @@ int electre::distill(const int* members, int count, bool descending, int* positi
     }
     int watched = watch ? watch->watched : -1;
     const bool dominance = watched >= 0 && !descending && (watch->dominators || watch->top_when_dominant);
+    // The members that may dominate watched, in index order (d_mask tells
+    // which are still in R).
+    int* const dominators = dominator_list.data();
+    int dominator_count = 0;
     if (dominance)
         for (int i = 0; i < count; i++) {
             dominated[R[i]] = 0;
             dominance_failed[R[i]] = -1;
+            dominators[dominator_count] = R[i];
+            dominator_count += watch->dominators && watch->dominators[R[i]] && R[i] != watched;
         }
     int ahead_done = 0;
     int classes = 0;
@@ -828,13 +834,11 @@ int electre::distill(const int* members, int count, bool descending, int* positi
     while (count > 0) {
         // The distillate is the remainder here (d_mask marks its members).
         if (dominance && watched >= 0) {
-            if (watch->dominators)
-                for (int i = 0; i < count; i++) {
-                    const int x = R[i];
-                    if (x != watched && watch->dominators[x]
-                        && dominates(x, watched, R, count, cap, &dominance_failed[x]))
-                        return WATCH_OUT;
-                }
+            for (int i = 0; i < dominator_count; i++) {
+                const int x = dominators[i];
+                if (d_mask[x] != 0 && dominates(x, watched, R, count, cap, &dominance_failed[x]))
+                    return WATCH_OUT;
+            }
             if (watch->top_when_dominant) {
                 bool all = true;
                 for (int i = 0; i < count && all; i++) {
@@ -1182,6 +1186,7 @@ void electre::reserve_weightings()
     rivals.assign(n, 0);
     dominated.assign(n, 0);
     dominance_failed.assign(n, -1);
+    dominator_list.assign(n, 0);
     position_counts.assign(2 * n + 1, 0);
     for (size_t x = 0; x < n; x++)
         rivals[x] = static_cast<int>(x);

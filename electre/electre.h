@@ -330,6 +330,7 @@ private:
     // positions for score_bounds().
     std::vector<char> dominated;
     std::vector<int> dominance_failed;
+    std::vector<int> dominator_list; // scratch of distill()
     std::vector<int> position_counts;
 
     double s(double lambda) const { return s_slope * lambda + s_intercept; }

@@ -758,13 +758,11 @@ int electre::shrink_remainder(int* members, int count, int* positions, int posit
     // weaknesses. Over the columns of R before: the rows of the class (and
     // of non-members among them) are updated too, and never read.
     const int from = members[0] / 8 * 8, to = (members[count - 1] / 8 + 1) * 8;
-    std::fill(lost_tops.begin() + from, lost_tops.begin() + to, 0);
-    std::fill(lost_cuts.begin() + from, lost_cuts.begin() + to, 0);
     const MatrixKernels& kernels = matrix_kernels();
     for (int k = 0; k < d_size; k++) {
         const size_t at = static_cast<size_t>(d_list[k]) * stride;
         kernels.drop_member(s_columns.data() + at, p_columns.data() + at, p_rows.data() + at, from, to, r_tops.data(),
-                            r_cuts.data(), r_qual_level, lost_tops.data(), lost_cuts.data(), r_quals.data());
+                            r_cuts.data(), r_qual_level, lost_tops.data(), lost_cuts.data(), r_quals.data(), k == 0);
     }
     // One pass over R: the class's positions; the rest, in order, as R
     // and as the distillate, with the rows to scan again, and the largest

@@ -616,11 +616,14 @@ inline __attribute__((always_inline)) void qualifications(const double* p_rows, 
 // s_y[x] = S(x, y), p_y[x] = P(x, y) and pt_y[x] = P(y, x) are rows of the
 // transposed matrices. lost_top[x] and lost_cut[x] become all-ones where
 // S(x, y) is the row's largest credibility (below its cut level); quals[x]
-// loses x's strength over y and its weakness against y at `level`.
+// loses x's strength over y and its weakness against y at `level`. With
+// `first`, lost_top and lost_cut are written afresh instead (the first
+// member of a class).
 template <int Bytes>
-inline __attribute__((always_inline)) void
-drop_member(const double* s_y, const double* p_y, const double* pt_y, int from, int to, const double* tops,
-            const double* cuts, double level, std::uint64_t* lost_top, std::uint64_t* lost_cut, double* quals)
+inline __attribute__((always_inline)) void drop_member(const double* s_y, const double* p_y, const double* pt_y,
+                                                       int from, int to, const double* tops, const double* cuts,
+                                                       double level, std::uint64_t* lost_top, std::uint64_t* lost_cut,
+                                                       double* quals, bool first)
 {
     typedef typename Lanes<Bytes>::Vec Vec;
     typedef typename Lanes<Bytes>::Mask Mask;
@@ -640,10 +643,15 @@ drop_member(const double* s_y, const double* p_y, const double* pt_y, int from, 
         std::memcpy(&p, p_y + b, sizeof p);
         std::memcpy(&pt, pt_y + b, sizeof pt);
         std::memcpy(&q, quals + b, sizeof q);
-        std::memcpy(&lt, lost_top + b, sizeof lt);
-        std::memcpy(&lc, lost_cut + b, sizeof lc);
-        lt |= (Mask)(s == top);
-        lc |= (Mask)(s == cut);
+        if (first) {
+            lt = (Mask)(s == top);
+            lc = (Mask)(s == cut);
+        } else {
+            std::memcpy(&lt, lost_top + b, sizeof lt);
+            std::memcpy(&lc, lost_cut + b, sizeof lc);
+            lt |= (Mask)(s == top);
+            lc |= (Mask)(s == cut);
+        }
         // Whole numbers: exact in doubles.
         q = q - (Vec)(one & (Mask)(p > vlevel)) + (Vec)(one & (Mask)(pt > vlevel));
         std::memcpy(quals + b, &q, sizeof q);
@@ -874,9 +882,12 @@ profile_credibilities(const electre_criterion* const* criteria, int m, const dou
     }                                                                                                                  \
     attribute void drop_member_##suffix(const double* s_y, const double* p_y, const double* pt_y, int from, int to,    \
                                         const double* tops, const double* cuts, double level, std::uint64_t* lost_top, \
-                                        std::uint64_t* lost_cut, double* quals)                                        \
+                                        std::uint64_t* lost_cut, double* quals, bool first)                            \
     {                                                                                                                  \
-        drop_member<bytes>(s_y, p_y, pt_y, from, to, tops, cuts, level, lost_top, lost_cut, quals);                    \
+        if (first) /* each loop without the test */                                                                    \
+            drop_member<bytes>(s_y, p_y, pt_y, from, to, tops, cuts, level, lost_top, lost_cut, quals, true);          \
+        else                                                                                                           \
+            drop_member<bytes>(s_y, p_y, pt_y, from, to, tops, cuts, level, lost_top, lost_cut, quals, false);         \
     }                                                                                                                  \
     attribute void count_larger_##suffix(const double* v, int n, int* out)                                             \
     {                                                                                                                  \

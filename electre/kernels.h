@@ -78,7 +78,7 @@ struct MatrixKernels
     void (*qualifications)(const double*, const double*, int, const int*, int, const std::uint64_t*, int, int, double,
                            int*);
     void (*drop_member)(const double*, const double*, const double*, int, int, const double*, const double*, double,
-                        std::uint64_t*, std::uint64_t*, double*);
+                        std::uint64_t*, std::uint64_t*, double*, bool);
     void (*count_larger)(const double*, int, int*);
     bool (*preference_scores)(const int*, const int*, int, int*);
     void (*profile_credibilities)(const electre_criterion* const*, int, const double*, int, const double*, bool, double,

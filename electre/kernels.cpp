@@ -83,7 +83,12 @@ inline __attribute__((always_inline)) void add_concordances(double* C, int strid
             // d <= q: 1; otherwise d > p: 0; otherwise linear.
             const Vec ci = d <= vq ? one : d > vp ? zero : linear;
             if (store) {
-                std::memcpy(row + packed_at(m, 0, b), &ci, sizeof ci);
+                // When a vector is a pack, b is a multiple of PACK and
+                // packed_at(m, 0, b) is b * m.
+                if constexpr (L == PACK)
+                    std::memcpy(row + static_cast<size_t>(b) * m, &ci, sizeof ci);
+                else
+                    std::memcpy(row + packed_at(m, 0, b), &ci, sizeof ci);
                 continue;
             }
             std::memcpy(&sum, row + b, sizeof sum);

@@ -369,7 +369,8 @@ electre::electre(int noa, int noc, double _s_slope, double _s_intercept)
     lost_cuts.assign(stride, 0);
     row_scratch.resize(n);
     quals.resize(n);
-    for (std::vector<double>* v : {&r_tops, &r_cuts, &r_cut_levels, &first_tops, &first_cuts, &first_cut_levels})
+    for (std::vector<double>* v :
+         {&r_tops, &r_cuts, &r_cut_levels, &first_tops, &first_cuts, &first_cut_levels, &whole_tops})
         v->assign(stride, 0.0);
     r_quals.assign(stride, 0.0);
     first_quals.assign(stride, 0.0);
@@ -522,8 +523,8 @@ void electre::prepare_exploitation_rows()
     }
     const MatrixKernels& kernels = matrix_kernels();
     kernels.transpose(s_rows.data(), stride, n, s_columns.data());
-    kernels.preferences(s_rows.data(), s_columns.data(), p_rows.data(), p_columns.data(),
-                        static_cast<size_t>(n) * stride, s_slope, s_intercept);
+    kernels.preferences(s_rows.data(), s_columns.data(), p_rows.data(), p_columns.data(), stride, n, s_slope,
+                        s_intercept, whole_tops.data());
 }
 
 // Makes the members (in increasing order) the distillate at hand.
@@ -658,8 +659,11 @@ void electre::start_remainder(const int* members, int count)
 {
     set_distillate(members, count);
     scan_rows_below(members, count, std::numeric_limits<double>::infinity(), r_tops.data());
-    for (int i = 0; i < count; i++)
+    r_top = 0.0;
+    for (int i = 0; i < count; i++) {
         r_cut_levels[members[i]] = -std::numeric_limits<double>::infinity();
+        r_top = r_tops[members[i]] > r_top ? r_tops[members[i]] : r_top;
+    }
     r_quals_known = false;
 }
 
@@ -692,62 +696,101 @@ double electre::remainder_cut(double below)
     return best;
 }
 
-// The qualifications of R at level lambda into quals (the distillate at
-// hand is R); returns the best one.
-int electre::remainder_qualify(double lambda, bool descending)
+// The qualifications of R at level lambda, the largest credibility of R
+// strictly below `below`, into r_quals (the distillate at hand is R). The
+// qualifications kept for a level at or above lambda and below `below`
+// serve: no credibility of R lies above lambda and below `below`, so none
+// lies between the two levels, and a preference (a credibility or 0)
+// exceeds one exactly when it exceeds the other.
+void electre::remainder_qualify(double lambda, double below)
 {
-    if (r_quals_known && r_qual_level == lambda) {
-        for (int i = 0; i < d_size; i++)
-            quals[d_list[i]] = static_cast<int>(r_quals[d_list[i]]);
-        return best_of(descending);
+    if (r_quals_known && (r_qual_level == lambda || (lambda <= r_qual_level && r_qual_level < below))) {
+        r_qual_level = lambda;
+        return;
     }
-    const int best = qualify(lambda, descending);
+    qualify(lambda, false);
     for (int i = 0; i < d_size; i++)
         r_quals[d_list[i]] = quals[d_list[i]];
     r_qual_level = lambda;
     r_quals_known = true;
-    return best;
 }
 
-// Takes the distillate at hand (a class just extracted) out of R, the
-// members[0..count) before, and updates what is kept per row; returns the
-// size of R after, in members.
+// The distillate (R at hand) keeps the members of R of the best
+// qualification at level lambda, the largest credibility of R strictly
+// below `below`.
+void electre::keep_remainder(double lambda, double below, bool descending)
+{
+    remainder_qualify(lambda, below);
+    // Whole numbers that sum to 0 (see best_of).
+    double best = 0.0;
+    if (descending)
+        for (int i = 0; i < d_size; i++)
+            best = r_quals[d_list[i]] > best ? r_quals[d_list[i]] : best;
+    else
+        for (int i = 0; i < d_size; i++)
+            best = r_quals[d_list[i]] < best ? r_quals[d_list[i]] : best;
+    int kept = 0;
+    for (int i = 0; i < d_size; i++) {
+        const int x = d_list[i];
+        if (r_quals[x] == best)
+            d_list[kept++] = x;
+        else
+            d_mask[x] = 0;
+    }
+    d_size = kept;
+}
+
+// Takes the distillate at hand (a class just extracted, marked in d_mask)
+// out of R, the members[0..count) before, and updates what is kept per
+// row; returns the size of R after, in members. R becomes the distillate.
 int electre::shrink_remainder(int* members, int count, int* positions, int position)
 {
-    int rest = 0;
-    for (int i = 0, k = 0; i < count; i++) {
-        if (k < d_size && members[i] == d_list[k]) {
+    if (d_size == count) {
+        for (int i = 0; i < count; i++) {
             positions[members[i]] = position;
-            k++;
-        } else {
-            members[rest++] = members[i];
+            d_mask[members[i]] = 0;
         }
+        d_size = 0;
+        return 0;
     }
     // A row whose largest credibility (below a cut) lay in the class is
     // looked at again; the qualifications lose the class's strengths and
-    // weaknesses.
-    if (rest > 0) {
-        const int from = members[0] / 8 * 8, to = (members[rest - 1] / 8 + 1) * 8;
-        std::fill(lost_tops.begin() + from, lost_tops.begin() + to, 0);
-        std::fill(lost_cuts.begin() + from, lost_cuts.begin() + to, 0);
-        const MatrixKernels& kernels = matrix_kernels();
-        for (int k = 0; k < d_size; k++) {
-            const size_t at = static_cast<size_t>(d_list[k]) * stride;
-            kernels.drop_member(s_columns.data() + at, p_columns.data() + at, p_rows.data() + at, from, to,
-                                r_tops.data(), r_cuts.data(), r_qual_level, lost_tops.data(), lost_cuts.data(),
-                                r_quals.data());
-        }
+    // weaknesses. Over the columns of R before: the rows of the class (and
+    // of non-members among them) are updated too, and never read.
+    const int from = members[0] / 8 * 8, to = (members[count - 1] / 8 + 1) * 8;
+    const MatrixKernels& kernels = matrix_kernels();
+    for (int k = 0; k < d_size; k++) {
+        const size_t at = static_cast<size_t>(d_list[k]) * stride;
+        kernels.drop_member(s_columns.data() + at, p_columns.data() + at, p_rows.data() + at, from, to, r_tops.data(),
+                            r_cuts.data(), r_qual_level, lost_tops.data(), lost_cuts.data(), r_quals.data(), k == 0);
     }
-    int stale = 0;
-    for (int i = 0; i < rest; i++) {
+    // One pass over R: the class's positions; the rest, in order, as R
+    // and as the distillate, with the rows to scan again, and the largest
+    // credibility of the others.
+    int rest = 0, stale = 0;
+    double top = 0.0;
+    for (int i = 0; i < count; i++) {
         const int x = members[i];
+        const std::uint64_t out = d_mask[x];
+        if (out != 0)
+            positions[x] = position;
+        members[rest] = x;
+        d_list[rest] = x;
+        d_mask[x] = ~out;
+        rest += out == 0;
         scan_rows[stale] = x;
-        stale += lost_tops[x] != 0 && r_tops[x] > 0.0;
+        const bool lost = out == 0 && lost_tops[x] != 0 && r_tops[x] > 0.0;
+        stale += lost;
+        const double kept = out != 0 || lost ? 0.0 : r_tops[x];
+        top = kept > top ? kept : top;
         r_cut_levels[x]
             = select(lost_cuts[x] != 0 && r_cuts[x] > 0.0, -std::numeric_limits<double>::infinity(), r_cut_levels[x]);
     }
-    set_distillate(members, rest);
+    d_size = rest;
     scan_rows_below(scan_rows.data(), stale, std::numeric_limits<double>::infinity(), r_tops.data());
+    for (int i = 0; i < stale; i++)
+        top = r_tops[scan_rows[i]] > top ? r_tops[scan_rows[i]] : top;
+    r_top = top;
     return rest;
 }
 
@@ -770,10 +813,16 @@ int electre::distill(const int* members, int count, bool descending, int* positi
     }
     int watched = watch ? watch->watched : -1;
     const bool dominance = watched >= 0 && !descending && (watch->dominators || watch->top_when_dominant);
+    // The members that may dominate watched, in index order (d_mask tells
+    // which are still in R).
+    int* const dominators = dominator_list.data();
+    int dominator_count = 0;
     if (dominance)
         for (int i = 0; i < count; i++) {
             dominated[R[i]] = 0;
             dominance_failed[R[i]] = -1;
+            dominators[dominator_count] = R[i];
+            dominator_count += watch->dominators && watch->dominators[R[i]] && R[i] != watched;
         }
     int ahead_done = 0;
     int classes = 0;
@@ -783,13 +832,11 @@ int electre::distill(const int* members, int count, bool descending, int* positi
     while (count > 0) {
         // The distillate is the remainder here (d_mask marks its members).
         if (dominance && watched >= 0) {
-            if (watch->dominators)
-                for (int i = 0; i < count; i++) {
-                    const int x = R[i];
-                    if (x != watched && watch->dominators[x]
-                        && dominates(x, watched, R, count, cap, &dominance_failed[x]))
-                        return WATCH_OUT;
-                }
+            for (int i = 0; i < dominator_count; i++) {
+                const int x = dominators[i];
+                if (d_mask[x] != 0 && dominates(x, watched, R, count, cap, &dominance_failed[x]))
+                    return WATCH_OUT;
+            }
             if (watch->top_when_dominant) {
                 bool all = true;
                 for (int i = 0; i < count && all; i++) {
@@ -808,12 +855,10 @@ int electre::distill(const int* members, int count, bool descending, int* positi
             // each below the last, down to level 0 at the lowest: the
             // qualifications are still taken there, then the distillation
             // stops.
-            double lambda = 0.0;
-            for (int i = 0; i < d_size; i++)
-                lambda = r_tops[d_list[i]] > lambda ? r_tops[d_list[i]] : lambda;
-            lambda = remainder_cut(lambda - s(lambda));
+            const double below = r_top - s(r_top);
+            double lambda = remainder_cut(below);
             cap = lambda;
-            keep_in_distillate(remainder_qualify(lambda, descending));
+            keep_remainder(lambda, below, descending);
             while (d_size > 1 && lambda != 0.0) {
                 const double next = largest_credibility(lambda - s(lambda));
                 keep_in_distillate(qualify(next, descending));
@@ -958,6 +1003,7 @@ void electre::save_first_state()
     first_quals = r_quals;
     first_qual_level = r_qual_level;
     first_quals_known = r_quals_known;
+    first_top = r_top;
 }
 
 void electre::restore_first_state()
@@ -968,6 +1014,7 @@ void electre::restore_first_state()
     r_quals = first_quals;
     r_qual_level = first_qual_level;
     r_quals_known = first_quals_known;
+    r_top = first_top;
 }
 
 // Both distillations start on every alternative from the same largest
@@ -975,15 +1022,20 @@ void electre::restore_first_state()
 // best of them differs): computed once and kept by save_first_state.
 void electre::begin_distillations(int n)
 {
+    // start_remainder(order, n) without its scan: the largest credibility
+    // of each whole row came with the preference matrix.
     for (int i = 0; i < n; i++)
         order[i] = i;
-    start_remainder(order.data(), n);
-    if (n > 1) {
-        double lambda = 0.0;
-        for (int i = 0; i < n; i++)
-            lambda = r_tops[i] > lambda ? r_tops[i] : lambda;
-        remainder_qualify(remainder_cut(lambda - s(lambda)), true);
+    set_distillate(order.data(), n);
+    r_top = 0.0;
+    for (int i = 0; i < n; i++) {
+        r_tops[i] = whole_tops[i];
+        r_cut_levels[i] = -std::numeric_limits<double>::infinity();
+        r_top = r_tops[i] > r_top ? r_tops[i] : r_top;
     }
+    r_quals_known = false;
+    if (n > 1)
+        remainder_qualify(remainder_cut(r_top - s(r_top)), r_top - s(r_top));
     save_first_state();
 }
 
@@ -1132,6 +1184,7 @@ void electre::reserve_weightings()
     rivals.assign(n, 0);
     dominated.assign(n, 0);
     dominance_failed.assign(n, -1);
+    dominator_list.assign(n, 0);
     position_counts.assign(2 * n + 1, 0);
     for (size_t x = 0; x < n; x++)
         rivals[x] = static_cast<int>(x);
@@ -1162,8 +1215,7 @@ void electre::prepare_weightings()
             double* const D = partial_discordances.data() + at;
             kernels.discordances(D, nullptr, nullptr, stride, columns.data() + static_cast<size_t>(j) * stride, n,
                                  criteria[j]);
-            for (size_t i = 0; i < padded; i++)
-                largest[i] = D[i] > largest[i] ? D[i] : largest[i];
+            kernels.running_maxima(largest, D, padded);
             at += padded;
         }
     // The pairs whose discordances are all below 1 and not all 0, with

@@ -271,6 +271,8 @@ private:
     // S(x, y) when S(x, y) > S(y, x) + s(S(x, y)), else 0. x is preferred
     // to y at level l exactly when P(x, y) > l.
     std::vector<double> s_rows, s_columns, p_rows, p_columns;
+    // The largest entry of each row of s_rows, made with p_rows.
+    std::vector<double> whole_tops;
     // The members of the distillate at hand: a list in increasing order and
     // a mask of all-ones or all-zero words, one per column of a padded row.
     std::vector<int> d_list;
@@ -287,9 +289,11 @@ private:
     std::vector<double> r_tops, r_cuts, r_cut_levels, r_quals;
     double r_qual_level = 0.0;
     bool r_quals_known = false;
+    double r_top = 0.0; // the largest of r_tops over R
     std::vector<double> first_tops, first_cuts, first_cut_levels, first_quals;
     double first_qual_level = 0.0;
     bool first_quals_known = false;
+    double first_top = 0.0;
     std::vector<int> down_pos, up_pos; // class positions in the distillations
     std::vector<int> score, final_pos, median_pos, marks;
     std::vector<int> order;
@@ -326,6 +330,7 @@ private:
     // positions for score_bounds().
     std::vector<char> dominated;
     std::vector<int> dominance_failed;
+    std::vector<int> dominator_list; // scratch of distill()
     std::vector<int> position_counts;
 
     double s(double lambda) const { return s_slope * lambda + s_intercept; }
@@ -343,7 +348,8 @@ private:
     int best_of(bool descending) const;
     void start_remainder(const int* members, int count);
     double remainder_cut(double below);
-    int remainder_qualify(double lambda, bool descending);
+    void remainder_qualify(double lambda, double below);
+    void keep_remainder(double lambda, double below, bool descending);
     int shrink_remainder(int* members, int count, int* positions, int position);
     void save_first_state();
     // The order of all n alternatives, the first cut and its

@@ -83,7 +83,12 @@ inline __attribute__((always_inline)) void add_concordances(double* C, int strid
             // d <= q: 1; otherwise d > p: 0; otherwise linear.
             const Vec ci = d <= vq ? one : d > vp ? zero : linear;
             if (store) {
-                std::memcpy(row + packed_at(m, 0, b), &ci, sizeof ci);
+                // When a vector is a pack, b is a multiple of PACK and
+                // packed_at(m, 0, b) is b * m.
+                if constexpr (L == PACK)
+                    std::memcpy(row + static_cast<size_t>(b) * m, &ci, sizeof ci);
+                else
+                    std::memcpy(row + packed_at(m, 0, b), &ci, sizeof ci);
                 continue;
             }
             std::memcpy(&sum, row + b, sizeof sum);
@@ -478,10 +483,13 @@ inline __attribute__((always_inline)) void transpose(const double* in, int strid
 
 // The preference matrix and its transpose from the padded credibility rows
 // and columns (rows[x * stride + y] = S(x, y), columns[x * stride + y] =
-// S(y, x)): P(x, y) = S(x, y) where S(x, y) > S(y, x) + s(S(x, y)), else 0.
+// S(y, x)) of n rows: P(x, y) = S(x, y) where S(x, y) > S(y, x) +
+// s(S(x, y)), else 0. On the way, the largest entry of each padded row of
+// S into tops[x] (credibilities are never negative: from 0.0).
 template <int Bytes>
 inline __attribute__((always_inline)) void preferences(const double* rows, const double* columns, double* p_rows,
-                                                       double* p_columns, size_t count, double slope, double intercept)
+                                                       double* p_columns, int stride, int n, double slope,
+                                                       double intercept, double* tops)
 {
     typedef typename Lanes<Bytes>::Vec Vec;
     typedef typename Lanes<Bytes>::Mask Mask;
@@ -491,15 +499,41 @@ inline __attribute__((always_inline)) void preferences(const double* rows, const
         vslope[k] = slope;
         vintercept[k] = intercept;
     }
+    for (int x = 0; x < n; x++) {
+        Vec top;
+        for (int k = 0; k < L; k++)
+            top[k] = 0.0;
+        for (size_t i = static_cast<size_t>(x) * stride, end = i + stride; i < end; i += L) {
+            Vec sxy, syx;
+            std::memcpy(&sxy, rows + i, sizeof sxy);
+            std::memcpy(&syx, columns + i, sizeof syx);
+            const Mask xy = sxy > syx + (vslope * sxy + vintercept);
+            const Mask yx = syx > sxy + (vslope * syx + vintercept);
+            const Vec pxy = (Vec)((Mask)sxy & xy), pyx = (Vec)((Mask)syx & yx);
+            std::memcpy(p_rows + i, &pxy, sizeof pxy);
+            std::memcpy(p_columns + i, &pyx, sizeof pyx);
+            top = sxy > top ? sxy : top;
+        }
+        double best = 0.0;
+        for (int k = 0; k < L; k++)
+            best = top[k] > best ? top[k] : best;
+        tops[x] = best;
+    }
+}
+
+// largest[i] = the larger of largest[i] and values[i], for i < count (a
+// multiple of 8).
+template <int Bytes>
+inline __attribute__((always_inline)) void running_maxima(double* largest, const double* values, size_t count)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    const int L = Lanes<Bytes>::count;
     for (size_t i = 0; i < count; i += L) {
-        Vec sxy, syx;
-        std::memcpy(&sxy, rows + i, sizeof sxy);
-        std::memcpy(&syx, columns + i, sizeof syx);
-        const Mask xy = sxy > syx + (vslope * sxy + vintercept);
-        const Mask yx = syx > sxy + (vslope * syx + vintercept);
-        const Vec pxy = (Vec)((Mask)sxy & xy), pyx = (Vec)((Mask)syx & yx);
-        std::memcpy(p_rows + i, &pxy, sizeof pxy);
-        std::memcpy(p_columns + i, &pyx, sizeof pyx);
+        Vec v, l;
+        std::memcpy(&v, values + i, sizeof v);
+        std::memcpy(&l, largest + i, sizeof l);
+        l = v > l ? v : l;
+        std::memcpy(largest + i, &l, sizeof l);
     }
 }
 
@@ -587,11 +621,14 @@ inline __attribute__((always_inline)) void qualifications(const double* p_rows, 
 // s_y[x] = S(x, y), p_y[x] = P(x, y) and pt_y[x] = P(y, x) are rows of the
 // transposed matrices. lost_top[x] and lost_cut[x] become all-ones where
 // S(x, y) is the row's largest credibility (below its cut level); quals[x]
-// loses x's strength over y and its weakness against y at `level`.
+// loses x's strength over y and its weakness against y at `level`. With
+// `first`, lost_top and lost_cut are written afresh instead (the first
+// member of a class).
 template <int Bytes>
-inline __attribute__((always_inline)) void
-drop_member(const double* s_y, const double* p_y, const double* pt_y, int from, int to, const double* tops,
-            const double* cuts, double level, std::uint64_t* lost_top, std::uint64_t* lost_cut, double* quals)
+inline __attribute__((always_inline)) void drop_member(const double* s_y, const double* p_y, const double* pt_y,
+                                                       int from, int to, const double* tops, const double* cuts,
+                                                       double level, std::uint64_t* lost_top, std::uint64_t* lost_cut,
+                                                       double* quals, bool first)
 {
     typedef typename Lanes<Bytes>::Vec Vec;
     typedef typename Lanes<Bytes>::Mask Mask;
@@ -611,10 +648,15 @@ drop_member(const double* s_y, const double* p_y, const double* pt_y, int from, 
         std::memcpy(&p, p_y + b, sizeof p);
         std::memcpy(&pt, pt_y + b, sizeof pt);
         std::memcpy(&q, quals + b, sizeof q);
-        std::memcpy(&lt, lost_top + b, sizeof lt);
-        std::memcpy(&lc, lost_cut + b, sizeof lc);
-        lt |= (Mask)(s == top);
-        lc |= (Mask)(s == cut);
+        if (first) {
+            lt = (Mask)(s == top);
+            lc = (Mask)(s == cut);
+        } else {
+            std::memcpy(&lt, lost_top + b, sizeof lt);
+            std::memcpy(&lc, lost_cut + b, sizeof lc);
+            lt |= (Mask)(s == top);
+            lc |= (Mask)(s == cut);
+        }
         // Whole numbers: exact in doubles.
         q = q - (Vec)(one & (Mask)(p > vlevel)) + (Vec)(one & (Mask)(pt > vlevel));
         std::memcpy(quals + b, &q, sizeof q);
@@ -820,9 +862,13 @@ profile_credibilities(const electre_criterion* const* criteria, int m, const dou
         finish_concordances<bytes>(C, stride, n, w, divide, lowest, out);                                              \
     }                                                                                                                  \
     attribute void preferences_##suffix(const double* rows, const double* columns, double* p_rows, double* p_columns,  \
-                                        size_t count, double slope, double intercept)                                  \
+                                        int stride, int n, double slope, double intercept, double* tops)               \
     {                                                                                                                  \
-        preferences<bytes>(rows, columns, p_rows, p_columns, count, slope, intercept);                                 \
+        preferences<bytes>(rows, columns, p_rows, p_columns, stride, n, slope, intercept, tops);                       \
+    }                                                                                                                  \
+    attribute void running_maxima_##suffix(double* largest, const double* values, size_t count)                        \
+    {                                                                                                                  \
+        running_maxima<bytes>(largest, values, count);                                                                 \
     }                                                                                                                  \
     attribute void transpose_##suffix(const double* in, int stride, int n, double* out)                                \
     {                                                                                                                  \
@@ -841,9 +887,12 @@ profile_credibilities(const electre_criterion* const* criteria, int m, const dou
     }                                                                                                                  \
     attribute void drop_member_##suffix(const double* s_y, const double* p_y, const double* pt_y, int from, int to,    \
                                         const double* tops, const double* cuts, double level, std::uint64_t* lost_top, \
-                                        std::uint64_t* lost_cut, double* quals)                                        \
+                                        std::uint64_t* lost_cut, double* quals, bool first)                            \
     {                                                                                                                  \
-        drop_member<bytes>(s_y, p_y, pt_y, from, to, tops, cuts, level, lost_top, lost_cut, quals);                    \
+        if (first) /* each loop without the test */                                                                    \
+            drop_member<bytes>(s_y, p_y, pt_y, from, to, tops, cuts, level, lost_top, lost_cut, quals, true);          \
+        else                                                                                                           \
+            drop_member<bytes>(s_y, p_y, pt_y, from, to, tops, cuts, level, lost_top, lost_cut, quals, false);         \
     }                                                                                                                  \
     attribute void count_larger_##suffix(const double* v, int n, int* out)                                             \
     {                                                                                                                  \
@@ -871,9 +920,9 @@ TAVOK_KERNEL_BUILD(avx2, __attribute__((target("avx2"))), 32)
     {                                                                                                                  \
         add_concordances_##suffix, weighted_row_##suffix, weighted_columns_##suffix, weighted_rows4_##suffix,          \
             vetoed_credibilities_##suffix, first_settling_##suffix, discordances_##suffix,                             \
-            finish_concordances_##suffix, preferences_##suffix, transpose_##suffix, row_maxima_##suffix,               \
-            qualifications_##suffix, drop_member_##suffix, count_larger_##suffix, preference_scores_##suffix,          \
-            profile_credibilities_##suffix                                                                             \
+            finish_concordances_##suffix, preferences_##suffix, running_maxima_##suffix, transpose_##suffix,           \
+            row_maxima_##suffix, qualifications_##suffix, drop_member_##suffix, count_larger_##suffix,                 \
+            preference_scores_##suffix, profile_credibilities_##suffix                                                 \
     }
 
 const MatrixKernels baseline_kernels = TAVOK_KERNELS(baseline);

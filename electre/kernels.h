@@ -71,13 +71,14 @@ struct MatrixKernels
     int (*first_settling)(const double*, int, const double*, int, int, double, double);
     void (*discordances)(double*, double*, const double*, int, const double*, int, const electre_criterion*);
     void (*finish_concordances)(double*, int, int, double, bool, double*, double*);
-    void (*preferences)(const double*, const double*, double*, double*, size_t, double, double);
+    void (*preferences)(const double*, const double*, double*, double*, int, int, double, double, double*);
+    void (*running_maxima)(double*, const double*, size_t);
     void (*transpose)(const double*, int, int, double*);
     void (*row_maxima)(const double*, int, const int*, int, const std::uint64_t*, int, int, double, double*);
     void (*qualifications)(const double*, const double*, int, const int*, int, const std::uint64_t*, int, int, double,
                            int*);
     void (*drop_member)(const double*, const double*, const double*, int, int, const double*, const double*, double,
-                        std::uint64_t*, std::uint64_t*, double*);
+                        std::uint64_t*, std::uint64_t*, double*, bool);
     void (*count_larger)(const double*, int, int*);
     bool (*preference_scores)(const int*, const int*, int, int*);
     void (*profile_credibilities)(const electre_criterion* const*, int, const double*, int, const double*, bool, double,

@@ -541,10 +541,17 @@ void electre::set_distillate(const int* members, int count)
 // Keeps in the distillate the members whose qualification is `best`.
 void electre::keep_in_distillate(int best)
 {
+    keep_qualified(quals.data(), best);
+}
+
+// Keeps in the distillate the members x with q[x] == best (qualifications
+// counted, or kept as whole numbers in doubles).
+template <typename Q> void electre::keep_qualified(const Q* q, Q best)
+{
     int kept = 0;
     for (int i = 0; i < d_size; i++) {
         const int x = d_list[i];
-        if (quals[x] == best)
+        if (q[x] == best)
             d_list[kept++] = x;
         else
             d_mask[x] = 0;
@@ -729,15 +736,7 @@ void electre::keep_remainder(double lambda, double below, bool descending)
     else
         for (int i = 0; i < d_size; i++)
             best = r_quals[d_list[i]] < best ? r_quals[d_list[i]] : best;
-    int kept = 0;
-    for (int i = 0; i < d_size; i++) {
-        const int x = d_list[i];
-        if (r_quals[x] == best)
-            d_list[kept++] = x;
-        else
-            d_mask[x] = 0;
-    }
-    d_size = kept;
+    keep_qualified(r_quals.data(), best);
 }
 
 // Takes the distillate at hand (a class just extracted, marked in d_mask)

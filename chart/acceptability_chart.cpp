@@ -1,5 +1,6 @@
 #include "acceptability_chart.h"
 
+#include "chart_legend.h"
 #include "chart_text.h"
 
 #include <cairo-svg.h>
@@ -15,6 +16,13 @@
 
 namespace {
 
+using chart_legend::ENTRY_GAP;
+using chart_legend::flow_legend;
+using chart_legend::LABEL_GAP;
+using chart_legend::LEGEND_FONT;
+using chart_legend::LEGEND_ROW;
+using chart_legend::LegendFlow;
+using chart_legend::SWATCH;
 using chart_text::set_font;
 using chart_text::show_text;
 using chart_text::text_width;
@@ -60,9 +68,6 @@ const double MARGIN = 10;
 const double TITLE_FONT = 14;
 const double MAX_NAME_FONT = 12;
 const double MIN_NAME_FONT = 5;
-const double LEGEND_FONT = 11;
-const double LEGEND_ROW = 18;
-const double SWATCH = 12;
 const double AXIS_FONT = 10;
 
 // s cut at a character boundary, with an ellipsis, so that it is at most
@@ -88,30 +93,6 @@ std::string fit_text(cairo_t* cr, const std::string& s, double width)
 double luminance(const ChartColour& c)
 {
     return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
-}
-
-// Height of the legend's rows when its entries flow over `avail` width.
-struct LegendFlow
-{
-    std::vector<double> entry_widths;
-    int rows = 0;
-};
-
-LegendFlow flow_legend(cairo_t* cr, const std::vector<std::string>& labels, double avail)
-{
-    LegendFlow f;
-    set_font(cr, LEGEND_FONT);
-    double x = 0;
-    for (const std::string& l : labels) {
-        const double w = std::min(SWATCH + 5 + text_width(cr, l), avail);
-        f.entry_widths.push_back(w);
-        if (f.rows == 0 || (x > 0 && x + w > avail)) {
-            ++f.rows;
-            x = 0;
-        }
-        x += w + 16;
-    }
-    return f;
 }
 
 double title_height()
@@ -230,7 +211,7 @@ ChartLayout layout_acceptability_chart(cairo_t* cr, double width, double height,
         s.w = SWATCH;
         s.h = SWATCH;
         l.swatches.push_back(s);
-        x += w + 16;
+        x += w + ENTRY_GAP;
     }
     return l;
 }
@@ -330,8 +311,8 @@ void draw_acceptability_chart(cairo_t* cr, double width, double height, const La
         cairo_rectangle(cr, s.x, s.y, s.w, s.h);
         cairo_fill(cr);
         cairo_set_source_rgb(cr, 0, 0, 0);
-        const double avail = std::max(0.0, width - MARGIN - (s.x + s.w + 5));
-        show_text(cr, fit_text(cr, labels[c], avail), s.x + s.w + 5, s.y + s.h / 2, 0);
+        const double avail = std::max(0.0, width - MARGIN - (s.x + s.w + LABEL_GAP));
+        show_text(cr, fit_text(cr, labels[c], avail), s.x + s.w + LABEL_GAP, s.y + s.h / 2, 0);
     }
     cairo_restore(cr);
 }

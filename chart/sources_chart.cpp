@@ -1,5 +1,6 @@
 #include "sources_chart.h"
 
+#include "chart_legend.h"
 #include "chart_text.h"
 #include "results_text.h"
 
@@ -8,6 +9,13 @@
 
 namespace {
 
+using chart_legend::ENTRY_GAP;
+using chart_legend::flow_legend;
+using chart_legend::LABEL_GAP;
+using chart_legend::LEGEND_FONT;
+using chart_legend::LEGEND_ROW;
+using chart_legend::LegendFlow;
+using chart_legend::SWATCH;
 using chart_text::set_font;
 using chart_text::show_text;
 using chart_text::text_width;
@@ -15,9 +23,6 @@ using chart_text::text_width;
 const double MARGIN = 10;
 const double TITLE_FONT = 14;
 const double NAME_FONT = 12;
-const double LEGEND_FONT = 11;
-const double LEGEND_ROW = 18;
-const double SWATCH = 12;
 const double BAR = 9;        // the height of one run's bar
 const double GROUP_GAP = 12; // between two alternatives' groups
 
@@ -39,22 +44,6 @@ std::string held_text(const SourcesChart& c, int alt)
 double group_height(int runs)
 {
     return runs * BAR + GROUP_GAP;
-}
-
-int legend_rows(cairo_t* cr, const std::vector<std::string>& labels, double avail)
-{
-    set_font(cr, LEGEND_FONT);
-    int rows = 0;
-    double x = 0;
-    for (const std::string& l : labels) {
-        const double w = SWATCH + 5 + text_width(cr, l);
-        if (rows == 0 || (x > 0 && x + w > avail)) {
-            ++rows;
-            x = 0;
-        }
-        x += w + 16;
-    }
-    return rows;
 }
 
 } // namespace
@@ -80,7 +69,7 @@ double sources_chart_height(const SourcesChart& chart, double width)
 {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* cr = cairo_create(surface);
-    const int rows = legend_rows(cr, sources_chart_labels(chart.result), width - 2 * MARGIN);
+    const int rows = flow_legend(cr, sources_chart_labels(chart.result), width - 2 * MARGIN).rows;
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
     const int runs = 1 + static_cast<int>(chart.result.sources.size());
@@ -111,7 +100,8 @@ SourcesChartLayout draw_sources_chart(cairo_t* cr, double width, double height, 
     layout.plot_left = MARGIN + name_width + 8;
     layout.plot_right = std::max(layout.plot_left + 10, width - MARGIN - held_width - 8);
     const std::vector<std::string> labels = sources_chart_labels(r);
-    const int rows = legend_rows(cr, labels, width - 2 * MARGIN);
+    const LegendFlow legend = flow_legend(cr, labels, width - 2 * MARGIN);
+    const int rows = legend.rows;
     const double top = MARGIN + TITLE_FONT + 10;
     const double bottom = height - MARGIN - rows * LEGEND_ROW - 8;
     const double scale = r.no_alts > 0 ? std::min(1.0, (bottom - top) / (r.no_alts * group_height(layout.runs))) : 1;
@@ -149,7 +139,7 @@ SourcesChartLayout draw_sources_chart(cairo_t* cr, double width, double height, 
     set_font(cr, LEGEND_FONT);
     double x = MARGIN, y = bottom + 8;
     for (std::size_t k = 0; k < labels.size(); ++k) {
-        const double w = SWATCH + 5 + text_width(cr, labels[k]);
+        const double w = legend.entry_widths[k];
         if (x > MARGIN && x + w > width - MARGIN) {
             x = MARGIN;
             y += LEGEND_ROW;
@@ -160,8 +150,8 @@ SourcesChartLayout draw_sources_chart(cairo_t* cr, double width, double height, 
         cairo_fill(cr);
         layout.swatches.push_back({x, y + (LEGEND_ROW - SWATCH) / 2, SWATCH, SWATCH});
         cairo_set_source_rgb(cr, 0, 0, 0);
-        show_text(cr, labels[k], x + SWATCH + 5, y + LEGEND_ROW / 2, 0);
-        x += w + 16;
+        show_text(cr, labels[k], x + SWATCH + LABEL_GAP, y + LEGEND_ROW / 2, 0);
+        x += w + ENTRY_GAP;
     }
     cairo_restore(cr);
     return layout;

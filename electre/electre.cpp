@@ -662,10 +662,16 @@ int electre::best_of(bool descending) const
 // All are exact values of R, as a scan would find them now.
 
 // R becomes the members (in increasing order; the distillate at hand too).
-void electre::start_remainder(const int* members, int count)
+// `tops`, when given, holds each member's largest credibility in R, which
+// then needs no scan.
+void electre::start_remainder(const int* members, int count, const double* tops)
 {
     set_distillate(members, count);
-    scan_rows_below(members, count, std::numeric_limits<double>::infinity(), r_tops.data());
+    if (tops)
+        for (int i = 0; i < count; i++)
+            r_tops[members[i]] = tops[members[i]];
+    else
+        scan_rows_below(members, count, std::numeric_limits<double>::infinity(), r_tops.data());
     r_top = 0.0;
     for (int i = 0; i < count; i++) {
         r_cut_levels[members[i]] = -std::numeric_limits<double>::infinity();
@@ -1021,18 +1027,11 @@ void electre::restore_first_state()
 // best of them differs): computed once and kept by save_first_state.
 void electre::begin_distillations(int n)
 {
-    // start_remainder(order, n) without its scan: the largest credibility
-    // of each whole row came with the preference matrix.
+    // The largest credibility of each whole row came with the preference
+    // matrix.
     for (int i = 0; i < n; i++)
         order[i] = i;
-    set_distillate(order.data(), n);
-    r_top = 0.0;
-    for (int i = 0; i < n; i++) {
-        r_tops[i] = whole_tops[i];
-        r_cut_levels[i] = -std::numeric_limits<double>::infinity();
-        r_top = r_tops[i] > r_top ? r_tops[i] : r_top;
-    }
-    r_quals_known = false;
+    start_remainder(order.data(), n, whole_tops.data());
     if (n > 1)
         remainder_qualify(remainder_cut(r_top - s(r_top)), r_top - s(r_top));
     save_first_state();

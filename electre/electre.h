@@ -347,7 +347,7 @@ private:
     double largest_credibility(double below);
     int qualify(double lambda, bool descending);
     int best_of(bool descending) const;
-    void start_remainder(const int* members, int count);
+    void start_remainder(const int* members, int count, const double* tops = nullptr);
     double remainder_cut(double below);
     void remainder_qualify(double lambda, double below);
     void keep_remainder(double lambda, double below, bool descending);

@@ -7,6 +7,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <numeric>
 #include <cstring>
 
 namespace {
@@ -52,9 +53,10 @@ SimulationAnalyzer::SimulationAnalyzer(const SimulationSnapshot& snapshot)
     const int nc = s.no_crit;
     const int w = s.no_alts;
     if (s.method == SMAA_2) {
-        for (int a = 0; a < w; ++a)
-            smaa2_rivals.push_back(a); // none found yet
-        return;                        // weighted sums: no engine
+        // Weighted sums: no engine. No rival found yet: each its own.
+        smaa2_rivals.resize(w);
+        std::iota(smaa2_rivals.begin(), smaa2_rivals.end(), 0);
+        return;
     }
     if (s.method == SMAA_TRI) {
         tri = new electre_tri(s.no_cats, nc, w);

@@ -7,8 +7,8 @@
 
 #include <cassert>
 #include <cmath>
-#include <numeric>
 #include <cstring>
+#include <numeric>
 
 namespace {
 

@@ -9,13 +9,7 @@
 
 namespace {
 
-using chart_legend::ENTRY_GAP;
-using chart_legend::flow_legend;
-using chart_legend::LABEL_GAP;
-using chart_legend::LEGEND_FONT;
-using chart_legend::LEGEND_ROW;
-using chart_legend::LegendFlow;
-using chart_legend::SWATCH;
+using namespace chart_legend;
 using chart_text::set_font;
 using chart_text::show_text;
 using chart_text::text_width;

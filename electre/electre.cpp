@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstdint>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -1174,10 +1175,19 @@ void electre::reserve_weightings()
     weakened_pairs.assign(n * n, 0);
     pair_discordance_start.assign(n * n + 1, 0);
     pair_discordances.assign(vetoes * n * n, 0.0);
-    weighted_sums.assign(stride, 0.0);
+    weighted_sums.assign(2 * stride, 0.0);
+    row_params.assign(5 * m, 0.0);
     first_members.assign(n, 0);
     row_witness.assign(n, 0);
-    column_sums.assign(n + 4, 0.0);
+    const bool maximin = maximin_rule != 0.0;
+    lane_weights.assign(maximin ? m * stride : 0, 0.0);
+    question_columns.assign(maximin ? 2 * n * stride : 0, 0.0);
+    question_totals.assign(n, 0.0);
+    question_own.assign(n, 0.0);
+    rival_least.assign(n, 0.0);
+    row_question_start.assign(n + 1, 0);
+    row_questions.assign(2 * n, 0);
+    in_batch.assign(n, 0);
     open_rows.assign(n, 0);
     rivals.assign(n, 0);
     dominated.assign(n, 0);
@@ -1195,14 +1205,13 @@ void electre::prepare_weightings()
     const int m = get_no_crit();
     assert(partial_concordances.size() == static_cast<size_t>(n) * m * stride);
     orient_columns();
+    if (maximin_rule != 0.0)
+        return; // ranks_one packs each row as it goes (maximin_batch)
     const MatrixKernels& kernels = matrix_kernels();
     const size_t row_step = static_cast<size_t>(m) * stride;
     for (int j = 0; j < m; j++)
         kernels.add_concordances(partial_concordances.data() + static_cast<size_t>(j) * PACK, stride, row_step, m, true,
                                  columns.data() + static_cast<size_t>(j) * stride, n, criteria[j]);
-    if (maximin_rule != 0.0)
-        return; // the maximin rule reads no discordances
-
     // Each veto criterion's discordances, and each pair's largest.
     const size_t padded = static_cast<size_t>(n) * stride;
     double* const largest = largest_discordances.data();
@@ -1238,120 +1247,173 @@ void electre::prepare_weightings()
     weakened_count = pairs;
 }
 
-// The smallest weighted concordance sum of row x, the diagonal left out, as
-// finish_concordances finds it under the maximin rule, divided by the
-// weight sum and at most 1.0.
-double electre::weighted_row_minimum(const double* w, double total, int x)
+// Whether C(x, y) (the weighted sum divided by the weight sum, at most 1)
+// is no larger than `own`, as a bound on the weighted sum: dividing by a
+// positive number keeps the order, so C(x, y) bounds x's smallest
+// concordance as the analysis divides it, and as division rounds
+// monotonically, C(x, y) <= own exactly when the sum is at most the
+// largest sum whose quotient is (any sum when own is 1: the quotient is
+// taken at most 1).
+namespace {
+double settling_limit(double total, double own)
 {
-    const int n = get_no_alts();
-    const int m = get_no_crit();
-    double* const sums = weighted_sums.data();
-    matrix_kernels().weighted_row(partial_concordances.data() + static_cast<size_t>(x) * m * stride, m, w, stride, 0.0,
-                                  sums);
-    sums[x] = std::numeric_limits<double>::infinity(); // out of the minimum
-    double least = std::numeric_limits<double>::infinity();
-    for (int y = 0; y < n; y++)
-        least = sums[y] < least ? sums[y] : least;
-    for (int y = 0; y < n; y++)
-        if (sums[y] == least) {
-            row_witness[x] = y;
-            break;
-        }
-    if (n > 1)
-        least = least / total;
-    return least < 1.0 ? least : 1.0;
+    const double infinity = std::numeric_limits<double>::infinity();
+    if (!(own < 1.0))
+        return infinity;
+    // own < 1 comes from a quotient below 1: total > 0.
+    double limit = own * total;
+    while (!(limit / total <= own))
+        limit = std::nextafter(limit, -infinity);
+    while (std::nextafter(limit, infinity) / total <= own)
+        limit = std::nextafter(limit, infinity);
+    return limit;
 }
-
-// Whether C(x, y) (the weighted sum divided by the weight sum, at most 1) is
-// no larger than `own`. Dividing by a positive number keeps the order, so
-// C(x, y) bounds x's smallest concordance as the analysis divides it: when
-// it is no larger than `own`, so is that.
-bool electre::settles(const double* w, double total, int x, int y, double own) const
-{
-    const int m = get_no_crit();
-    const double* const p = partial_concordances.data() + static_cast<size_t>(x) * m * stride + packed_at(m, 0, y);
-    double sum = 0.0;
-    for (int j = 0; j < m; j++)
-        sum = sum + w[j] * p[j * PACK];
-    const double quotient = sum / total;
-    return (quotient < 1.0 ? quotient : 1.0) <= own;
-}
+} // namespace
 
 // Under the maximin rule a has rank 1 when no other alternative's smallest
-// concordance is larger than its own. One pair (x, y) with C(x, y) no larger
-// than a's smallest settles that x is not; a whole row is summed only when
-// neither C(x, a) (a winner's column tends to be low) nor C(x, y) for the y
-// of x's smallest the last time settles it. The rival that was found larger
-// the last time is asked first.
-bool electre::maximin_rank_one(const double* w, int a)
+// concordance is larger than its own. Questions about distinct
+// alternatives go together: one pass over the rows gives each question
+// its own smallest concordance, the smallest weighted sum of the row of
+// the rival found larger the last time (it often is again: then the
+// question is settled) and C(x, a) for every row x, each row packed and
+// summed while its values are at hand.
+void electre::maximin_ranks(const double* const* weights, const int* alts, int count, char* first)
+{
+    for (int from = 0; from < count;) {
+        int to = from;
+        while (to < count && !in_batch[alts[to]])
+            in_batch[alts[to++]] = 1;
+        for (int i = from; i < to; i++)
+            in_batch[alts[i]] = 0;
+        maximin_batch(weights + from, alts + from, to - from, first + from);
+        from = to;
+    }
+}
+
+void electre::maximin_batch(const double* const* weights, const int* alts, int count, char* first)
 {
     const int n = get_no_alts();
     const int m = get_no_crit();
-    double total = 0.0;
-    for (int j = 0; j < m; j++)
-        total += w[j];
-    const double own = weighted_row_minimum(w, total, a);
-    // Whether x's smallest concordance is no larger than a's, when C(x, a)
-    // is not: by its remembered witness, else by a search of its row.
     const size_t row_step = static_cast<size_t>(m) * stride;
-    auto not_larger = [&](int x) {
-        const int y = row_witness[x];
-        if (y != a && y != x && settles(w, total, x, y, own))
-            return true;
-        const int found = matrix_kernels().first_settling(
-            partial_concordances.data() + static_cast<size_t>(x) * row_step, m, w, x, n, total, own);
-        if (found < 0)
-            return false;
-        row_witness[x] = found;
-        return true;
-    };
-    // The alternative found larger the last time a was asked about, first
-    // and alone: it often is again.
-    const int first = rivals[a] != a ? rivals[a] : -1;
-    if (first >= 0 && !settles(w, total, first, a, own) && !not_larger(first))
-        return false;
-    // C(x, a) for every x, four rows at a time (independent sums).
-    double* const column = column_sums.data();
-    const double* const base = partial_concordances.data() + packed_at(m, 0, a);
-    for (int x = 0; x < n; x += 4) {
-        const double* p[4];
-        for (int k = 0; k < 4; k++)
-            p[k] = base + static_cast<size_t>(x + k < n ? x + k : x) * row_step;
-        double sums[4];
-        four_sums(p, w, m, sums);
-        for (int k = 0; k < 4; k++)
-            column[x + k] = sums[k];
+    const MatrixKernels& kernels = matrix_kernels();
+    // Each question's weights in its alternative's column; the rows each
+    // question sums whole: its alternative's and its rival's.
+    std::fill(lane_weights.begin(), lane_weights.end(), 0.0);
+    int* const start = row_question_start.data();
+    std::fill(start, start + n + 1, 0);
+    for (int i = 0; i < count; i++) {
+        const int a = alts[i];
+        assert(a >= 0 && a < n);
+        double total = 0.0;
+        for (int j = 0; j < m; j++) {
+            total += weights[i][j];
+            lane_weights[static_cast<size_t>(j) * stride + a] = weights[i][j];
+        }
+        question_totals[i] = total;
+        start[a + 1]++;
+        if (rivals[a] != a)
+            start[rivals[a] + 1]++;
     }
-    // The rows the column does not settle, then their remembered witnesses
-    // four at a time, then a search of the rows still open.
+    for (int x = 0; x < n; x++)
+        start[x + 1] += start[x];
+    int* const entries = row_questions.data();
+    for (int i = 0; i < count; i++) {
+        const int a = alts[i];
+        entries[start[a]++] = 2 * i;
+        if (rivals[a] != a)
+            entries[start[rivals[a]]++] = 2 * i + 1;
+    }
+    for (int x = n; x > 0; x--)
+        start[x] = start[x - 1];
+    start[0] = 0;
+    // Each row packed, its column sums and its first two questions' sums
+    // made on the way; any further question's sums from the row just made.
+    double* const column_rows = question_columns.data() + static_cast<size_t>(n) * stride;
+    for (int x = 0; x < n; x++) {
+        double* const row = partial_concordances.data() + static_cast<size_t>(x) * row_step;
+        const int asked = start[x + 1] - start[x];
+        const int fused = std::min(asked, 2);
+        const double* w[2] = {nullptr, nullptr};
+        double* sums[2] = {weighted_sums.data(), weighted_sums.data() + stride};
+        double least[2] = {0.0, 0.0};
+        for (int e = 0; e < fused; e++)
+            w[e] = weights[entries[start[x] + e] / 2];
+        kernels.pack_row(criteria.data(), m, columns.data(), stride, n, x, row_params.data(), row, lane_weights.data(),
+                         column_rows + static_cast<size_t>(x) * stride, w, fused, sums, least);
+        for (int e = 0; e < asked; e++) {
+            const int i = entries[start[x] + e] / 2;
+            double* const s = sums[e < 2 ? e : 0];
+            double smallest = least[e < 2 ? e : 0];
+            if (e >= 2) {
+                kernels.weighted_row(row, m, weights[i], stride, 0.0, s);
+                s[x] = std::numeric_limits<double>::infinity();
+                smallest = std::numeric_limits<double>::infinity();
+                for (int y = 0; y < n; y++)
+                    smallest = s[y] < smallest ? s[y] : smallest;
+            }
+            if (entries[start[x] + e] % 2 == 1) {
+                rival_least[i] = smallest;
+                continue;
+            }
+            // a's smallest concordance as finish_concordances finds it;
+            // its column becomes x's witness.
+            for (int y = 0; y < n; y++)
+                if (y != x && s[y] == smallest) {
+                    row_witness[x] = y;
+                    break;
+                }
+            double own = smallest;
+            if (n > 1)
+                own = own / question_totals[i];
+            question_own[i] = own < 1.0 ? own : 1.0;
+        }
+    }
+    // C(x, a) of each question's a, row by row.
+    kernels.transpose(column_rows, stride, n, question_columns.data());
+    for (int i = 0; i < count; i++)
+        first[i] = maximin_settle(weights[i], alts[i], i);
+}
+
+// Question i about a, after maximin_batch's pass: the rival first (no y
+// of its row settles it: it is larger), then C(x, a) for every other row,
+// then the rows' remembered witnesses four at a time, then a search of
+// the rows still open.
+bool electre::maximin_settle(const double* w, int a, int i)
+{
+    const int n = get_no_alts();
+    const int m = get_no_crit();
+    const double limit = settling_limit(question_totals[i], question_own[i]);
+    const int first = rivals[a] != a ? rivals[a] : -1;
+    if (first >= 0 && !(rival_least[i] <= limit))
+        return false;
+    const size_t row_step = static_cast<size_t>(m) * stride;
+    const double* const column = question_columns.data() + static_cast<size_t>(a) * stride;
     int* const open = open_rows.data();
     int count = 0;
     for (int x = 0; x < n; x++) {
-        const double quotient = column[x] / total;
         open[count] = x;
-        count += x != a && x != first && !((quotient < 1.0 ? quotient : 1.0) <= own);
+        count += x != a && x != first && !(column[x] <= limit);
     }
     int left = 0;
-    for (int i = 0; i < count; i += 4) {
+    for (int k0 = 0; k0 < count; k0 += 4) {
         const double* p[4];
         for (int k = 0; k < 4; k++) {
-            const int x = open[i + k < count ? i + k : i];
+            const int x = open[k0 + k < count ? k0 + k : k0];
             p[k] = partial_concordances.data() + static_cast<size_t>(x) * row_step + packed_at(m, 0, row_witness[x]);
         }
         double sums[4];
         four_sums(p, w, m, sums);
-        for (int k = 0; k < 4 && i + k < count; k++) {
-            const int x = open[i + k];
+        for (int k = 0; k < 4 && k0 + k < count; k++) {
+            const int x = open[k0 + k];
             const int y = row_witness[x];
-            const double quotient = sums[k] / total;
             open[left] = x;
-            left += y == a || y == x || !((quotient < 1.0 ? quotient : 1.0) <= own);
+            left += y == a || y == x || !(sums[k] <= limit);
         }
     }
-    for (int i = 0; i < left; i++) {
-        const int x = open[i];
+    for (int k = 0; k < left; k++) {
+        const int x = open[k];
         const int found = matrix_kernels().first_settling(
-            partial_concordances.data() + static_cast<size_t>(x) * row_step, m, w, x, n, total, own);
+            partial_concordances.data() + static_cast<size_t>(x) * row_step, m, w, x, n, limit);
         if (found < 0) {
             rivals[a] = x;
             return false;
@@ -1364,10 +1426,7 @@ bool electre::maximin_rank_one(const double* w, int a)
 void electre::ranks_one(const double* const* weights, const int* alts, int count, char* first)
 {
     if (maximin_rule != 0.0) {
-        for (int i = 0; i < count; i++) {
-            assert(alts[i] >= 0 && alts[i] < get_no_alts());
-            first[i] = maximin_rank_one(weights[i], alts[i]);
-        }
+        maximin_ranks(weights, alts, count, first);
         return;
     }
     // The concordance matrices of four weight vectors at a time from one

@@ -242,6 +242,8 @@ public:
     // in the final preorder under the maximin rule, bit for bit as
     // set_weights(weights[i]) and analyze() would rank it. It leaves the
     // criteria's weights as they are and the analysis's results stale.
+    // Under the maximin rule ranks_one() makes the partial concordances
+    // itself, row by row, and sums them while they are at hand.
     void reserve_weightings();
     void prepare_weightings();
     void ranks_one(const double* const* weights, const int* alts, int count, char* first);
@@ -297,7 +299,8 @@ private:
     std::vector<int> down_pos, up_pos; // class positions in the distillations
     std::vector<int> score, final_pos, median_pos, marks;
     std::vector<int> order;
-    // What prepare_weightings() keeps: the partial concordances packed (x's
+    // What prepare_weightings() keeps (under the maximin rule, what
+    // ranks_one() makes): the partial concordances packed (x's
     // row of m * stride values, in groups of four columns with each
     // criterion's four together: one vector of a criterion, and one pair on
     // every criterion, four apart), and the partial discordances of the
@@ -314,7 +317,8 @@ private:
     int weakened_count = 0;
     std::vector<int> pair_discordance_start;
     std::vector<double> pair_discordances;
-    std::vector<double> weighted_sums;      // one row, `stride` entries
+    std::vector<double> weighted_sums;      // two rows, `stride` entries each
+    std::vector<double> row_params;         // 5 per criterion: one row's thresholds (kernels' pack_row)
     std::vector<int> first_members;         // per alternative: in the descending distillation's first class
     std::vector<double> concordance_groups; // four concordance matrices in rows of `stride`
     // The maximin rule's search: per alternative, the column of its row's
@@ -322,8 +326,22 @@ private:
     // found larger than it when it was asked about (itself: none).
     std::vector<int> row_witness;
     std::vector<int> rivals;
-    std::vector<double> column_sums; // the weighted sums of one column
-    std::vector<int> open_rows;      // rows not yet settled
+    // Questions about distinct alternatives go through the rows together
+    // (maximin_batch): each question's weights in its alternative's column
+    // (m rows of `stride`, criterion by criterion); C(x, a) of every row x
+    // for each such column, as the rows give them (rows n to 2n - 1 of
+    // `stride`) and transposed (rows 0 to n - 1, the question about a in
+    // row a); per question its weight
+    // sum, its own smallest concordance and the smallest weighted sum of
+    // its rival's row; per row the questions that sum it whole, 2 * i for
+    // question i's own row and 2 * i + 1 for its rival's, from
+    // row_question_start[x]; and which alternatives a batch holds.
+    std::vector<double> lane_weights;
+    std::vector<double> question_columns;
+    std::vector<double> question_totals, question_own, rival_least;
+    std::vector<int> row_question_start, row_questions;
+    std::vector<char> in_batch;
+    std::vector<int> open_rows; // rows not yet settled
     // The distillations' watch: per alternative, whether watched dominates
     // it in the remainder (which stays true as the remainder shrinks) and
     // the member that last showed a dominance fails; counts of ascending
@@ -405,9 +423,9 @@ private:
     bool distillations_rank_one(int a);
     bool credibility_rank_one(const double* C, int a);
     void compute_maximin();
-    double weighted_row_minimum(const double* w, double total, int x);
-    bool settles(const double* w, double total, int x, int y, double own) const;
-    bool maximin_rank_one(const double* w, int a);
+    void maximin_ranks(const double* const* weights, const int* alts, int count, char* first);
+    void maximin_batch(const double* const* weights, const int* alts, int count, char* first);
+    bool maximin_settle(const double* w, int a, int i);
     bool median_rank_one(int a);
 };
 

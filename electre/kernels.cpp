@@ -270,42 +270,139 @@ inline __attribute__((always_inline)) void weighted_row(const double* P, int m, 
     }
 }
 
-// A y (not x, below n) of one row of packed partial concordances whose
-// weighted sum divided by `total`, at most 1, is no larger than `own`, from
-// the first vectors that hold one; -1 when there is none. Two vectors of columns at a time, each sum as
-// weighted_row() makes it.
-template <int Bytes>
-inline __attribute__((always_inline)) int first_settling(const double* P, int m, const double* w, int x, int n,
-                                                         double total, double own)
+// Row x of the packed partial concordances (add_concordances with `store`,
+// over whole rows of `stride` columns; params holds 5 * m values of the
+// row's thresholds) and, while each value is at hand, the row's weighted
+// sums: with weights of each column's own (criterion j's weight for column
+// b at W[j * stride + b]: one pass gives C(x, a) for as many weight vectors
+// as the row has columns) into column_sums, and with each of the K weight vectors w[k] into
+// sums[k], each sum as weighted_row() makes it, and the smallest of those
+// of the columns below n but x into least[k].
+template <int Bytes, int K>
+inline __attribute__((always_inline)) void pack_row(const electre_criterion* const* criteria, int m, const double* g,
+                                                    int stride, int n, int x, double* params, double* packed,
+                                                    const double* W, double* column_sums, const double* const* w,
+                                                    double* const* sums, double* least)
 {
     typedef typename Lanes<Bytes>::Vec Vec;
     typedef typename Lanes<Bytes>::Mask Mask;
     const int L = Lanes<Bytes>::count;
-    Vec one, vtotal, vown;
+    const double* wk[K > 0 ? K : 1];
+    Vec lowest[K > 0 ? K : 1];
+    for (int k = 0; k < K; k++) {
+        wk[k] = w[k];
+        for (int l = 0; l < L; l++)
+            lowest[k][l] = std::numeric_limits<double>::infinity();
+    }
+    for (int j = 0; j < m; j++) {
+        const electre_criterion* const c = criteria[j];
+        const double ga = g[static_cast<size_t>(j) * stride + x];
+        const double raw = c->ascending ? ga : -ga;
+        const double q = indifference_at(c, raw);
+        const double p = preference_at(c, raw);
+        double* const at = params + 5 * j;
+        at[0] = ga;
+        at[1] = q;
+        at[2] = p;
+        at[3] = p > q ? p - q : 1.0;
+        at[4] = ga + p;
+    }
+    Vec one, zero;
     for (int k = 0; k < L; k++) {
         one[k] = 1.0;
-        vtotal[k] = total;
-        vown[k] = own;
+        zero[k] = 0.0;
     }
+    for (int b = 0; b < stride; b += 2 * L) {
+        Vec d0 = Vec{}, d1 = Vec{};
+        Vec s0[K > 0 ? K : 1], s1[K > 0 ? K : 1];
+        for (int k = 0; k < K; k++) {
+            s0[k] = Vec{};
+            s1[k] = Vec{};
+        }
+        for (int j = 0; j < m; j++) {
+            const double* const at = params + 5 * j;
+            Vec vga, vq, vp, vrange, vgap;
+            for (int k = 0; k < L; k++) {
+                vga[k] = at[0];
+                vq[k] = at[1];
+                vp[k] = at[2];
+                vrange[k] = at[3];
+                vgap[k] = at[4];
+            }
+            const double* const gj = g + static_cast<size_t>(j) * stride + b;
+            Vec gb0, gb1;
+            std::memcpy(&gb0, gj, sizeof gb0);
+            std::memcpy(&gb1, gj + L, sizeof gb1);
+            const Vec e0 = gb0 - vga, e1 = gb1 - vga;
+            const Vec linear0 = (vgap - gb0) / vrange, linear1 = (vgap - gb1) / vrange;
+            const Vec c0 = e0 <= vq ? one : e0 > vp ? zero : linear0;
+            const Vec c1 = e1 <= vq ? one : e1 > vp ? zero : linear1;
+            std::memcpy(packed + packed_at(m, j, b), &c0, sizeof c0);
+            std::memcpy(packed + packed_at(m, j, b + L), &c1, sizeof c1);
+            Vec w0, w1;
+            std::memcpy(&w0, W + static_cast<size_t>(j) * stride + b, sizeof w0);
+            std::memcpy(&w1, W + static_cast<size_t>(j) * stride + b + L, sizeof w1);
+            d0 = d0 + w0 * c0;
+            d1 = d1 + w1 * c1;
+            for (int k = 0; k < K; k++) {
+                s0[k] = s0[k] + wk[k][j] * c0;
+                s1[k] = s1[k] + wk[k][j] * c1;
+            }
+        }
+        std::memcpy(column_sums + b, &d0, sizeof d0);
+        std::memcpy(column_sums + b + L, &d1, sizeof d1);
+        // Columns x and from n on take no part in the smallest.
+        Mask out0, out1;
+        for (int l = 0; l < L; l++) {
+            out0[l] = b + l == x || b + l >= n ? -1 : 0;
+            out1[l] = b + L + l == x || b + L + l >= n ? -1 : 0;
+        }
+        for (int k = 0; k < K; k++) {
+            std::memcpy(sums[k] + b, &s0[k], sizeof s0[k]);
+            std::memcpy(sums[k] + b + L, &s1[k], sizeof s1[k]);
+            const Vec t0 = out0 ? lowest[k] : s0[k], t1 = out1 ? lowest[k] : s1[k];
+            lowest[k] = t0 < lowest[k] ? t0 : lowest[k];
+            lowest[k] = t1 < lowest[k] ? t1 : lowest[k];
+        }
+    }
+    for (int k = 0; k < K; k++) {
+        double smallest = lowest[k][0];
+        for (int l = 1; l < L; l++)
+            smallest = lowest[k][l] < smallest ? lowest[k][l] : smallest;
+        least[k] = smallest;
+    }
+}
+
+// A y (not x, below n) of one row of packed partial concordances whose
+// weighted sum is no larger than `limit`, the lowest of the first vectors
+// that hold one; -1 when there is none. Two vectors of columns at a time,
+// each sum as weighted_row() makes it.
+template <int Bytes>
+inline __attribute__((always_inline)) int first_settling(const double* P, int m, const double* w, int x, int n,
+                                                         double limit)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    typedef typename Lanes<Bytes>::Mask Mask;
+    const int L = Lanes<Bytes>::count;
+    Vec vlimit;
+    for (int k = 0; k < L; k++)
+        vlimit[k] = limit;
     for (int b = 0; b < n; b += 2 * L) {
         Vec s0, s1;
         pair_sums<Bytes>(P, m, w, b, s0, s1);
-        Vec q0 = s0 / vtotal, q1 = s1 / vtotal;
-        q0 = q0 < one ? q0 : one;
-        q1 = q1 < one ? q1 : one;
-        const Mask h0 = q0 <= vown, h1 = q1 <= vown;
+        const Mask h0 = s0 <= vlimit, h1 = s1 <= vlimit;
         // Of the columns found, the lowest: the best witness for the next
         // weight vectors.
         int found = -1;
         double lowest = 0.0;
         for (int k = 0; k < L; k++) {
-            if (h0[k] && b + k < n && b + k != x && (found < 0 || q0[k] < lowest)) {
+            if (h0[k] && b + k < n && b + k != x && (found < 0 || s0[k] < lowest)) {
                 found = b + k;
-                lowest = q0[k];
+                lowest = s0[k];
             }
-            if (h1[k] && b + L + k < n && b + L + k != x && (found < 0 || q1[k] < lowest)) {
+            if (h1[k] && b + L + k < n && b + L + k != x && (found < 0 || s1[k] < lowest)) {
                 found = b + L + k;
-                lowest = q1[k];
+                lowest = s1[k];
             }
         }
         if (found >= 0)
@@ -833,6 +930,18 @@ profile_credibilities(const electre_criterion* const* criteria, int m, const dou
     {                                                                                                                  \
         weighted_row<bytes>(P, m, w, count, divisor, out);                                                             \
     }                                                                                                                  \
+    attribute void pack_row_##suffix(const electre_criterion* const* criteria, int m, const double* g, int stride,     \
+                                     int n, int x, double* params, double* packed, const double* W,                    \
+                                     double* column_sums, const double* const* w, int count, double* const* sums,      \
+                                     double* least)                                                                    \
+    {                                                                                                                  \
+        if (count == 0) /* each count without the tests */                                                             \
+            pack_row<bytes, 0>(criteria, m, g, stride, n, x, params, packed, W, column_sums, w, sums, least);          \
+        else if (count == 1)                                                                                           \
+            pack_row<bytes, 1>(criteria, m, g, stride, n, x, params, packed, W, column_sums, w, sums, least);          \
+        else                                                                                                           \
+            pack_row<bytes, 2>(criteria, m, g, stride, n, x, params, packed, W, column_sums, w, sums, least);          \
+    }                                                                                                                  \
     attribute void weighted_columns_##suffix(const double* columns, int rows, int m, const double* w, double* out)     \
     {                                                                                                                  \
         weighted_columns<bytes>(columns, rows, m, w, out);                                                             \
@@ -842,10 +951,9 @@ profile_credibilities(const electre_criterion* const* criteria, int m, const dou
     {                                                                                                                  \
         weighted_rows4<bytes>(P, m, count, w, divisors, out);                                                          \
     }                                                                                                                  \
-    attribute int first_settling_##suffix(const double* P, int m, const double* w, int x, int n, double total,         \
-                                          double own)                                                                  \
+    attribute int first_settling_##suffix(const double* P, int m, const double* w, int x, int n, double limit)         \
     {                                                                                                                  \
-        return first_settling<bytes>(P, m, w, x, n, total, own);                                                       \
+        return first_settling<bytes>(P, m, w, x, n, limit);                                                            \
     }                                                                                                                  \
     attribute void vetoed_credibilities_##suffix(double* S, const double* C, const double* largest, size_t count)      \
     {                                                                                                                  \
@@ -922,7 +1030,7 @@ TAVOK_KERNEL_BUILD(avx2, __attribute__((target("avx2"))), 32)
             vetoed_credibilities_##suffix, first_settling_##suffix, discordances_##suffix,                             \
             finish_concordances_##suffix, preferences_##suffix, running_maxima_##suffix, transpose_##suffix,           \
             row_maxima_##suffix, qualifications_##suffix, drop_member_##suffix, count_larger_##suffix,                 \
-            preference_scores_##suffix, profile_credibilities_##suffix                                                 \
+            preference_scores_##suffix, profile_credibilities_##suffix, pack_row_##suffix                              \
     }
 
 const MatrixKernels baseline_kernels = TAVOK_KERNELS(baseline);

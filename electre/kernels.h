@@ -68,7 +68,7 @@ struct MatrixKernels
     void (*weighted_columns)(const double*, int, int, const double*, double*);
     void (*weighted_rows4)(const double*, int, int, const double* const*, const double*, double* const*);
     void (*vetoed_credibilities)(double*, const double*, const double*, size_t);
-    int (*first_settling)(const double*, int, const double*, int, int, double, double);
+    int (*first_settling)(const double*, int, const double*, int, int, double);
     void (*discordances)(double*, double*, const double*, int, const double*, int, const electre_criterion*);
     void (*finish_concordances)(double*, int, int, double, bool, double*, double*);
     void (*preferences)(const double*, const double*, double*, double*, int, int, double, double, double*);
@@ -83,6 +83,9 @@ struct MatrixKernels
     bool (*preference_scores)(const int*, const int*, int, int*);
     void (*profile_credibilities)(const electre_criterion* const*, int, const double*, int, const double*, bool, double,
                                   const int*, int, double*);
+    // At most 2 weight vectors (count).
+    void (*pack_row)(const electre_criterion* const*, int, const double*, int, int, int, double*, double*,
+                     const double*, double*, const double* const*, int, double* const*, double*);
 };
 
 // The kernels in use: the best build the processor runs, or the baseline

@@ -422,17 +422,34 @@ TEST(Weightings, EachAnswerIsWhatAFullAnalysisRanks)
                         rows[i] = weights[i].data();
                         alts[i] = i;
                     }
-                    std::vector<char> answers(n);
-                    fast.ranks_one(rows.data(), alts.data(), n, answers.data());
-                    for (int i = 0; i < n; i++) {
-                        full.set_weights(rows[i]);
-                        full.analyze();
-                        const int rank = maximin ? full.get_final_preorderrank(i) : full.get_preorderrank(i);
-                        ASSERT_EQ(rank == 1, answers[i] != 0)
-                            << (maximin ? "maximin" : "distillations") << ", " << n << " x " << m << ", model " << model
-                            << ", alternative " << i << (baseline ? ", baseline kernels" : "");
-                        asked++;
-                        first += rank == 1;
+                    // Then each alternative twice in one call, with its own
+                    // weights and its neighbour's: the engine remembers
+                    // from the first call which alternative was found
+                    // larger, and questions about one alternative cannot
+                    // share a pass over the rows.
+                    for (int call = 0; call < 2; call++) {
+                        std::vector<const double*> asked_rows(rows);
+                        std::vector<int> asked_alts(alts);
+                        if (call == 1)
+                            for (int i = 0; i < n; i++) {
+                                asked_rows.push_back(rows[(i + 1) % n]);
+                                asked_alts.push_back(i);
+                            }
+                        const int count = static_cast<int>(asked_alts.size());
+                        std::vector<char> answers(count);
+                        fast.ranks_one(asked_rows.data(), asked_alts.data(), count, answers.data());
+                        for (int i = 0; i < count; i++) {
+                            const int a = asked_alts[i];
+                            full.set_weights(asked_rows[i]);
+                            full.analyze();
+                            const int rank = maximin ? full.get_final_preorderrank(a) : full.get_preorderrank(a);
+                            ASSERT_EQ(rank == 1, answers[i] != 0)
+                                << (maximin ? "maximin" : "distillations") << ", " << n << " x " << m << ", model "
+                                << model << ", call " << call << ", question " << i << " about alternative " << a
+                                << (baseline ? ", baseline kernels" : "");
+                            asked++;
+                            first += rank == 1;
+                        }
                     }
                 }
     }

@@ -362,10 +362,11 @@ electre::electre(int noa, int noc, double _s_slope, double _s_intercept)
     columns.assign(static_cast<size_t>(noc) * stride, 0.0);
     for (std::vector<double>* m : {&concordance_rows, &credibility_rows, &s_rows, &s_columns, &p_rows, &p_columns})
         m->assign(padded, 0.0);
-    d_list.resize(n);
+    d_list.resize(stride + 1); // the kernels list members without branches
     d_mask.assign(stride, 0);
-    remaining.resize(n);
-    scan_rows.resize(n);
+    remaining.resize(stride + 1);
+    r_mask.assign(stride, 0);
+    scan_rows.resize(stride + 1); // the kernels list rows without branches
     lost_tops.assign(stride, 0);
     lost_cuts.assign(stride, 0);
     row_scratch.resize(n);
@@ -687,20 +688,12 @@ void electre::start_remainder(const int* members, int count, const double* tops)
 // between the two levels then.
 double electre::remainder_cut(double below)
 {
-    double best = 0.0;
+    int from, to;
+    distillate_span(&from, &to);
     int* const rows = scan_rows.data();
     int count = 0;
-    for (int i = 0; i < d_size; i++) {
-        const int x = d_list[i];
-        if (r_tops[x] < below) {
-            r_cuts[x] = r_tops[x];
-            r_cut_levels[x] = below;
-        }
-        if (r_cut_levels[x] >= below && r_cuts[x] < below)
-            best = r_cuts[x] > best ? r_cuts[x] : best;
-        else
-            rows[count++] = x;
-    }
+    double best = matrix_kernels().remainder_cuts(r_tops.data(), r_cuts.data(), r_cut_levels.data(), d_mask.data(),
+                                                  from, to, below, rows, &count);
     scan_rows_below(rows, count, below, r_cuts.data());
     for (int i = 0; i < count; i++) {
         const int x = rows[i];
@@ -735,15 +728,9 @@ void electre::remainder_qualify(double lambda, double below)
 void electre::keep_remainder(double lambda, double below, bool descending)
 {
     remainder_qualify(lambda, below);
-    // Whole numbers that sum to 0 (see best_of).
-    double best = 0.0;
-    if (descending)
-        for (int i = 0; i < d_size; i++)
-            best = r_quals[d_list[i]] > best ? r_quals[d_list[i]] : best;
-    else
-        for (int i = 0; i < d_size; i++)
-            best = r_quals[d_list[i]] < best ? r_quals[d_list[i]] : best;
-    keep_qualified(r_quals.data(), best);
+    int from, to;
+    distillate_span(&from, &to);
+    d_size = matrix_kernels().keep_best(r_quals.data(), d_mask.data(), from, to, descending, d_list.data());
 }
 
 // Takes the distillate at hand (a class just extracted, marked in d_mask)
@@ -770,28 +757,15 @@ int electre::shrink_remainder(int* members, int count, int* positions, int posit
         kernels.drop_member(s_columns.data() + at, p_columns.data() + at, p_rows.data() + at, from, to, r_tops.data(),
                             r_cuts.data(), r_qual_level, lost_tops.data(), lost_cuts.data(), r_quals.data(), k == 0);
     }
-    // One pass over R: the class's positions; the rest, in order, as R
-    // and as the distillate, with the rows to scan again, and the largest
-    // credibility of the others.
+    // The class's positions; then one pass over R's columns: the rest, in
+    // order, as R and as the distillate, with the rows to scan again, and
+    // the largest credibility of the others.
+    for (int i = 0; i < d_size; i++)
+        positions[d_list[i]] = position;
     int rest = 0, stale = 0;
-    double top = 0.0;
-    for (int i = 0; i < count; i++) {
-        const int x = members[i];
-        const std::uint64_t out = d_mask[x];
-        if (out != 0)
-            positions[x] = position;
-        members[rest] = x;
-        d_list[rest] = x;
-        d_mask[x] = ~out;
-        rest += out == 0;
-        scan_rows[stale] = x;
-        const bool lost = out == 0 && lost_tops[x] != 0 && r_tops[x] > 0.0;
-        stale += lost;
-        const double kept = out != 0 || lost ? 0.0 : r_tops[x];
-        top = kept > top ? kept : top;
-        r_cut_levels[x]
-            = select(lost_cuts[x] != 0 && r_cuts[x] > 0.0, -std::numeric_limits<double>::infinity(), r_cut_levels[x]);
-    }
+    double top = kernels.shrink_columns(r_mask.data(), d_mask.data(), lost_tops.data(), lost_cuts.data(), r_tops.data(),
+                                        r_cuts.data(), r_cut_levels.data(), from, to, members, d_list.data(), &rest,
+                                        scan_rows.data(), &stale);
     d_size = rest;
     scan_rows_below(scan_rows.data(), stale, std::numeric_limits<double>::infinity(), r_tops.data());
     for (int i = 0; i < stale; i++)
@@ -837,6 +811,7 @@ int electre::distill(const int* members, int count, bool descending, int* positi
     double cap = std::numeric_limits<double>::infinity();
     while (count > 0) {
         // The distillate is the remainder here (d_mask marks its members).
+        std::copy(d_mask.begin(), d_mask.end(), r_mask.begin());
         if (dominance && watched >= 0) {
             for (int i = 0; i < dominator_count; i++) {
                 const int x = dominators[i];

@@ -279,6 +279,7 @@ private:
     // a mask of all-ones or all-zero words, one per column of a padded row.
     std::vector<int> d_list;
     std::vector<std::uint64_t> d_mask;
+    std::vector<std::uint64_t> r_mask; // the remainder's members, alike, while a class is extracted
     int d_size = 0;
     std::vector<int> quals;                          // per alternative: qualification in the distillate
     std::vector<int> remaining;                      // members not yet extracted

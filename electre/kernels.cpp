@@ -533,6 +533,55 @@ inline __attribute__((always_inline)) void weighted_rows4(const double* P, int m
 
 // ---- Distillation
 
+// The remainder's cuts below `below` (the engine's remainder_cut), over the
+// columns from..to (whole vectors) of the members marked in mask: a member
+// whose largest credibility lies below `below` gets it as its cut at that
+// level; the largest of the cuts known for a level at or above `below` and
+// lying below it is returned; the other members are listed in rows, in
+// increasing order, *count of them. Without branches: which members are
+// listed depends on the data.
+template <int Bytes>
+inline __attribute__((always_inline)) double remainder_cuts(const double* tops, double* cuts, double* levels,
+                                                            const std::uint64_t* mask, int from, int to, double below,
+                                                            int* rows, int* count)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    typedef typename Lanes<Bytes>::Mask Mask;
+    const int L = Lanes<Bytes>::count;
+    Vec vbelow, best;
+    for (int k = 0; k < L; k++) {
+        vbelow[k] = below;
+        best[k] = 0.0;
+    }
+    int listed = 0;
+    for (int b = from; b < to; b += L) {
+        Vec t, c, level;
+        Mask m;
+        std::memcpy(&t, tops + b, sizeof t);
+        std::memcpy(&c, cuts + b, sizeof c);
+        std::memcpy(&level, levels + b, sizeof level);
+        std::memcpy(&m, mask + b, sizeof m);
+        const Mask low = m & (t < vbelow);
+        c = low ? t : c;
+        level = low ? vbelow : level;
+        std::memcpy(cuts + b, &c, sizeof c);
+        std::memcpy(levels + b, &level, sizeof level);
+        const Mask known = (level >= vbelow) & (c < vbelow);
+        const Vec kept = (Vec)((Mask)c & known & m);
+        best = kept > best ? kept : best;
+        const Mask stale = m & ~known;
+        for (int k = 0; k < L; k++) {
+            rows[listed] = b + k;
+            listed += stale[k] != 0;
+        }
+    }
+    *count = listed;
+    double largest = 0.0;
+    for (int k = 0; k < L; k++)
+        largest = best[k] > largest ? best[k] : largest;
+    return largest;
+}
+
 // out[y * stride + x] = in[x * stride + y] for x, y < n: whole blocks of
 // L x L values through vector shuffles, the rest one by one.
 template <int Bytes>
@@ -711,6 +760,109 @@ inline __attribute__((always_inline)) void qualifications(const double* p_rows, 
             q += sum[k];
         out[rows[i]] = static_cast<int>(q);
     }
+}
+
+// The remainder after a class is taken out of it (the engine's
+// shrink_remainder), over the columns from..to (whole vectors): in_r marks
+// the remainder's members, mask the class's; mask becomes the rest. Each
+// member's cut level becomes unknown (-inf) where its cut (positive) lay in
+// the class (lost_cuts); the rest are listed in increasing order into
+// members and list, *rest of them, and those whose largest credibility
+// (positive) lay in the class (lost_tops) into stale, *stale_count of them;
+// the largest credibility of the others is returned. Without branches.
+template <int Bytes>
+inline __attribute__((always_inline)) double
+shrink_columns(const std::uint64_t* in_r, std::uint64_t* mask, const std::uint64_t* lost_tops,
+               const std::uint64_t* lost_cuts, const double* tops, const double* cuts, double* levels, int from, int to,
+               int* members, int* list, int* rest, int* stale, int* stale_count)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    typedef typename Lanes<Bytes>::Mask Mask;
+    const int L = Lanes<Bytes>::count;
+    Vec zero, unknown, top;
+    Mask none;
+    for (int k = 0; k < L; k++) {
+        zero[k] = 0.0;
+        unknown[k] = -std::numeric_limits<double>::infinity();
+        top[k] = 0.0;
+        none[k] = 0;
+    }
+    int kept = 0, listed = 0;
+    for (int b = from; b < to; b += L) {
+        Mask r, out, lt, lc;
+        Vec t, c, level;
+        std::memcpy(&r, in_r + b, sizeof r);
+        std::memcpy(&out, mask + b, sizeof out);
+        std::memcpy(&lt, lost_tops + b, sizeof lt);
+        std::memcpy(&lc, lost_cuts + b, sizeof lc);
+        std::memcpy(&t, tops + b, sizeof t);
+        std::memcpy(&c, cuts + b, sizeof c);
+        std::memcpy(&level, levels + b, sizeof level);
+        const Mask stay = r & ~out;
+        std::memcpy(mask + b, &stay, sizeof stay);
+        const Mask lost = stay & (lt != none) & (t > zero);
+        const Vec others = (Vec)((Mask)t & stay & ~lost);
+        top = others > top ? others : top;
+        level = (r & (lc != none) & (c > zero)) ? unknown : level;
+        std::memcpy(levels + b, &level, sizeof level);
+        for (int k = 0; k < L; k++) {
+            members[kept] = b + k;
+            list[kept] = b + k;
+            kept += stay[k] != 0;
+            stale[listed] = b + k;
+            listed += lost[k] != 0;
+        }
+    }
+    *rest = kept;
+    *stale_count = listed;
+    double largest = 0.0;
+    for (int k = 0; k < L; k++)
+        largest = top[k] > largest ? top[k] : largest;
+    return largest;
+}
+
+// The members marked in mask (columns from..to, whole vectors) of the best
+// qualification q (largest when descending, else smallest; qualifications
+// are whole numbers that sum to 0, so a best from 0 is the true one) stay
+// marked and are listed in increasing order into list; returns how many.
+// Without branches.
+template <int Bytes>
+inline __attribute__((always_inline)) int keep_best(const double* q, std::uint64_t* mask, int from, int to,
+                                                    bool descending, int* list)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    typedef typename Lanes<Bytes>::Mask Mask;
+    const int L = Lanes<Bytes>::count;
+    Vec best;
+    for (int k = 0; k < L; k++)
+        best[k] = 0.0;
+    for (int b = from; b < to; b += L) {
+        Vec v;
+        Mask m;
+        std::memcpy(&v, q + b, sizeof v);
+        std::memcpy(&m, mask + b, sizeof m);
+        v = (Vec)((Mask)v & m);
+        best = descending ? (v > best ? v : best) : (v < best ? v : best);
+    }
+    double top = 0.0;
+    for (int k = 0; k < L; k++)
+        top = descending ? (best[k] > top ? best[k] : top) : (best[k] < top ? best[k] : top);
+    for (int k = 0; k < L; k++)
+        best[k] = top;
+    int kept = 0;
+    for (int b = from; b < to; b += L) {
+        Vec v;
+        Mask m;
+        std::memcpy(&v, q + b, sizeof v);
+        std::memcpy(&m, mask + b, sizeof m);
+        m = m & (v == best);
+        std::memcpy(mask + b, &m, sizeof m);
+        for (int k = 0; k < L; k++) {
+            list[kept] = b + k;
+            kept += m[k] != 0;
+        }
+    }
+    return kept;
 }
 
 // What the remainder of a distillation keeps per row x, updated for one
@@ -978,6 +1130,27 @@ profile_credibilities(const electre_criterion* const* criteria, int m, const dou
     {                                                                                                                  \
         running_maxima<bytes>(largest, values, count);                                                                 \
     }                                                                                                                  \
+    attribute double remainder_cuts_##suffix(const double* tops, double* cuts, double* levels,                         \
+                                             const std::uint64_t* mask, int from, int to, double below, int* rows,     \
+                                             int* count)                                                               \
+    {                                                                                                                  \
+        return remainder_cuts<bytes>(tops, cuts, levels, mask, from, to, below, rows, count);                          \
+    }                                                                                                                  \
+    attribute double shrink_columns_##suffix(const std::uint64_t* in_r, std::uint64_t* mask,                           \
+                                             const std::uint64_t* lost_tops, const std::uint64_t* lost_cuts,           \
+                                             const double* tops, const double* cuts, double* levels, int from, int to, \
+                                             int* members, int* list, int* rest, int* stale, int* stale_count)         \
+    {                                                                                                                  \
+        return shrink_columns<bytes>(in_r, mask, lost_tops, lost_cuts, tops, cuts, levels, from, to, members, list,    \
+                                     rest, stale, stale_count);                                                        \
+    }                                                                                                                  \
+    attribute int keep_best_##suffix(const double* q, std::uint64_t* mask, int from, int to, bool descending,          \
+                                     int* list)                                                                        \
+    {                                                                                                                  \
+        if (descending) /* each loop without the test */                                                               \
+            return keep_best<bytes>(q, mask, from, to, true, list);                                                    \
+        return keep_best<bytes>(q, mask, from, to, false, list);                                                       \
+    }                                                                                                                  \
     attribute void transpose_##suffix(const double* in, int stride, int n, double* out)                                \
     {                                                                                                                  \
         transpose<bytes>(in, stride, n, out);                                                                          \
@@ -1030,7 +1203,8 @@ TAVOK_KERNEL_BUILD(avx2, __attribute__((target("avx2"))), 32)
             vetoed_credibilities_##suffix, first_settling_##suffix, discordances_##suffix,                             \
             finish_concordances_##suffix, preferences_##suffix, running_maxima_##suffix, transpose_##suffix,           \
             row_maxima_##suffix, qualifications_##suffix, drop_member_##suffix, count_larger_##suffix,                 \
-            preference_scores_##suffix, profile_credibilities_##suffix, pack_row_##suffix                              \
+            preference_scores_##suffix, profile_credibilities_##suffix, pack_row_##suffix, remainder_cuts_##suffix,    \
+            shrink_columns_##suffix, keep_best_##suffix                                                                \
     }
 
 const MatrixKernels baseline_kernels = TAVOK_KERNELS(baseline);

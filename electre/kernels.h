@@ -86,6 +86,10 @@ struct MatrixKernels
     // At most 2 weight vectors (count).
     void (*pack_row)(const electre_criterion* const*, int, const double*, int, int, int, double*, double*,
                      const double*, double*, const double* const*, int, double* const*, double*);
+    double (*remainder_cuts)(const double*, double*, double*, const std::uint64_t*, int, int, double, int*, int*);
+    double (*shrink_columns)(const std::uint64_t*, std::uint64_t*, const std::uint64_t*, const std::uint64_t*,
+                             const double*, const double*, double*, int, int, int*, int*, int*, int*, int*);
+    int (*keep_best)(const double*, std::uint64_t*, int, int, bool, int*);
 };
 
 // The kernels in use: the best build the processor runs, or the baseline

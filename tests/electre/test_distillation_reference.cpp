@@ -194,7 +194,12 @@ TEST(DistillationReference, RandomCredibilityMatrices)
     for (int model = 0; model < 2000; model++) {
         const int n = model % 10 == 0 ? r.integer(60, 70) : r.integer(1, 24);
         const int kind = model % 5;
-        SCOPED_TRACE("model " + std::to_string(model) + ", n " + std::to_string(n) + ", kind " + std::to_string(kind));
+        // Every other model on the baseline build of the kernels (the
+        // other lane count).
+        const bool baseline = model % 2 == 1;
+        electre_use_baseline_kernels(baseline);
+        SCOPED_TRACE("model " + std::to_string(model) + ", n " + std::to_string(n) + ", kind " + std::to_string(kind)
+                     + (baseline ? ", baseline kernels" : ""));
         const std::vector<double> S = random_credibilities(r, n, kind);
         const Reference ref{S, n};
         Engine engine(n);
@@ -236,6 +241,7 @@ TEST(DistillationReference, RandomCredibilityMatrices)
             ASSERT_EQ(want, got) << "level " << lambda;
         }
     }
+    electre_use_baseline_kernels(false);
 }
 
 } // namespace

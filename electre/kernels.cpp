@@ -30,6 +30,31 @@ template <int Bytes> struct Lanes
     static constexpr int count = Bytes / static_cast<int>(sizeof(double));
 };
 
+// Appends b + k for each lane k set in m to list, from list[*count] on, in
+// increasing order and without branches (which lanes are set depends on the
+// data): each lane's column is written, and kept by counting it (list has
+// room for one more than it holds).
+template <int Bytes>
+inline __attribute__((always_inline)) void append_lanes(const typename Lanes<Bytes>::Mask& m, int b, int* list,
+                                                        int* count)
+{
+    int listed = *count;
+    for (int k = 0; k < Lanes<Bytes>::count; k++) {
+        list[listed] = b + k;
+        listed += m[k] != 0;
+    }
+    *count = listed;
+}
+
+// The largest of the lanes of v and 0.
+template <int Bytes> inline __attribute__((always_inline)) double largest_lane(const typename Lanes<Bytes>::Vec& v)
+{
+    double largest = 0.0;
+    for (int k = 0; k < Lanes<Bytes>::count; k++)
+        largest = v[k] > largest ? v[k] : largest;
+    return largest;
+}
+
 // ---- Concordance and credibility
 
 // The matrix loops of one criterion take the matrix as rows of `stride`
@@ -570,16 +595,10 @@ inline __attribute__((always_inline)) double remainder_cuts(const double* tops, 
         const Vec kept = (Vec)((Mask)c & known & m);
         best = kept > best ? kept : best;
         const Mask stale = m & ~known;
-        for (int k = 0; k < L; k++) {
-            rows[listed] = b + k;
-            listed += stale[k] != 0;
-        }
+        append_lanes<Bytes>(stale, b, rows, &listed);
     }
     *count = listed;
-    double largest = 0.0;
-    for (int k = 0; k < L; k++)
-        largest = best[k] > largest ? best[k] : largest;
-    return largest;
+    return largest_lane<Bytes>(best);
 }
 
 // out[y * stride + x] = in[x * stride + y] for x, y < n: whole blocks of
@@ -805,6 +824,7 @@ shrink_columns(const std::uint64_t* in_r, std::uint64_t* mask, const std::uint64
         top = others > top ? others : top;
         level = (r & (lc != none) & (c > zero)) ? unknown : level;
         std::memcpy(levels + b, &level, sizeof level);
+        // append_lanes for both masks and all three lists in one pass.
         for (int k = 0; k < L; k++) {
             members[kept] = b + k;
             list[kept] = b + k;
@@ -815,10 +835,7 @@ shrink_columns(const std::uint64_t* in_r, std::uint64_t* mask, const std::uint64
     }
     *rest = kept;
     *stale_count = listed;
-    double largest = 0.0;
-    for (int k = 0; k < L; k++)
-        largest = top[k] > largest ? top[k] : largest;
-    return largest;
+    return largest_lane<Bytes>(top);
 }
 
 // The members marked in mask (columns from..to, whole vectors) of the best
@@ -857,10 +874,7 @@ inline __attribute__((always_inline)) int keep_best(const double* q, std::uint64
         std::memcpy(&m, mask + b, sizeof m);
         m = m & (v == best);
         std::memcpy(mask + b, &m, sizeof m);
-        for (int k = 0; k < L; k++) {
-            list[kept] = b + k;
-            kept += m[k] != 0;
-        }
+        append_lanes<Bytes>(m, b, list, &kept);
     }
     return kept;
 }

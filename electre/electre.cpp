@@ -1222,13 +1222,12 @@ void electre::prepare_weightings()
     weakened_count = pairs;
 }
 
-// Whether C(x, y) (the weighted sum divided by the weight sum, at most 1)
-// is no larger than `own`, as a bound on the weighted sum: dividing by a
-// positive number keeps the order, so C(x, y) bounds x's smallest
-// concordance as the analysis divides it, and as division rounds
-// monotonically, C(x, y) <= own exactly when the sum is at most the
-// largest sum whose quotient is (any sum when own is 1: the quotient is
-// taken at most 1).
+// The largest weighted sum whose C(x, y) (the sum divided by the weight
+// sum, at most 1) is no larger than `own`: a pair of x whose sum is at most
+// this bounds x's smallest concordance, as the analysis divides it, by
+// own. Division by a positive number rounds monotonically, so no larger
+// sum has a smaller quotient; when own is 1 every sum qualifies (the
+// quotient is taken at most 1).
 namespace {
 double settling_limit(double total, double own)
 {
@@ -1330,8 +1329,9 @@ void electre::maximin_batch(const double* const* weights, const int* alts, int c
                 rival_least[i] = smallest;
                 continue;
             }
-            // a's smallest concordance as finish_concordances finds it;
-            // its column becomes x's witness.
+            // The question's own smallest concordance (x is its
+            // alternative) as finish_concordances finds it; its column
+            // becomes x's witness.
             for (int y = 0; y < n; y++)
                 if (y != x && s[y] == smallest) {
                     row_witness[x] = y;

@@ -332,11 +332,11 @@ private:
     // (m rows of `stride`, criterion by criterion); C(x, a) of every row x
     // for each such column, as the rows give them (rows n to 2n - 1 of
     // `stride`) and transposed (rows 0 to n - 1, the question about a in
-    // row a); per question its weight
-    // sum, its own smallest concordance and the smallest weighted sum of
-    // its rival's row; per row the questions that sum it whole, 2 * i for
-    // question i's own row and 2 * i + 1 for its rival's, from
-    // row_question_start[x]; and which alternatives a batch holds.
+    // row a); per question its weight sum, its own smallest concordance and
+    // the smallest weighted sum of its rival's row; per row the questions
+    // that sum it whole, 2 * i for question i's own row and 2 * i + 1 for
+    // its rival's, from row_question_start[x]; and which alternatives a
+    // batch holds.
     std::vector<double> lane_weights;
     std::vector<double> question_columns;
     std::vector<double> question_totals, question_own, rival_least;

@@ -543,17 +543,10 @@ void electre::set_distillate(const int* members, int count)
 // Keeps in the distillate the members whose qualification is `best`.
 void electre::keep_in_distillate(int best)
 {
-    keep_qualified(quals.data(), best);
-}
-
-// Keeps in the distillate the members x with q[x] == best (qualifications
-// counted, or kept as whole numbers in doubles).
-template <typename Q> void electre::keep_qualified(const Q* q, Q best)
-{
     int kept = 0;
     for (int i = 0; i < d_size; i++) {
         const int x = d_list[i];
-        if (q[x] == best)
+        if (quals[x] == best)
             d_list[kept++] = x;
         else
             d_mask[x] = 0;

@@ -360,7 +360,6 @@ private:
     void prepare_exploitation_rows();
     void set_distillate(const int* members, int count);
     void keep_in_distillate(int best);
-    template <typename Q> void keep_qualified(const Q* q, Q best);
     void distillate_span(int* from, int* to) const;
     void scan_rows_below(const int* rows, int count, double below, double* out) const;
     double largest_credibility(double below);

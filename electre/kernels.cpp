@@ -57,6 +57,43 @@ template <int Bytes> inline __attribute__((always_inline)) double largest_lane(c
 
 // ---- Concordance and credibility
 
+// What row a's alternative brings to the partial concordances of criterion
+// c: its oriented measurement ga, the thresholds at its raw measurement,
+// the range of the linear part (p - q; 1.0 where p <= q, when the linear
+// part is never taken) and gap = ga + p.
+struct RowTerms
+{
+    double ga, q, p, range, gap;
+};
+inline RowTerms row_terms(const electre_criterion* c, double ga)
+{
+    const double raw = c->ascending ? ga : -ga;
+    const double q = indifference_at(c, raw);
+    const double p = preference_at(c, raw);
+    return {ga, q, p, p > q ? p - q : 1.0, ga + p};
+}
+
+// c_j(a, b) in each lane, from b's oriented measurements gb and a's terms
+// (RowTerms, or per lane): 1 where d = gb - ga <= q, 0 where d > p, else
+// (gap - gb) / range.
+template <int Bytes>
+inline __attribute__((always_inline)) void
+concordance_lanes(const typename Lanes<Bytes>::Vec& gb, const typename Lanes<Bytes>::Vec& ga,
+                  const typename Lanes<Bytes>::Vec& q, const typename Lanes<Bytes>::Vec& p,
+                  const typename Lanes<Bytes>::Vec& range, const typename Lanes<Bytes>::Vec& gap,
+                  typename Lanes<Bytes>::Vec& c)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    Vec one, zero;
+    for (int k = 0; k < Lanes<Bytes>::count; k++) {
+        one[k] = 1.0;
+        zero[k] = 0.0;
+    }
+    const Vec d = gb - ga;
+    const Vec linear = (gap - gb) / range;
+    c = d <= q ? one : d > p ? zero : linear;
+}
+
 // The matrix loops of one criterion take the matrix as rows of `stride`
 // entries (n alternatives, stride >= n) and the criterion's measurements
 // g oriented (negated for a criterion where smaller is better), readable up
@@ -75,38 +112,26 @@ inline __attribute__((always_inline)) void add_concordances(double* C, int strid
     const int L = Lanes<Bytes>::count;
     const int whole = stride >= (n + L - 1) / L * L ? n : n / L * L;
     const double w = c->weight;
-    Vec one, zero, weight;
-    for (int k = 0; k < L; k++) {
-        one[k] = 1.0;
-        zero[k] = 0.0;
+    Vec weight;
+    for (int k = 0; k < L; k++)
         weight[k] = w;
-    }
     for (int a = 0; a < n; a++) {
         double* const row = C + static_cast<size_t>(a) * row_step;
-        const double ga = g[a];
-        const double raw = c->ascending ? ga : -ga;
-        const double q = indifference_at(c, raw);
-        const double p = preference_at(c, raw);
-        // Only used when q < d <= p, that is when p > q.
-        const double range = p > q ? p - q : 1.0;
-        const double gap = ga + p;
+        const RowTerms t = row_terms(c, g[a]);
         Vec vga, vq, vp, vrange, vgap;
         for (int k = 0; k < L; k++) {
-            vga[k] = ga;
-            vq[k] = q;
-            vp[k] = p;
-            vrange[k] = range;
-            vgap[k] = gap;
+            vga[k] = t.ga;
+            vq[k] = t.q;
+            vp[k] = t.p;
+            vrange[k] = t.range;
+            vgap[k] = t.gap;
         }
         int b = 0;
 #pragma GCC unroll 2
         for (; b < whole; b += L) {
-            Vec gb, sum;
+            Vec gb, sum, ci;
             std::memcpy(&gb, g + b, sizeof gb);
-            const Vec d = gb - vga;
-            const Vec linear = (vgap - gb) / vrange;
-            // d <= q: 1; otherwise d > p: 0; otherwise linear.
-            const Vec ci = d <= vq ? one : d > vp ? zero : linear;
+            concordance_lanes<Bytes>(gb, vga, vq, vp, vrange, vgap, ci);
             if (store) {
                 // When a vector is a pack, b is a multiple of PACK and
                 // packed_at(m, 0, b) is b * m.
@@ -122,9 +147,9 @@ inline __attribute__((always_inline)) void add_concordances(double* C, int strid
         }
         for (; b < n; b++) {
             const double gb = g[b];
-            const double d = gb - ga;
-            const double linear = ((ga + p) - gb) / range;
-            const double ci = select(d <= q, 1.0, select(d > p, 0.0, linear));
+            const double d = gb - t.ga;
+            const double linear = (t.gap - gb) / t.range;
+            const double ci = select(d <= t.q, 1.0, select(d > t.p, 0.0, linear));
             if (store)
                 row[packed_at(m, 0, b)] = ci;
             else
@@ -320,22 +345,13 @@ inline __attribute__((always_inline)) void pack_row(const electre_criterion* con
             lowest[k][l] = std::numeric_limits<double>::infinity();
     }
     for (int j = 0; j < m; j++) {
-        const electre_criterion* const c = criteria[j];
-        const double ga = g[static_cast<size_t>(j) * stride + x];
-        const double raw = c->ascending ? ga : -ga;
-        const double q = indifference_at(c, raw);
-        const double p = preference_at(c, raw);
+        const RowTerms t = row_terms(criteria[j], g[static_cast<size_t>(j) * stride + x]);
         double* const at = params + 5 * j;
-        at[0] = ga;
-        at[1] = q;
-        at[2] = p;
-        at[3] = p > q ? p - q : 1.0;
-        at[4] = ga + p;
-    }
-    Vec one, zero;
-    for (int k = 0; k < L; k++) {
-        one[k] = 1.0;
-        zero[k] = 0.0;
+        at[0] = t.ga;
+        at[1] = t.q;
+        at[2] = t.p;
+        at[3] = t.range;
+        at[4] = t.gap;
     }
     for (int b = 0; b < stride; b += 2 * L) {
         Vec d0 = Vec{}, d1 = Vec{};
@@ -358,10 +374,9 @@ inline __attribute__((always_inline)) void pack_row(const electre_criterion* con
             Vec gb0, gb1;
             std::memcpy(&gb0, gj, sizeof gb0);
             std::memcpy(&gb1, gj + L, sizeof gb1);
-            const Vec e0 = gb0 - vga, e1 = gb1 - vga;
-            const Vec linear0 = (vgap - gb0) / vrange, linear1 = (vgap - gb1) / vrange;
-            const Vec c0 = e0 <= vq ? one : e0 > vp ? zero : linear0;
-            const Vec c1 = e1 <= vq ? one : e1 > vp ? zero : linear1;
+            Vec c0, c1;
+            concordance_lanes<Bytes>(gb0, vga, vq, vp, vrange, vgap, c0);
+            concordance_lanes<Bytes>(gb1, vga, vq, vp, vrange, vgap, c1);
             std::memcpy(packed + packed_at(m, j, b), &c0, sizeof c0);
             std::memcpy(packed + packed_at(m, j, b + L), &c1, sizeof c1);
             Vec w0, w1;
@@ -679,10 +694,7 @@ inline __attribute__((always_inline)) void preferences(const double* rows, const
             std::memcpy(p_columns + i, &pyx, sizeof pyx);
             top = sxy > top ? sxy : top;
         }
-        double best = 0.0;
-        for (int k = 0; k < L; k++)
-            best = top[k] > best ? top[k] : best;
-        tops[x] = best;
+        tops[x] = largest_lane<Bytes>(top);
     }
 }
 
@@ -1049,9 +1061,9 @@ profile_credibilities(const electre_criterion* const* criteria, int m, const dou
                 first = -first;
                 second = -second;
             }
-            const Vec d = second - first;
-            const Vec linear = ((first + p) - second) / (p > q ? p - q : one);
-            const Vec ci = d <= q ? one : d > p ? zero : linear;
+            const Vec range = p > q ? p - q : one, gap = first + p;
+            Vec ci;
+            concordance_lanes<Bytes>(second, first, q, p, range, gap, ci);
             sum = sum + c->weight * ci;
         }
         const Vec C = sum / vw;

@@ -372,8 +372,9 @@ electre::electre(int noa, int noc, double _s_slope, double _s_intercept)
     row_scratch.resize(n);
     quals.resize(n);
     for (std::vector<double>* v :
-         {&r_tops, &r_cuts, &r_cut_levels, &first_tops, &first_cuts, &first_cut_levels, &whole_tops})
+         {&r_tops, &r_cuts, &r_cut_levels, &first_tops, &first_cuts, &first_cut_levels, &whole_tops, &whole_cuts})
         v->assign(stride, 0.0);
+    whole_quals.assign(stride, 0);
     r_quals.assign(stride, 0.0);
     first_quals.assign(stride, 0.0);
     down_pos.resize(n);
@@ -523,10 +524,19 @@ void electre::prepare_exploitation_rows()
         row[x] = 0.0;
         std::fill(row + n, row + stride, 0.0);
     }
+    // What both distillations start from comes with the matrices: the first
+    // cut below the largest credibility, each row's largest credibility
+    // below it (with the transpose) and the qualifications there (with the
+    // preferences).
     const MatrixKernels& kernels = matrix_kernels();
-    kernels.transpose(s_rows.data(), stride, n, s_columns.data());
+    const double top = kernels.largest_value(s_rows.data(), static_cast<size_t>(n) * stride);
+    whole_below = top - s(top);
+    kernels.transpose(s_rows.data(), stride, n, s_columns.data(), whole_below, whole_cuts.data());
+    whole_level = 0.0;
+    for (int x = 0; x < n; x++)
+        whole_level = whole_cuts[x] > whole_level ? whole_cuts[x] : whole_level;
     kernels.preferences(s_rows.data(), s_columns.data(), p_rows.data(), p_columns.data(), stride, n, s_slope,
-                        s_intercept, whole_tops.data());
+                        s_intercept, whole_tops.data(), whole_level, whole_quals.data());
 }
 
 // Makes the members (in increasing order) the distillate at hand.
@@ -996,13 +1006,27 @@ void electre::restore_first_state()
 // best of them differs): computed once and kept by save_first_state.
 void electre::begin_distillations(int n)
 {
-    // The largest credibility of each whole row came with the preference
-    // matrix.
+    // The largest credibility of each whole row, the first cut with each
+    // row's largest credibility below its level, and the qualifications at
+    // the cut came with the matrices (prepare_exploitation_rows): no row is
+    // scanned again.
     for (int i = 0; i < n; i++)
         order[i] = i;
     start_remainder(order.data(), n, whole_tops.data());
-    if (n > 1)
-        remainder_qualify(remainder_cut(r_top - s(r_top)), r_top - s(r_top));
+    if (n > 1) {
+        const double below = r_top - s(r_top);
+        assert(below == whole_below);
+        for (int x = 0; x < n; x++) {
+            r_cuts[x] = whole_cuts[x];
+            r_cut_levels[x] = below;
+        }
+        const double lambda = remainder_cut(below);
+        assert(lambda == whole_level);
+        for (int x = 0; x < n; x++)
+            r_quals[x] = whole_quals[x];
+        r_qual_level = lambda;
+        r_quals_known = true;
+    }
     save_first_state();
 }
 
@@ -1337,7 +1361,7 @@ void electre::maximin_batch(const double* const* weights, const int* alts, int c
         }
     }
     // C(x, a) of each question's a, row by row.
-    kernels.transpose(column_rows, stride, n, question_columns.data());
+    kernels.transpose(column_rows, stride, n, question_columns.data(), 0.0, nullptr);
     for (int i = 0; i < count; i++)
         first[i] = maximin_settle(weights[i], alts[i], i);
 }

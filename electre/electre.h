@@ -273,8 +273,13 @@ private:
     // S(x, y) when S(x, y) > S(y, x) + s(S(x, y)), else 0. x is preferred
     // to y at level l exactly when P(x, y) > l.
     std::vector<double> s_rows, s_columns, p_rows, p_columns;
-    // The largest entry of each row of s_rows, made with p_rows.
-    std::vector<double> whole_tops;
+    // Made with them: the largest entry of each row of s_rows; each row's
+    // largest entry below whole_below (the largest entry less its
+    // discrimination threshold), the largest of which is whole_level; the
+    // qualifications of all alternatives at whole_level.
+    std::vector<double> whole_tops, whole_cuts;
+    std::vector<int> whole_quals;
+    double whole_below = 0.0, whole_level = 0.0;
     // The members of the distillate at hand: a list in increasing order and
     // a mask of all-ones or all-zero words, one per column of a padded row.
     std::vector<int> d_list;

@@ -617,17 +617,24 @@ inline __attribute__((always_inline)) double remainder_cuts(const double* tops, 
 }
 
 // out[y * stride + x] = in[x * stride + y] for x, y < n: whole blocks of
-// L x L values through vector shuffles, the rest one by one.
-template <int Bytes>
-inline __attribute__((always_inline)) void transpose(const double* in, int stride, int n, double* out)
+// L x L values through vector shuffles, the rest one by one. With Cuts, on
+// the way, the largest entry strictly below `below` of each row x < n into
+// cuts[x] (0.0 when there is none).
+template <int Bytes, bool Cuts>
+inline __attribute__((always_inline)) void transpose(const double* in, int stride, int n, double* out, double below,
+                                                     double* cuts)
 {
     typedef typename Lanes<Bytes>::Vec Vec;
     typedef typename Lanes<Bytes>::Mask Mask;
     const int L = Lanes<Bytes>::count;
     const int whole = n / L * L;
+    Vec limit;
+    for (int k = 0; k < L; k++)
+        limit[k] = below;
     for (int x = 0; x < whole; x += L) {
         const double* const from = in + static_cast<size_t>(x) * stride;
         double* const to = out + x;
+        Vec cut[L] = {}; // per row of the block
         for (int y = 0; y < whole; y += L) {
             if constexpr (L == 4) {
                 const Mask even = {0, 4, 2, 6}, odd = {1, 5, 3, 7}, low = {0, 1, 4, 5}, high = {2, 3, 6, 7};
@@ -636,6 +643,14 @@ inline __attribute__((always_inline)) void transpose(const double* in, int strid
                 std::memcpy(&r1, from + stride + y, sizeof r1);
                 std::memcpy(&r2, from + 2 * stride + y, sizeof r2);
                 std::memcpy(&r3, from + 3 * stride + y, sizeof r3);
+                if constexpr (Cuts) {
+                    const Vec c0 = (Vec)((Mask)r0 & (Mask)(r0 < limit)), c1 = (Vec)((Mask)r1 & (Mask)(r1 < limit));
+                    const Vec c2 = (Vec)((Mask)r2 & (Mask)(r2 < limit)), c3 = (Vec)((Mask)r3 & (Mask)(r3 < limit));
+                    cut[0] = c0 > cut[0] ? c0 : cut[0];
+                    cut[1] = c1 > cut[1] ? c1 : cut[1];
+                    cut[2] = c2 > cut[2] ? c2 : cut[2];
+                    cut[3] = c3 > cut[3] ? c3 : cut[3];
+                }
                 const Vec t0 = __builtin_shuffle(r0, r1, even), t1 = __builtin_shuffle(r0, r1, odd);
                 const Vec t2 = __builtin_shuffle(r2, r3, even), t3 = __builtin_shuffle(r2, r3, odd);
                 const Vec c0 = __builtin_shuffle(t0, t2, low), c1 = __builtin_shuffle(t1, t3, low);
@@ -650,39 +665,81 @@ inline __attribute__((always_inline)) void transpose(const double* in, int strid
                 Vec r0, r1;
                 std::memcpy(&r0, from + y, sizeof r0);
                 std::memcpy(&r1, from + stride + y, sizeof r1);
+                if constexpr (Cuts) {
+                    const Vec c0 = (Vec)((Mask)r0 & (Mask)(r0 < limit)), c1 = (Vec)((Mask)r1 & (Mask)(r1 < limit));
+                    cut[0] = c0 > cut[0] ? c0 : cut[0];
+                    cut[1] = c1 > cut[1] ? c1 : cut[1];
+                }
                 const Vec c0 = __builtin_shuffle(r0, r1, first), c1 = __builtin_shuffle(r0, r1, second);
                 std::memcpy(to + static_cast<size_t>(y) * stride, &c0, sizeof c0);
                 std::memcpy(to + static_cast<size_t>(y + 1) * stride, &c1, sizeof c1);
             }
         }
+        if constexpr (Cuts)
+            for (int r = 0; r < L; r++)
+                cuts[x + r] = largest_lane<Bytes>(cut[r]);
     }
-    for (int x = 0; x < n; x++)
-        for (int y = x < whole ? whole : 0; y < n; y++)
-            out[static_cast<size_t>(y) * stride + x] = in[static_cast<size_t>(x) * stride + y];
+    for (int x = 0; x < n; x++) {
+        double cut = Cuts && x < whole ? cuts[x] : 0.0;
+        for (int y = x < whole ? whole : 0; y < n; y++) {
+            const double v = in[static_cast<size_t>(x) * stride + y];
+            out[static_cast<size_t>(y) * stride + x] = v;
+            cut = v < below && v > cut ? v : cut;
+        }
+        if constexpr (Cuts)
+            cuts[x] = cut;
+    }
+}
+
+// The largest of count values (a multiple of 8), or 0.0.
+template <int Bytes> inline __attribute__((always_inline)) double largest_value(const double* values, size_t count)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    const int L = Lanes<Bytes>::count;
+    Vec a, b;
+    for (int k = 0; k < L; k++) {
+        a[k] = 0.0;
+        b[k] = 0.0;
+    }
+    for (size_t i = 0; i < count; i += 2 * L) {
+        Vec u, v;
+        std::memcpy(&u, values + i, sizeof u);
+        std::memcpy(&v, values + i + L, sizeof v);
+        a = u > a ? u : a;
+        b = v > b ? v : b;
+    }
+    a = b > a ? b : a;
+    return largest_lane<Bytes>(a);
 }
 
 // The preference matrix and its transpose from the padded credibility rows
 // and columns (rows[x * stride + y] = S(x, y), columns[x * stride + y] =
 // S(y, x)) of n rows: P(x, y) = S(x, y) where S(x, y) > S(y, x) +
 // s(S(x, y)), else 0. On the way, the largest entry of each padded row of
-// S into tops[x] (credibilities are never negative: from 0.0).
+// S into tops[x] (credibilities are never negative: from 0.0), and the
+// qualification of each x among all n at level lambda (at least 0: the
+// padding and the diagonal count for nothing) into quals[x].
 template <int Bytes>
 inline __attribute__((always_inline)) void preferences(const double* rows, const double* columns, double* p_rows,
                                                        double* p_columns, int stride, int n, double slope,
-                                                       double intercept, double* tops)
+                                                       double intercept, double* tops, double lambda, int* quals)
 {
     typedef typename Lanes<Bytes>::Vec Vec;
     typedef typename Lanes<Bytes>::Mask Mask;
     const int L = Lanes<Bytes>::count;
-    Vec vslope, vintercept;
+    Vec vslope, vintercept, level;
     for (int k = 0; k < L; k++) {
         vslope[k] = slope;
         vintercept[k] = intercept;
+        level[k] = lambda;
     }
     for (int x = 0; x < n; x++) {
         Vec top;
-        for (int k = 0; k < L; k++)
+        Mask sum;
+        for (int k = 0; k < L; k++) {
             top[k] = 0.0;
+            sum[k] = 0;
+        }
         for (size_t i = static_cast<size_t>(x) * stride, end = i + stride; i < end; i += L) {
             Vec sxy, syx;
             std::memcpy(&sxy, rows + i, sizeof sxy);
@@ -693,8 +750,14 @@ inline __attribute__((always_inline)) void preferences(const double* rows, const
             std::memcpy(p_rows + i, &pxy, sizeof pxy);
             std::memcpy(p_columns + i, &pyx, sizeof pyx);
             top = sxy > top ? sxy : top;
+            // Comparisons give -1 per lane that holds.
+            sum = sum - (Mask)(pxy > level) + (Mask)(pyx > level);
         }
         tops[x] = largest_lane<Bytes>(top);
+        long long q = 0;
+        for (int k = 0; k < L; k++)
+            q += sum[k];
+        quals[x] = static_cast<int>(q);
     }
 }
 
@@ -1148,9 +1211,14 @@ profile_credibilities(const electre_criterion* const* criteria, int m, const dou
         finish_concordances<bytes>(C, stride, n, w, divide, lowest, out);                                              \
     }                                                                                                                  \
     attribute void preferences_##suffix(const double* rows, const double* columns, double* p_rows, double* p_columns,  \
-                                        int stride, int n, double slope, double intercept, double* tops)               \
+                                        int stride, int n, double slope, double intercept, double* tops,               \
+                                        double lambda, int* quals)                                                     \
     {                                                                                                                  \
-        preferences<bytes>(rows, columns, p_rows, p_columns, stride, n, slope, intercept, tops);                       \
+        preferences<bytes>(rows, columns, p_rows, p_columns, stride, n, slope, intercept, tops, lambda, quals);        \
+    }                                                                                                                  \
+    attribute double largest_value_##suffix(const double* values, size_t count)                                        \
+    {                                                                                                                  \
+        return largest_value<bytes>(values, count);                                                                    \
     }                                                                                                                  \
     attribute void running_maxima_##suffix(double* largest, const double* values, size_t count)                        \
     {                                                                                                                  \
@@ -1177,9 +1245,12 @@ profile_credibilities(const electre_criterion* const* criteria, int m, const dou
             return keep_best<bytes>(q, mask, from, to, true, list);                                                    \
         return keep_best<bytes>(q, mask, from, to, false, list);                                                       \
     }                                                                                                                  \
-    attribute void transpose_##suffix(const double* in, int stride, int n, double* out)                                \
+    attribute void transpose_##suffix(const double* in, int stride, int n, double* out, double below, double* cuts)    \
     {                                                                                                                  \
-        transpose<bytes>(in, stride, n, out);                                                                          \
+        if (cuts)                                                                                                      \
+            transpose<bytes, true>(in, stride, n, out, below, cuts);                                                   \
+        else                                                                                                           \
+            transpose<bytes, false>(in, stride, n, out, below, cuts);                                                  \
     }                                                                                                                  \
     attribute void row_maxima_##suffix(const double* matrix, int stride, const int* rows, int count,                   \
                                        const std::uint64_t* mask, int from, int to, double below, double* out)         \
@@ -1227,10 +1298,10 @@ TAVOK_KERNEL_BUILD(avx2, __attribute__((target("avx2"))), 32)
     {                                                                                                                  \
         add_concordances_##suffix, weighted_row_##suffix, weighted_columns_##suffix, weighted_rows4_##suffix,          \
             vetoed_credibilities_##suffix, first_settling_##suffix, discordances_##suffix,                             \
-            finish_concordances_##suffix, preferences_##suffix, running_maxima_##suffix, transpose_##suffix,           \
-            row_maxima_##suffix, qualifications_##suffix, drop_member_##suffix, count_larger_##suffix,                 \
-            preference_scores_##suffix, profile_credibilities_##suffix, pack_row_##suffix, remainder_cuts_##suffix,    \
-            shrink_columns_##suffix, keep_best_##suffix                                                                \
+            finish_concordances_##suffix, preferences_##suffix, largest_value_##suffix, running_maxima_##suffix,       \
+            transpose_##suffix, row_maxima_##suffix, qualifications_##suffix, drop_member_##suffix,                    \
+            count_larger_##suffix, preference_scores_##suffix, profile_credibilities_##suffix, pack_row_##suffix,      \
+            remainder_cuts_##suffix, shrink_columns_##suffix, keep_best_##suffix                                       \
     }
 
 const MatrixKernels baseline_kernels = TAVOK_KERNELS(baseline);

@@ -71,9 +71,12 @@ struct MatrixKernels
     int (*first_settling)(const double*, int, const double*, int, int, double);
     void (*discordances)(double*, double*, const double*, int, const double*, int, const electre_criterion*);
     void (*finish_concordances)(double*, int, int, double, bool, double*, double*);
-    void (*preferences)(const double*, const double*, double*, double*, int, int, double, double, double*);
+    void (*preferences)(const double*, const double*, double*, double*, int, int, double, double, double*, double,
+                        int*);
+    double (*largest_value)(const double*, size_t);
     void (*running_maxima)(double*, const double*, size_t);
-    void (*transpose)(const double*, int, int, double*);
+    // With cuts (else nullptr), each row's largest entry below the level.
+    void (*transpose)(const double*, int, int, double*, double, double*);
     void (*row_maxima)(const double*, int, const int*, int, const std::uint64_t*, int, int, double, double*);
     void (*qualifications)(const double*, const double*, int, const int*, int, const std::uint64_t*, int, int, double,
                            int*);

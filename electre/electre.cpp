@@ -1440,13 +1440,17 @@ void electre::ranks_one(const double* const* weights, const int* alts, int count
         // One or two vectors left are summed alone: four at a time would
         // cost more.
         const int group = std::min(4, count - from);
+        // Rows end with their last pack of columns: the padding after it
+        // keeps what it held (the credibilities' padding is set to 0
+        // before the distillations look at it).
+        const int columns_used = (n + PACK - 1) / PACK * PACK;
         for (int x = 0; x < n; x++) {
             double* rows[4];
             for (int k = 0; k < 4; k++)
                 rows[k] = concordance_groups.data() + k * padded + static_cast<size_t>(x) * stride;
             const double* const partial = partial_concordances.data() + static_cast<size_t>(x) * m * stride;
             if (group > 2)
-                kernels.weighted_rows4(partial, m, stride, w, totals, rows);
+                kernels.weighted_rows4(partial, m, columns_used, w, totals, rows);
             else
                 for (int k = 0; k < group; k++)
                     kernels.weighted_row(partial, m, w[k], stride, totals[k], rows[k]);

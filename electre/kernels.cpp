@@ -46,13 +46,26 @@ inline __attribute__((always_inline)) void append_lanes(const typename Lanes<Byt
     *count = listed;
 }
 
-// The largest of the lanes of v and 0.
+// The largest of the lanes of v and 0, through shuffles: halves, then
+// neighbours (a maximum does not depend on the order it is taken in).
 template <int Bytes> inline __attribute__((always_inline)) double largest_lane(const typename Lanes<Bytes>::Vec& v)
 {
-    double largest = 0.0;
-    for (int k = 0; k < Lanes<Bytes>::count; k++)
-        largest = v[k] > largest ? v[k] : largest;
-    return largest;
+    typedef typename Lanes<Bytes>::Vec Vec;
+    typedef typename Lanes<Bytes>::Mask Mask;
+    Vec m = v;
+    if constexpr (Lanes<Bytes>::count == 4) {
+        const Mask halves = {2, 3, 0, 1}, neighbours = {1, 0, 3, 2};
+        const Vec h = __builtin_shuffle(m, halves);
+        m = h > m ? h : m;
+        const Vec g = __builtin_shuffle(m, neighbours);
+        m = g > m ? g : m;
+    } else {
+        static_assert(Lanes<Bytes>::count == 2, "two or four lanes");
+        const Mask neighbours = {1, 0};
+        const Vec g = __builtin_shuffle(m, neighbours);
+        m = g > m ? g : m;
+    }
+    return m[0] > 0.0 ? m[0] : 0.0;
 }
 
 // ---- Concordance and credibility
@@ -516,7 +529,8 @@ inline __attribute__((always_inline)) void weighted_columns(const double* column
 // weighted_row() for four weight vectors in one pass over the partial
 // concordances, each sum divided by its vector's divisor, into four rows;
 // two vectors of columns at a time, so that each weight is broadcast once
-// for eight sums (count a multiple of 8).
+// for eight sums (count a multiple of 4, and of 2 vectors but for the last
+// vector).
 template <int Bytes>
 inline __attribute__((always_inline)) void weighted_rows4(const double* P, int m, int count, const double* const* w,
                                                           const double* divisors, double* const* out)
@@ -524,7 +538,8 @@ inline __attribute__((always_inline)) void weighted_rows4(const double* P, int m
     typedef typename Lanes<Bytes>::Vec Vec;
     const int L = Lanes<Bytes>::count;
     const double *w0 = w[0], *w1 = w[1], *w2 = w[2], *w3 = w[3];
-    for (int b = 0; b < count; b += 2 * L) {
+    int b = 0;
+    for (; b + 2 * L <= count; b += 2 * L) {
         Vec s0, s1, s2, s3, t0, t1, t2, t3;
         for (int k = 0; k < L; k++) {
             s0[k] = 0.0;
@@ -568,6 +583,33 @@ inline __attribute__((always_inline)) void weighted_rows4(const double* P, int m
         std::memcpy(out[1] + b + L, &t1, sizeof t1);
         std::memcpy(out[2] + b + L, &t2, sizeof t2);
         std::memcpy(out[3] + b + L, &t3, sizeof t3);
+    }
+    // One vector of columns left.
+    if (b < count) {
+        Vec s0, s1, s2, s3;
+        for (int k = 0; k < L; k++) {
+            s0[k] = 0.0;
+            s1[k] = 0.0;
+            s2[k] = 0.0;
+            s3[k] = 0.0;
+        }
+        const double* const at = P + packed_at(m, 0, b);
+        for (int j = 0; j < m; j++) {
+            Vec p;
+            std::memcpy(&p, at + j * PACK, sizeof p);
+            s0 = s0 + w0[j] * p;
+            s1 = s1 + w1[j] * p;
+            s2 = s2 + w2[j] * p;
+            s3 = s3 + w3[j] * p;
+        }
+        s0 = s0 / divisors[0];
+        s1 = s1 / divisors[1];
+        s2 = s2 / divisors[2];
+        s3 = s3 / divisors[3];
+        std::memcpy(out[0] + b, &s0, sizeof s0);
+        std::memcpy(out[1] + b, &s1, sizeof s1);
+        std::memcpy(out[2] + b, &s2, sizeof s2);
+        std::memcpy(out[3] + b, &s3, sizeof s3);
     }
 }
 
@@ -811,12 +853,8 @@ inline __attribute__((always_inline)) void row_maxima(const double* matrix, int 
             best0 = c0 > best0 ? c0 : best0;
             best1 = c1 > best1 ? c1 : best1;
         }
-        double best = 0.0;
-        for (int k = 0; k < L; k++) {
-            best = best0[k] > best ? best0[k] : best;
-            best = best1[k] > best ? best1[k] : best;
-        }
-        out[rows[i]] = best;
+        best0 = best1 > best0 ? best1 : best0;
+        out[rows[i]] = largest_lane<Bytes>(best0);
     }
 }
 

@@ -1478,10 +1478,12 @@ bool electre::credibility_rank_one(const double* C, int a)
         const double c = C[i];
         if (!(largest_discordances[i] > c))
             continue;
+        // A factor of 1 leaves the product exactly as it is: the choice
+        // stays out of the chain of products.
         double weakened = c;
         for (int v = pair_discordance_start[k]; v < pair_discordance_start[k + 1]; v++) {
             const double d = pair_discordances[v];
-            weakened = select(d > c, weakened * ((1.0 - d) / (1.0 - c)), weakened);
+            weakened = weakened * select(d > c, (1.0 - d) / (1.0 - c), 1.0);
         }
         S[i] = weakened;
     }

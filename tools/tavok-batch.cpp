@@ -65,7 +65,7 @@ const char* const USAGE = "usage: tavok-batch MODEL.tvk [--iterations N] [--prec
                           "                  or one for a small model. The results do not depend on N\n"
                           "  --no-confidence skip the second pass that computes the confidence factors\n"
                           "                  (SMAA-2, SMAA-III, SMAA-3); at 50 x 20 on one thread a run\n"
-                          "                  with it takes about 2.4 (SMAA-2), 2.8 (SMAA-3) or 6.5\n"
+                          "                  with it takes about 2.4 (SMAA-2), 2.8 (SMAA-3) or 6\n"
                           "                  (SMAA-III) times as long as without it\n"
                           "  --csv           print exact values as comma-separated tables, each after a line\n"
                           "                  with its key: [smaa2_rank], [iii_rank], [pairwise], [incomp],\n"

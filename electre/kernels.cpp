@@ -526,6 +526,41 @@ inline __attribute__((always_inline)) void weighted_columns(const double* column
     }
 }
 
+// The four weighted sums of `Vectors` vectors of columns from b, each
+// divided by its weight vector's divisor, into the four rows.
+template <int Bytes, int Vectors>
+inline __attribute__((always_inline)) void weighted_block4(const double* P, int m, int b, const double* const* w,
+                                                           const double* divisors, double* const* out)
+{
+    typedef typename Lanes<Bytes>::Vec Vec;
+    const int L = Lanes<Bytes>::count;
+    Vec sums[Vectors][4] = {};
+    const double* at[Vectors];
+#pragma GCC unroll 2
+    for (int v = 0; v < Vectors; v++)
+        at[v] = P + packed_at(m, 0, b + v * L);
+    for (int j = 0; j < m; j++) {
+        Vec p[Vectors];
+#pragma GCC unroll 2
+        for (int v = 0; v < Vectors; v++)
+            std::memcpy(&p[v], at[v] + j * PACK, sizeof p[v]);
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; k++) {
+            const double weight = w[k][j];
+#pragma GCC unroll 2
+            for (int v = 0; v < Vectors; v++)
+                sums[v][k] = sums[v][k] + weight * p[v];
+        }
+    }
+#pragma GCC unroll 2
+    for (int v = 0; v < Vectors; v++)
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; k++) {
+            const Vec c = sums[v][k] / divisors[k];
+            std::memcpy(out[k] + b + v * L, &c, sizeof c);
+        }
+}
+
 // weighted_row() for four weight vectors in one pass over the partial
 // concordances, each sum divided by its vector's divisor, into four rows;
 // two vectors of columns at a time, so that each weight is broadcast once
@@ -535,82 +570,12 @@ template <int Bytes>
 inline __attribute__((always_inline)) void weighted_rows4(const double* P, int m, int count, const double* const* w,
                                                           const double* divisors, double* const* out)
 {
-    typedef typename Lanes<Bytes>::Vec Vec;
     const int L = Lanes<Bytes>::count;
-    const double *w0 = w[0], *w1 = w[1], *w2 = w[2], *w3 = w[3];
     int b = 0;
-    for (; b + 2 * L <= count; b += 2 * L) {
-        Vec s0, s1, s2, s3, t0, t1, t2, t3;
-        for (int k = 0; k < L; k++) {
-            s0[k] = 0.0;
-            s1[k] = 0.0;
-            s2[k] = 0.0;
-            s3[k] = 0.0;
-            t0[k] = 0.0;
-            t1[k] = 0.0;
-            t2[k] = 0.0;
-            t3[k] = 0.0;
-        }
-        const double* const at = P + packed_at(m, 0, b);
-        const double* const next = P + packed_at(m, 0, b + L);
-        for (int j = 0; j < m; j++) {
-            Vec p, q;
-            std::memcpy(&p, at + j * PACK, sizeof p);
-            std::memcpy(&q, next + j * PACK, sizeof q);
-            const double v0 = w0[j], v1 = w1[j], v2 = w2[j], v3 = w3[j];
-            s0 = s0 + v0 * p;
-            t0 = t0 + v0 * q;
-            s1 = s1 + v1 * p;
-            t1 = t1 + v1 * q;
-            s2 = s2 + v2 * p;
-            t2 = t2 + v2 * q;
-            s3 = s3 + v3 * p;
-            t3 = t3 + v3 * q;
-        }
-        s0 = s0 / divisors[0];
-        s1 = s1 / divisors[1];
-        s2 = s2 / divisors[2];
-        s3 = s3 / divisors[3];
-        t0 = t0 / divisors[0];
-        t1 = t1 / divisors[1];
-        t2 = t2 / divisors[2];
-        t3 = t3 / divisors[3];
-        std::memcpy(out[0] + b, &s0, sizeof s0);
-        std::memcpy(out[1] + b, &s1, sizeof s1);
-        std::memcpy(out[2] + b, &s2, sizeof s2);
-        std::memcpy(out[3] + b, &s3, sizeof s3);
-        std::memcpy(out[0] + b + L, &t0, sizeof t0);
-        std::memcpy(out[1] + b + L, &t1, sizeof t1);
-        std::memcpy(out[2] + b + L, &t2, sizeof t2);
-        std::memcpy(out[3] + b + L, &t3, sizeof t3);
-    }
-    // One vector of columns left.
-    if (b < count) {
-        Vec s0, s1, s2, s3;
-        for (int k = 0; k < L; k++) {
-            s0[k] = 0.0;
-            s1[k] = 0.0;
-            s2[k] = 0.0;
-            s3[k] = 0.0;
-        }
-        const double* const at = P + packed_at(m, 0, b);
-        for (int j = 0; j < m; j++) {
-            Vec p;
-            std::memcpy(&p, at + j * PACK, sizeof p);
-            s0 = s0 + w0[j] * p;
-            s1 = s1 + w1[j] * p;
-            s2 = s2 + w2[j] * p;
-            s3 = s3 + w3[j] * p;
-        }
-        s0 = s0 / divisors[0];
-        s1 = s1 / divisors[1];
-        s2 = s2 / divisors[2];
-        s3 = s3 / divisors[3];
-        std::memcpy(out[0] + b, &s0, sizeof s0);
-        std::memcpy(out[1] + b, &s1, sizeof s1);
-        std::memcpy(out[2] + b, &s2, sizeof s2);
-        std::memcpy(out[3] + b, &s3, sizeof s3);
-    }
+    for (; b + 2 * L <= count; b += 2 * L)
+        weighted_block4<Bytes, 2>(P, m, b, w, divisors, out);
+    if (b < count)
+        weighted_block4<Bytes, 1>(P, m, b, w, divisors, out);
 }
 
 // ---- Distillation
@@ -738,11 +703,7 @@ template <int Bytes> inline __attribute__((always_inline)) double largest_value(
 {
     typedef typename Lanes<Bytes>::Vec Vec;
     const int L = Lanes<Bytes>::count;
-    Vec a, b;
-    for (int k = 0; k < L; k++) {
-        a[k] = 0.0;
-        b[k] = 0.0;
-    }
+    Vec a = {}, b = {};
     for (size_t i = 0; i < count; i += 2 * L) {
         Vec u, v;
         std::memcpy(&u, values + i, sizeof u);

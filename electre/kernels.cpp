@@ -737,12 +737,8 @@ inline __attribute__((always_inline)) void preferences(const double* rows, const
         level[k] = lambda;
     }
     for (int x = 0; x < n; x++) {
-        Vec top;
-        Mask sum;
-        for (int k = 0; k < L; k++) {
-            top[k] = 0.0;
-            sum[k] = 0;
-        }
+        Vec top = {};
+        Mask sum = {};
         for (size_t i = static_cast<size_t>(x) * stride, end = i + stride; i < end; i += L) {
             Vec sxy, syx;
             std::memcpy(&sxy, rows + i, sizeof sxy);
@@ -796,11 +792,7 @@ inline __attribute__((always_inline)) void row_maxima(const double* matrix, int 
         limit[k] = below;
     for (int i = 0; i < count; i++) {
         const double* const row = matrix + static_cast<size_t>(rows[i]) * stride;
-        Vec best0, best1;
-        for (int k = 0; k < L; k++) {
-            best0[k] = 0.0;
-            best1[k] = 0.0;
-        }
+        Vec best0 = {}, best1 = {};
         // Two chains of maxima.
         for (int b = from; b < to; b += 2 * L) {
             Vec s0, s1;

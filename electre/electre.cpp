@@ -1014,17 +1014,13 @@ void electre::begin_distillations(int n)
         order[i] = i;
     start_remainder(order.data(), n, whole_tops.data());
     if (n > 1) {
-        const double below = r_top - s(r_top);
-        assert(below == whole_below);
+        assert(r_top - s(r_top) == whole_below);
         for (int x = 0; x < n; x++) {
             r_cuts[x] = whole_cuts[x];
-            r_cut_levels[x] = below;
-        }
-        const double lambda = remainder_cut(below);
-        assert(lambda == whole_level);
-        for (int x = 0; x < n; x++)
+            r_cut_levels[x] = whole_below;
             r_quals[x] = whole_quals[x];
-        r_qual_level = lambda;
+        }
+        r_qual_level = whole_level;
         r_quals_known = true;
     }
     save_first_state();

@@ -720,8 +720,8 @@ template <int Bytes> inline __attribute__((always_inline)) double largest_value(
 // S(y, x)) of n rows: P(x, y) = S(x, y) where S(x, y) > S(y, x) +
 // s(S(x, y)), else 0. On the way, the largest entry of each padded row of
 // S into tops[x] (credibilities are never negative: from 0.0), and the
-// qualification of each x among all n at level lambda (at least 0: the
-// padding and the diagonal count for nothing) into quals[x].
+// qualification of each x among all n at level lambda into quals[x] (the
+// padding and the diagonal, 0, count for nothing at a level of 0 or more).
 template <int Bytes>
 inline __attribute__((always_inline)) void preferences(const double* rows, const double* columns, double* p_rows,
                                                        double* p_columns, int stride, int n, double slope,
